@@ -1,0 +1,102 @@
+// The class frame every plug-in of kiv.descriptors carries: the common class
+// set-up of main, the splash object and installation check, the splash
+// teardown, dblclick, fileusage and the assist conventions.
+#pragma once
+
+#include <stddef.h>
+
+#include <string_view>
+
+#include "max_api.h"
+
+// The one symbol a plug-in exports.
+#define KIV_EXPORT __attribute__((visibility("default")))
+
+namespace kiv {
+
+// State a plug-in's main leaves behind; it lives as long as the loaded file.
+struct PluginState {
+  t_class* cls = nullptr;
+  t_common_symbols_table* common = nullptr;
+  t_symbol* post_string = nullptr;  // "kiv_descriptors_post_string"
+  t_symbol* pfft_symbol = nullptr;  // "__pfft~__", signal classes only
+};
+extern PluginState plugin;
+
+inline constexpr const char* kInstallError =
+    "kiv.descriptors is not properly installed. Extensions folder is missing!";
+
+// Common class set-up, run by every main directly after class_new: fetches
+// the common-symbols table, interns the post-string symbol and adds
+// "dblclick" and "fileusage".
+void common_class_setup(t_class* c);
+
+// The invisible "splash" attribute at the instance's splash field.
+void add_splash_attribute(t_class* c, size_t splash_offset);
+
+// Interns "__pfft~__" for the spectral input stage (signal classes).
+void intern_container_symbol();
+
+// Registers the class in the "box" name space and keeps it for new.
+void register_class(t_class* c);
+
+// Last step of every new: creates the splash object. On failure posts the
+// installation error, frees the half-built instance (running the class's
+// free) and returns null; otherwise returns the instance.
+void* finish_new(t_object* x);
+
+// First step of every free after z_dsp_free: tells the splash object it is
+// going and frees it.
+void splash_teardown(t_object* x);
+
+void dblclick(t_object* x);
+void fileusage(t_object* x, void* w);
+
+// Host methods are registered and called through plain function pointers;
+// these casts go through the host's generic method type.
+template <class F>
+method as_method(F f) {
+  return reinterpret_cast<method>(f);
+}
+template <class F>
+t_perfroutine64 as_perform(F f) {
+  return reinterpret_cast<t_perfroutine64>(reinterpret_cast<method>(f));
+}
+
+// Writes an assist text into the host's buffer with a fixed "%s" format.
+void write_assist(char* s, const char* text);
+
+// Width in bytes that the host stores for an attribute type, 0 if unknown.
+constexpr size_t attr_width(std::string_view type) {
+  if (type == "long") return 4;
+  if (type == "float64") return 8;
+  if (type == "char") return 1;
+  if (type == "atom_long") return 8;
+  if (type == "object") return sizeof(void*);
+  return 0;
+}
+
+template <size_t Declared, size_t Field>
+constexpr bool check_attr_width() {
+  static_assert(Declared != 0, "unknown attribute type");
+  static_assert(Declared == Field, "field width differs from the attribute type's width");
+  return true;
+}
+
+}  // namespace kiv
+
+// attr_offset_new for FIELD of STRUCT, checking at compile time that the
+// field has the width the host stores for TYPE.
+#define KIV_ATTR_OFFSET_NEW(NAME, TYPE, STRUCT, FIELD)                                   \
+  (kiv::check_attr_width<kiv::attr_width(TYPE), sizeof(((STRUCT*)nullptr)->FIELD)>(), \
+   attr_offset_new(NAME, gensym(TYPE), 0, nullptr, nullptr,                             \
+                   static_cast<t_int32>(offsetof(STRUCT, FIELD))))
+
+// attr_offset_array_new for the array FIELD of STRUCT with its count in
+// COUNT_FIELD (a 32-bit integer), checking the element width.
+#define KIV_ATTR_OFFSET_ARRAY_NEW(NAME, TYPE, SIZE, STRUCT, FIELD, COUNT_FIELD)                 \
+  (kiv::check_attr_width<kiv::attr_width(TYPE), sizeof(((STRUCT*)nullptr)->FIELD[0])>(),     \
+   kiv::check_attr_width<4, sizeof(((STRUCT*)nullptr)->COUNT_FIELD)>(),                      \
+   attr_offset_array_new(NAME, gensym(TYPE), SIZE, 0, nullptr, nullptr,                        \
+                         static_cast<t_int32>(offsetof(STRUCT, COUNT_FIELD)),                  \
+                         static_cast<t_int32>(offsetof(STRUCT, FIELD))))

@@ -1,0 +1,55 @@
+#include "spectral_input.h"
+
+#include "frame.h"
+
+namespace kiv {
+
+t_object* bound_container() { return plugin.pfft_symbol ? plugin.pfft_symbol->s_thing : nullptr; }
+
+t_object* find_container(t_object** pfft) {
+  if (!*pfft) *pfft = bound_container();
+  return *pfft;
+}
+
+void read_sizes(t_object* pfft, t_int32* fft_size, t_int32* hop_size, t_int32* overlap) {
+  const auto* pub = reinterpret_cast<const t_pfftpub*>(pfft);
+  *fft_size = pub->x_fftsize;
+  *hop_size = pub->x_ffthop;
+  *overlap = *hop_size != 0 ? *fft_size / *hop_size : 0;
+}
+
+t_int32 input_mode_from(const short* count) {
+  if (count[0] == 0) return kNothingConnected;
+  return count[1] != 0 ? kRealImag : kAmplitude;
+}
+
+void add_perform(t_object* dsp64, t_object* x, t_perfroutine64 routine) {
+  object_method_imp(dsp64, gensym("dsp_add64"), x, reinterpret_cast<void*>(routine), nullptr,
+                    nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void zero_perform64(t_object*, t_object*, double**, t_int32, double** outs, t_int32, t_int32 n,
+                    t_int32, void*) {
+  fill(outs[0], n, 0.0);
+}
+
+void assist_inlet(char* s, t_int32 direction, t_int32 index, t_int32 input_mode, Wording wording) {
+  write_assist(s, kNotConnected);
+  if (direction != ASSIST_INLET) return;
+  const bool caps = wording == Wording::kCapitalised;
+  const char* text = nullptr;
+  if (input_mode == kRealImag) {
+    if (index == 0) text = caps ? "(signal) Real / X Input" : "(signal) real/x input";
+    if (index == 1) text = caps ? "(signal) Imaginary / Y Input" : "(signal) imaginary/y input";
+  } else if (input_mode == kAmplitude) {
+    if (index == 0)
+      text = caps ? "(signal) Amplitude Input (or Root Amplitude Input)"
+                  : "(signal) amplitude input (or root amplitude input)";
+    if (index == 1)
+      text = caps ? "Nothing Expected Here, Unless You Want to Provide Imaginary Input"
+                  : "nothing expected here, unless you want to provide imaginary input.";
+  }
+  if (text) write_assist(s, text);
+}
+
+}  // namespace kiv

@@ -1,0 +1,60 @@
+// The spectral input stage shared by the signal objects: the lookup of the
+// enclosing pfft~, the sizes read from it, the input mode chosen from the
+// inlet connections, the zero routine and the inlet assist texts.
+#pragma once
+
+#include <math.h>
+
+#include "max_api.h"
+
+namespace kiv {
+
+// Input mode, chosen at every DSP set-up from the inlet connections.
+enum InputMode : t_int32 {
+  kNothingConnected = 0,
+  kAmplitude = 1,  // left inlet only: one amplitude per bin
+  kRealImag = 2    // both inlets: real and imaginary parts
+};
+
+inline constexpr const char* kNotConnected =
+    "not connected, you might wanna do something about that;-)";
+
+// The wording of the inlet assist texts an object uses.
+enum class Wording { kLowerCase, kCapitalised };
+
+// If *pfft is null, sets it to the thing bound to "__pfft~__". Once found,
+// the link is kept: no new lookup is made. Returns *pfft.
+t_object* find_container(t_object** pfft);
+
+// The thing bound to "__pfft~__" right now (null outside a container).
+t_object* bound_container();
+
+// Reads FFT size and hop size from the container and derives the overlap
+// factor. A zero hop size gives an overlap of 0 rather than a division by
+// zero.
+void read_sizes(t_object* pfft, t_int32* fft_size, t_int32* hop_size, t_int32* overlap);
+
+// count[0] = 0 gives mode 0; both inlets connected mode 2; left only mode 1.
+t_int32 input_mode_from(const short* count);
+
+// Adds a perform routine to the chain being built.
+void add_perform(t_object* dsp64, t_object* x, t_perfroutine64 routine);
+
+// The zero routine: 0.0 into all n values of output vector 0.
+void zero_perform64(t_object* x, t_object* dsp64, double** ins, t_int32 numins, double** outs,
+                    t_int32 numouts, t_int32 n, t_int32 flags, void* userparam);
+
+// Frame-value output: writes one value into all n values of a vector.
+inline void fill(double* out, t_int32 n, double value) {
+  for (t_int32 k = 0; k < n; ++k) out[k] = value;
+}
+
+// Power of a bin (no square root) and its magnitude.
+inline double power(double re, double im) { return re * re + im * im; }
+inline double magnitude(double re, double im) { return sqrt(re * re + im * im); }
+
+// Writes the default text, then the inlet text for the input mode when the
+// host asks about an inlet. Outlet texts are the object's own.
+void assist_inlet(char* s, t_int32 direction, t_int32 index, t_int32 input_mode, Wording wording);
+
+}  // namespace kiv

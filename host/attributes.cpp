@@ -1,0 +1,369 @@
+// Attributes: offset and array attributes, clip filters, setters and
+// getters, attribute-attributes and box arguments.
+#include <cmath>
+#include <cstdarg>
+#include <cstring>
+#include <new>
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "internal.h"
+
+using namespace kiv::host::detail;
+using kiv::host::ConsoleLine;
+
+namespace {
+
+HostAttribute* as_attr(t_object* o) {
+  State* s = state();
+  if (!o || !s || o->o_class != s->attribute_class) return nullptr;
+  return reinterpret_cast<HostAttribute*>(o);
+}
+
+bool is_numeric(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
+
+std::string type_of(const HostAttribute* attr) { return attr->type ? attr->type->s_name : ""; }
+
+// Clamps a number to [lo, hi] of an integer type; not-a-number gives 0.
+template <class T>
+T saturate(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  if (v <= static_cast<double>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  return static_cast<T>(v);
+}
+
+template <class T>
+T saturate_long(t_atom_long v) {
+  if (v > static_cast<t_atom_long>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
+  if (v < static_cast<t_atom_long>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  return static_cast<T>(v);
+}
+
+// Stores one atom into an element of the attribute's type.
+void store(char* field, const std::string& type, const t_atom& a) {
+  if (type == "float64") {
+    const double v = atom_getfloat(&a);
+    std::memcpy(field, &v, sizeof v);
+  } else if (type == "long") {
+    const std::int32_t v = a.a_type == A_LONG ? saturate_long<std::int32_t>(a.a_w.w_long)
+                                              : saturate<std::int32_t>(atom_getfloat(&a));
+    std::memcpy(field, &v, sizeof v);
+  } else if (type == "char") {
+    const std::int8_t v = a.a_type == A_LONG ? saturate_long<std::int8_t>(a.a_w.w_long)
+                                             : saturate<std::int8_t>(atom_getfloat(&a));
+    std::memcpy(field, &v, sizeof v);
+  } else if (type == "atom_long") {
+    const t_atom_long v = atom_getlong(&a);
+    std::memcpy(field, &v, sizeof v);
+  } else if (type == "object") {
+    t_object* v = a.a_type == A_OBJ ? a.a_w.w_obj : nullptr;
+    std::memcpy(field, &v, sizeof v);
+  }
+}
+
+t_atom load(const char* field, const std::string& type) {
+  t_atom a;
+  if (type == "float64") {
+    double v;
+    std::memcpy(&v, field, sizeof v);
+    atom_setfloat(&a, v);
+  } else if (type == "long") {
+    std::int32_t v;
+    std::memcpy(&v, field, sizeof v);
+    atom_setlong(&a, v);
+  } else if (type == "char") {
+    std::int8_t v;
+    std::memcpy(&v, field, sizeof v);
+    atom_setlong(&a, v);
+  } else if (type == "atom_long") {
+    t_atom_long v;
+    std::memcpy(&v, field, sizeof v);
+    atom_setlong(&a, v);
+  } else {
+    t_object* v;
+    std::memcpy(&v, field, sizeof v);
+    atom_setobj(&a, v);
+  }
+  return a;
+}
+
+std::size_t element_size(const std::string& type) {
+  if (type == "long") return 4;
+  if (type == "char") return 1;
+  return 8;
+}
+
+// The attribute object's own methods.
+void* attr_setmethod(HostAttribute* attr, t_symbol* which, method fn) {
+  if (!attr || !which) return nullptr;
+  if (std::strcmp(which->s_name, "set") == 0) attr->setter = fn;
+  if (std::strcmp(which->s_name, "get") == 0) attr->getter = fn;
+  return nullptr;
+}
+
+void* attr_gettype(HostAttribute* attr) { return attr ? attr->type : nullptr; }
+
+t_object* new_attribute(const char* name, t_symbol* type, t_int32 flags, method mget, method mset,
+                        t_int32 offset) {
+  State* s = state();
+  if (!s || !name || !type) return nullptr;
+  void* mem = builtin_alloc(s->attribute_class);
+  if (!mem) return nullptr;
+  auto* attr = new (mem) HostAttribute();
+  attr->ob.o_class = s->attribute_class;
+  attr->name = gensym(name);
+  attr->type = type;
+  attr->flags = flags;
+  attr->getter = mget;
+  attr->setter = mset;
+  attr->offset = offset;
+  attr->size = 1;
+  return &attr->ob;
+}
+
+void free_attribute(t_object* o) {
+  reinterpret_cast<HostAttribute*>(o)->~HostAttribute();
+}
+
+}  // namespace
+
+namespace kiv::host::detail {
+
+void setup_builtin_classes(State& s);  // defined in host.cpp
+
+t_max_err set_attribute(t_object* x, HostAttribute* attr, std::int32_t ac, const t_atom* av) {
+  const std::string type = type_of(attr);
+  std::vector<t_atom> atoms(av, av + (ac > 0 ? ac : 0));
+  for (const t_atom& a : atoms) {
+    const bool ok = type == "object" ? a.a_type == A_OBJ : is_numeric(a);
+    if (!ok) {
+      post(ConsoleLine::Kind::kError, x,
+           "attribute \"" + std::string(attr->name->s_name) + "\" takes " +
+               (type == "object" ? "an object" : "numbers") + ", not \"" + kiv::host::atom_text(a) +
+               "\"; left unchanged");
+      return MAX_ERR_GENERIC;
+    }
+  }
+  // The clip filter clamps every value set, before any setter sees it.
+  for (t_atom& a : atoms) {
+    if (!is_numeric(a) || !(attr->clip_min || attr->clip_max)) continue;
+    if (a.a_type == A_LONG) {
+      t_atom_long v = a.a_w.w_long;
+      if (attr->clip_min && static_cast<double>(v) < attr->min) v = static_cast<t_atom_long>(attr->min);
+      if (attr->clip_max && static_cast<double>(v) > attr->max) v = static_cast<t_atom_long>(attr->max);
+      a.a_w.w_long = v;
+    } else {
+      double v = a.a_w.w_float;
+      if (attr->clip_min && v < attr->min) v = attr->min;
+      if (attr->clip_max && v > attr->max) v = attr->max;
+      a.a_w.w_float = v;
+    }
+  }
+  if (attr->setter)
+    return reinterpret_cast<t_attr_setter>(attr->setter)(x, &attr->ob, static_cast<t_int32>(atoms.size()),
+                                                         atoms.data());
+  if (atoms.empty()) return MAX_ERR_NONE;
+  char* base = reinterpret_cast<char*>(x);
+  if (attr->is_array) {
+    const std::int32_t count = std::min<std::int32_t>(static_cast<std::int32_t>(atoms.size()), attr->size);
+    const std::size_t es = element_size(type);
+    for (std::int32_t i = 0; i < count; ++i)
+      store(base + attr->offset + static_cast<std::size_t>(i) * es, type, atoms[static_cast<std::size_t>(i)]);
+    std::memcpy(base + attr->offsetcount, &count, sizeof count);
+  } else {
+    store(base + attr->offset, type, atoms[0]);
+  }
+  return MAX_ERR_NONE;
+}
+
+std::vector<t_atom> get_attribute(t_object* x, HostAttribute* attr) {
+  std::vector<t_atom> out;
+  if (attr->getter) {
+    t_int32 ac = 0;
+    t_atom* av = nullptr;
+    reinterpret_cast<t_attr_getter>(attr->getter)(x, &attr->ob, &ac, &av);
+    if (av) {
+      out.assign(av, av + ac);
+      sysmem_freeptr(av);
+    }
+    return out;
+  }
+  const std::string type = type_of(attr);
+  const char* base = reinterpret_cast<const char*>(x);
+  if (attr->is_array) {
+    std::int32_t count;
+    std::memcpy(&count, base + attr->offsetcount, sizeof count);
+    count = std::clamp<std::int32_t>(count, 0, attr->size);
+    const std::size_t es = element_size(type);
+    for (std::int32_t i = 0; i < count; ++i)
+      out.push_back(load(base + attr->offset + static_cast<std::size_t>(i) * es, type));
+  } else {
+    out.push_back(load(base + attr->offset, type));
+  }
+  return out;
+}
+
+void register_attribute_class(State& s) {
+  s.attribute_class = builtin_class("attribute", reinterpret_cast<method>(free_attribute),
+                                    sizeof(HostAttribute));
+  add_builtin_method(s.attribute_class, "setmethod", reinterpret_cast<method>(attr_setmethod), A_CANT);
+  add_builtin_method(s.attribute_class, "gettype", reinterpret_cast<method>(attr_gettype), A_CANT);
+}
+
+}  // namespace kiv::host::detail
+
+extern "C" {
+
+t_object* attr_offset_new(const char* name, t_symbol* type, t_int32 flags, method mget,
+                          method mset, t_int32 offset) {
+  return new_attribute(name, type, flags, mget, mset, offset);
+}
+
+t_object* attr_offset_array_new(const char* name, t_symbol* type, t_int32 size, t_int32 flags,
+                                method mget, method mset, t_int32 offsetcount, t_int32 offset) {
+  t_object* o = new_attribute(name, type, flags, mget, mset, offset);
+  if (HostAttribute* attr = as_attr(o)) {
+    attr->is_array = true;
+    attr->size = size > 0 ? size : 1;
+    attr->offsetcount = offsetcount;
+  }
+  return o;
+}
+
+t_max_err class_addattr(t_class* c, t_object* attr) {
+  if (!c || !as_attr(attr)) return MAX_ERR_GENERIC;
+  c->attributes.push_back(attr);
+  return MAX_ERR_NONE;
+}
+
+t_object* class_attr_get(t_class* c, t_symbol* attrname) {
+  if (!c || !attrname) return nullptr;
+  HostAttribute* attr = c->find_attribute(attrname->s_name);
+  return attr ? &attr->ob : nullptr;
+}
+
+t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char* attrname2,
+                                   t_symbol*, t_int32, const char* text) {
+  if (!c || !attrname || !attrname2) return MAX_ERR_GENERIC;
+  HostAttribute* attr = c->find_attribute(attrname);
+  if (!attr) return MAX_ERR_GENERIC;
+  attr->properties.emplace_back(attrname2, text ? text : "");
+  return MAX_ERR_NONE;
+}
+
+t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char* attrname2,
+                                    t_symbol*, t_int32, const char* fmt, ...) {
+  if (!c || !attrname || !attrname2 || !fmt) return MAX_ERR_GENERIC;
+  HostAttribute* attr = c->find_attribute(attrname);
+  if (!attr) return MAX_ERR_GENERIC;
+  std::string text;
+  va_list ap;
+  va_start(ap, fmt);
+  for (const char* f = fmt; *f; ++f) {
+    if (!text.empty()) text += ' ';
+    switch (*f) {
+      case 's': {
+        t_symbol* sym = va_arg(ap, t_symbol*);
+        text += sym ? sym->s_name : "";
+        break;
+      }
+      case 'd':
+      case 'i':
+      case 'l':
+        text += std::to_string(va_arg(ap, t_atom_long));
+        break;
+      case 'f':
+        text += kiv::host::atom_text(kiv::host::make_float(va_arg(ap, double)));
+        break;
+      default:
+        break;
+    }
+  }
+  va_end(ap);
+  attr->properties.emplace_back(attrname2, text);
+  return MAX_ERR_NONE;
+}
+
+t_max_err attr_addfilter_clip(t_object* o, double min, double max, t_int32 usemin, t_int32 usemax) {
+  HostAttribute* attr = as_attr(o);
+  if (!attr) return MAX_ERR_GENERIC;
+  attr->clip_min = usemin != 0;
+  attr->clip_max = usemax != 0;
+  attr->min = min;
+  attr->max = max;
+  return MAX_ERR_NONE;
+}
+
+t_int32 attr_args_offset(short ac, t_atom* av) {
+  for (short i = 0; i < ac; ++i)
+    if (av[i].a_type == A_SYM && av[i].a_w.w_sym->s_name[0] == '@') return i;
+  return ac;
+}
+
+t_max_err atom_arg_getsym(t_symbol** c, t_int32 idx, t_int32 ac, t_atom* av) {
+  if (!c || idx < 0 || idx >= ac || av[idx].a_type != A_SYM) return MAX_ERR_GENERIC;
+  *c = av[idx].a_w.w_sym;
+  return MAX_ERR_NONE;
+}
+
+// Applies "@name value ..." settings in the order written.
+t_max_err attr_args_process(void* p, short ac, t_atom* av) {
+  auto* x = static_cast<t_object*>(p);
+  if (!x || ac <= 0 || !av) return MAX_ERR_NONE;
+  t_int32 i = attr_args_offset(ac, av);
+  while (i < ac) {
+    const char* name = av[i].a_w.w_sym->s_name + 1;
+    t_int32 j = i + 1;
+    while (j < ac && !(av[j].a_type == A_SYM && av[j].a_w.w_sym->s_name[0] == '@')) ++j;
+    HostAttribute* attr = x->o_class->find_attribute(name);
+    if (!attr) {
+      post(ConsoleLine::Kind::kError, x, std::string("no attribute \"") + name + "\"");
+    } else if (j == i + 1) {
+      post(ConsoleLine::Kind::kError, x, std::string("attribute \"") + name + "\" given no value");
+    } else {
+      set_attribute(x, attr, j - i - 1, av + i + 1);
+    }
+    i = j;
+  }
+  return MAX_ERR_NONE;
+}
+
+t_max_err object_attr_setobj(void* x, t_symbol* s, t_object* o) {
+  t_atom a;
+  atom_setobj(&a, o);
+  auto* obj = static_cast<t_object*>(x);
+  if (!obj || !s) return MAX_ERR_GENERIC;
+  HostAttribute* attr = obj->o_class->find_attribute(s->s_name);
+  return attr ? set_attribute(obj, attr, 1, &a) : MAX_ERR_GENERIC;
+}
+
+t_object* object_attr_getobj(void* x, t_symbol* s) {
+  auto* obj = static_cast<t_object*>(x);
+  if (!obj || !s) return nullptr;
+  HostAttribute* attr = obj->o_class->find_attribute(s->s_name);
+  if (!attr || type_of(attr) != "object") return nullptr;
+  std::vector<t_atom> v = get_attribute(obj, attr);
+  return !v.empty() && v[0].a_type == A_OBJ ? v[0].a_w.w_obj : nullptr;
+}
+
+t_max_err object_attr_setlong(void* x, t_symbol* s, t_atom_long c) {
+  t_atom a;
+  atom_setlong(&a, c);
+  auto* obj = static_cast<t_object*>(x);
+  if (!obj || !s) return MAX_ERR_GENERIC;
+  HostAttribute* attr = obj->o_class->find_attribute(s->s_name);
+  return attr ? set_attribute(obj, attr, 1, &a) : MAX_ERR_GENERIC;
+}
+
+t_max_err object_attr_setfloat(void* x, t_symbol* s, double c) {
+  t_atom a;
+  atom_setfloat(&a, c);
+  auto* obj = static_cast<t_object*>(x);
+  if (!obj || !s) return MAX_ERR_GENERIC;
+  HostAttribute* attr = obj->o_class->find_attribute(s->s_name);
+  return attr ? set_attribute(obj, attr, 1, &a) : MAX_ERR_GENERIC;
+}
+
+}  // extern "C"

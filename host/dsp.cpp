@@ -1,0 +1,238 @@
+// Signal processing: the signal-object header, the spectral container and
+// DSP chains.
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+
+#include "internal.h"
+
+using namespace kiv::host::detail;
+using kiv::host::ConsoleLine;
+
+namespace kiv::host {
+
+struct DspChain::Impl {
+  struct Entry {
+    t_object* object = nullptr;
+    bool alive = true;
+    std::vector<bool> connected;
+    std::vector<short> counts;
+    std::vector<std::vector<double>> ins, outs;
+    std::vector<double*> in_ptrs, out_ptrs;
+    t_perfroutine64 routine = nullptr;
+    std::int32_t flags = 0;
+    void* userparam = nullptr;
+  };
+  double sample_rate = 0.0;
+  const Container* container = nullptr;
+  std::int32_t capacity = 0;
+  std::vector<Entry> entries;
+  bool running = false;
+  t_object* chain_object = nullptr;
+  Entry* building = nullptr;
+};
+
+}  // namespace kiv::host
+
+namespace {
+
+using Impl = kiv::host::DspChain::Impl;
+
+struct HostChainObject {
+  t_object ob;
+  Impl* impl;
+};
+
+// "dsp_add64": chain, object, routine, flags, user parameter.
+void* chain_dsp_add64(HostChainObject* chain, t_object* x, void* routine, void* flags, void* userparam) {
+  Impl::Entry* e = chain->impl->building;
+  if (!e || e->object != x) return nullptr;
+  e->routine = reinterpret_cast<t_perfroutine64>(routine);
+  e->flags = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(flags));
+  e->userparam = userparam;
+  return nullptr;
+}
+
+using Dsp64Fn = void (*)(t_object*, t_object*, short*, double, t_int32, t_int32);
+
+}  // namespace
+
+namespace kiv::host::detail {
+
+void register_dsp_classes(State& s) {
+  s.chain_class = builtin_class("dspchain", nullptr, sizeof(HostChainObject));
+  add_builtin_method(s.chain_class, "dsp_add64", reinterpret_cast<method>(chain_dsp_add64), A_CANT);
+  s.container_class = builtin_class("pfft~", nullptr, sizeof(t_pfftpub));
+}
+
+void drop_from_chains(t_object* x) {
+  State* s = state();
+  if (!s) return;
+  for (Impl* impl : s->chains)
+    for (auto& e : impl->entries)
+      if (e.object == x) {
+        e.alive = false;
+        e.routine = nullptr;
+      }
+}
+
+}  // namespace kiv::host::detail
+
+extern "C" {
+
+void z_dsp_setup(t_pxobject* x, t_int32 nsignals) {
+  if (!x) return;
+  x->z_in = nsignals;
+  if (InstanceInfo* inf = info(&x->z_ob)) inf->signal_inlets = nsignals;
+}
+
+void z_dsp_free(t_pxobject* x) {
+  if (!x) return;
+  if (InstanceInfo* inf = info(&x->z_ob)) inf->dsp_freed = true;
+  drop_from_chains(&x->z_ob);
+}
+
+short sys_getdspstate(void) {
+  State* s = state();
+  return s ? s->dsp_state.load() : 0;
+}
+
+}  // extern "C"
+
+namespace kiv::host {
+
+Container::Container(std::int32_t fft_size, std::int32_t hop_size) {
+  State* s = state();
+  if (!s) throw std::logic_error("a container needs a running host");
+  object_ = builtin_alloc(s->container_class);
+  if (!object_) throw std::bad_alloc();
+  auto* pub = reinterpret_cast<t_pfftpub*>(object_);
+  pub->x_fftsize = fft_size;
+  pub->x_ffthop = hop_size;
+  pub->x_fullspect = 0;
+}
+
+Container::~Container() { std::free(object_); }
+
+std::int32_t Container::fft_size() const { return reinterpret_cast<t_pfftpub*>(object_)->x_fftsize; }
+std::int32_t Container::hop_size() const { return reinterpret_cast<t_pfftpub*>(object_)->x_ffthop; }
+
+DspChain::DspChain(double sample_rate, const Container* container, std::int32_t vector_size)
+    : impl_(std::make_unique<Impl>()) {
+  State* s = state();
+  if (!s) throw std::logic_error("a DSP chain needs a running host");
+  impl_->sample_rate = sample_rate;
+  impl_->container = container;
+  impl_->capacity = std::max<std::int32_t>(container ? container->fft_size() : vector_size, 0);
+  auto* chain = reinterpret_cast<HostChainObject*>(builtin_alloc(s->chain_class));
+  if (!chain) throw std::bad_alloc();
+  chain->impl = impl_.get();
+  impl_->chain_object = &chain->ob;
+  s->chains.insert(impl_.get());
+}
+
+DspChain::~DspChain() {
+  stop();
+  if (State* s = state()) s->chains.erase(impl_.get());
+  std::free(impl_->chain_object);
+}
+
+int DspChain::add(t_object* object, std::vector<bool> connected) {
+  Impl::Entry e;
+  e.object = object;
+  InstanceInfo* inf = info(object);
+  const int inlets = inf->signal_inlets;
+  int outlets = 0;
+  for (HostOutlet* o : inf->outlets) outlets += o->signal ? 1 : 0;
+  connected.resize(static_cast<std::size_t>(inlets), false);
+  e.connected = connected;
+  // Objects read the counts of two inlets; an object with one inlet gets a
+  // second count of 0.
+  e.counts.assign(static_cast<std::size_t>(std::max(inlets, 2)), 0);
+  for (int i = 0; i < inlets; ++i) e.counts[static_cast<std::size_t>(i)] = connected[static_cast<std::size_t>(i)] ? 1 : 0;
+  const auto cap = static_cast<std::size_t>(impl_->capacity);
+  e.ins.assign(static_cast<std::size_t>(inlets), std::vector<double>(cap, 0.0));
+  e.outs.assign(static_cast<std::size_t>(outlets), std::vector<double>(cap, 0.0));
+  impl_->entries.push_back(std::move(e));
+  auto& back = impl_->entries.back();
+  for (auto& v : back.ins) back.in_ptrs.push_back(v.data());
+  for (auto& v : back.outs) back.out_ptrs.push_back(v.data());
+  // Entries moved when the vector grew: refresh every pointer table.
+  for (auto& entry : impl_->entries) {
+    for (std::size_t i = 0; i < entry.ins.size(); ++i) entry.in_ptrs[i] = entry.ins[i].data();
+    for (std::size_t i = 0; i < entry.outs.size(); ++i) entry.out_ptrs[i] = entry.outs[i].data();
+  }
+  return static_cast<int>(impl_->entries.size()) - 1;
+}
+
+void DspChain::start() {
+  State* s = state();
+  if (!impl_->running) s->dsp_state.fetch_add(1);
+  impl_->running = true;
+  t_symbol* bound = gensym("__pfft~__");
+  t_object* previous = bound->s_thing;
+  bound->s_thing = impl_->container ? impl_->container->object() : nullptr;
+  for (auto& e : impl_->entries) {
+    e.routine = nullptr;
+    for (auto& v : e.outs) std::fill(v.begin(), v.end(), 0.0);
+    if (!e.alive) continue;
+    const HostMethod* m = e.object->o_class->find_method("dsp64");
+    if (!m || !m->fn) continue;
+    impl_->building = &e;
+    reinterpret_cast<Dsp64Fn>(m->fn)(e.object, impl_->chain_object, e.counts.data(), impl_->sample_rate,
+                                     impl_->capacity, 0);
+    impl_->building = nullptr;
+  }
+  bound->s_thing = previous;
+}
+
+void DspChain::stop() {
+  if (!impl_->running) return;
+  impl_->running = false;
+  if (State* s = state()) s->dsp_state.fetch_sub(1);
+}
+
+bool DspChain::running() const { return impl_->running; }
+std::int32_t DspChain::capacity() const { return impl_->capacity; }
+
+std::span<double> DspChain::input(int index, int inlet) {
+  return impl_->entries.at(static_cast<std::size_t>(index)).ins.at(static_cast<std::size_t>(inlet));
+}
+
+std::span<const double> DspChain::output(int index, int outlet) {
+  return impl_->entries.at(static_cast<std::size_t>(index)).outs.at(static_cast<std::size_t>(outlet));
+}
+
+int DspChain::signal_inlets(int index) const {
+  return static_cast<int>(impl_->entries.at(static_cast<std::size_t>(index)).ins.size());
+}
+
+int DspChain::signal_outlets(int index) const {
+  return static_cast<int>(impl_->entries.at(static_cast<std::size_t>(index)).outs.size());
+}
+
+bool DspChain::has_routine(int index) const {
+  return impl_->entries.at(static_cast<std::size_t>(index)).routine != nullptr;
+}
+
+bool DspChain::tick(std::int32_t n) {
+  if (!impl_->running) return false;
+  if (n < 0 || n > impl_->capacity) {
+    post(ConsoleLine::Kind::kError, nullptr,
+         "a frame of " + std::to_string(n) + " values does not fit vectors of " +
+             std::to_string(impl_->capacity) + (impl_->container ? " (the FFT size)" : ""));
+    return false;
+  }
+  for (auto& e : impl_->entries) {
+    if (!e.alive || !e.routine) continue;
+    // Unconnected inlets carry zeros.
+    for (std::size_t i = 0; i < e.ins.size(); ++i)
+      if (!e.connected[i]) std::fill_n(e.ins[i].begin(), n, 0.0);
+    e.routine(e.object, impl_->chain_object, e.in_ptrs.data(), static_cast<t_int32>(e.in_ptrs.size()),
+              e.out_ptrs.data(), static_cast<t_int32>(e.out_ptrs.size()), n, e.flags, e.userparam);
+  }
+  return true;
+}
+
+}  // namespace kiv::host

@@ -1,0 +1,191 @@
+// The stand-in host: loads the collection's plug-in files from a package
+// folder and drives them as the host does. Programs and tests embed it
+// through this API: create objects from box text, connect them, build a
+// DSP chain inside or outside a spectral container, run frames, run the
+// scheduler, send messages, read attributes and assist texts.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "max_api.h"
+
+namespace kiv::host {
+
+// The plug-in file suffix of this platform.
+#if defined(_WIN32)
+inline constexpr const char* kPluginSuffix = ".mxe64";
+#else
+inline constexpr const char* kPluginSuffix = ".so";
+#endif
+
+// The most atoms one message may carry.
+inline constexpr std::size_t kMaxMessageAtoms = 32767;
+
+struct ConsoleLine {
+  enum class Kind { kPost, kWarning, kError };
+  Kind kind;
+  std::string source;  // class name of the object that posted, or "kiv"
+  std::string text;
+};
+
+// A message an object sent through one of its outlets.
+struct Message {
+  int outlet = 0;  // 0 = leftmost
+  std::string selector;
+  std::vector<t_atom> atoms;
+};
+
+using Sink = std::function<void(t_object* from, const Message& message)>;
+
+struct AttributeInfo {
+  std::string name;
+  std::string type;  // "long", "float64", "char", "atom_long", "object"
+  bool is_array = false;
+  int max_count = 1;  // elements of an array attribute
+  std::optional<double> clip_min, clip_max;
+  bool custom_setter = false;
+  // Attribute-attributes in the order declared: "label", "style",
+  // "enumvals", "default", "invisible", ...
+  std::vector<std::pair<std::string, std::string>> properties;
+  std::optional<std::string> property(std::string_view key) const;
+};
+
+struct ClassInfo {
+  std::string name;
+  bool signal = false;
+  std::vector<std::string> methods;
+  std::vector<AttributeInfo> attributes;
+};
+
+// Atom helpers.
+t_atom make_long(t_atom_long v);
+t_atom make_float(double v);
+t_atom make_symbol(std::string_view s);
+// Parses message text: integers become long atoms, other numbers float
+// atoms, anything else a symbol.
+std::vector<t_atom> parse_atoms(std::string_view text);
+std::string atom_text(const t_atom& a);
+
+// The spectral container pfft~: its public record carries the FFT size and
+// the hop size. While a chain inside it is built, and while an object is
+// created inside it, it is bound to "__pfft~__".
+class Container {
+ public:
+  Container(std::int32_t fft_size, std::int32_t hop_size);
+  ~Container();
+  Container(const Container&) = delete;
+  Container& operator=(const Container&) = delete;
+  std::int32_t fft_size() const;
+  std::int32_t hop_size() const;
+  t_object* object() const { return object_; }
+
+ private:
+  t_object* object_ = nullptr;
+};
+
+// A DSP chain of signal objects, inside a container or outside any. Each
+// object gets its own input vectors (the program fills those of the
+// connected inlets) and output vectors.
+class DspChain {
+ public:
+  // Inside a container, vectors hold up to its FFT size; outside one, up to
+  // vector_size values.
+  DspChain(double sample_rate, const Container* container, std::int32_t vector_size = 64);
+  ~DspChain();
+  DspChain(const DspChain&) = delete;
+  DspChain& operator=(const DspChain&) = delete;
+
+  // Adds an object with the given signal inlets connected (inlet 0 first);
+  // returns its index in the chain.
+  int add(t_object* object, std::vector<bool> connected);
+  // Audio on: builds the chain, calling every object's dsp64.
+  void start();
+  // Audio off.
+  void stop();
+  bool running() const;
+
+  std::int32_t capacity() const;
+  std::span<double> input(int index, int inlet);
+  std::span<const double> output(int index, int outlet);
+  int signal_inlets(int index) const;
+  int signal_outlets(int index) const;
+  // True if the object's dsp64 added a routine at the last start.
+  bool has_routine(int index) const;
+
+  // Runs one signal vector (one spectral frame inside a container) of n
+  // values through every routine, in the order the objects were added.
+  // A frame longer than the vectors is refused with a console error.
+  bool tick(std::int32_t n);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+class Host {
+ public:
+  // Loads every extension in package/extensions. Externals are loaded from
+  // package/externals by class name on first use. One host at a time.
+  explicit Host(std::filesystem::path package);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  const std::filesystem::path& package() const;
+
+  // Creates an object from box text such as "kiv.flux~ @frame 2"; inside a
+  // container when one is given. Null, with a console error, on failure.
+  t_object* create(std::string_view box_text, const Container* inside = nullptr);
+  void destroy(t_object* object);
+  std::string class_name(const t_object* object) const;
+
+  // Loads the plug-in of a class if needed; false with a console error if
+  // it cannot be loaded.
+  bool load(std::string_view class_name);
+  std::optional<ClassInfo> class_info(std::string_view class_name);
+
+  // Messages into an object's left inlet. A list longer than the host's
+  // limit is refused with a console error.
+  bool send(t_object* object, std::string_view selector, std::span<const t_atom> atoms);
+  // "freq 100 400" or "1 2 3" (a list).
+  bool send_text(t_object* object, std::string_view text);
+
+  // Message outlets: to another object's inlet, or to a sink.
+  void connect(t_object* from, int outlet, t_object* to);
+  void set_sink(t_object* from, Sink sink);
+
+  std::vector<t_atom> get_attribute(t_object* object, std::string_view name);
+  bool set_attribute(t_object* object, std::string_view name, std::span<const t_atom> atoms);
+
+  std::string assist(t_object* object, bool inlet, int index);
+  void dblclick(t_object* object);
+  int outlet_count(const t_object* object) const;
+
+  // The scheduler. Deterministic mode: the program runs pending clocks when
+  // it chooses. Threaded mode: a scheduler thread runs them as they come.
+  void run_clocks();
+  void start_scheduler_thread();
+  void stop_scheduler_thread();
+
+  // The console: every post, warning and error, also echoed to stderr.
+  std::vector<ConsoleLine> console() const;
+  void clear_console();
+  void set_echo(bool echo);
+
+  // Accounting and fault injection for tests.
+  std::size_t live_objects() const;
+  std::size_t live_blocks() const;
+  // Makes the k-th sysmem_newptr from now (k = 1: the next one) fail.
+  void fail_allocation(int k);
+};
+
+}  // namespace kiv::host

@@ -1,0 +1,126 @@
+// Symbols, the common-symbols table and atoms.
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "internal.h"
+
+namespace {
+
+std::mutex& symbol_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+// Symbols live as long as the process: plug-ins keep them across hosts.
+std::unordered_map<std::string, std::unique_ptr<t_symbol>>& symbol_table() {
+  static auto* table = new std::unordered_map<std::string, std::unique_ptr<t_symbol>>();
+  return *table;
+}
+
+}  // namespace
+
+extern "C" {
+
+t_symbol* gensym(const char* s) {
+  if (!s) s = "";
+  std::lock_guard lock(symbol_mutex());
+  auto& table = symbol_table();
+  auto it = table.find(s);
+  if (it != table.end()) return it->second.get();
+  auto sym = std::make_unique<t_symbol>();
+  auto [pos, inserted] = table.emplace(s, std::move(sym));
+  pos->second->s_name = pos->first.c_str();
+  pos->second->s_thing = nullptr;
+  return pos->second.get();
+}
+
+t_symbol* gensym_tr(const char* s) { return gensym(s); }
+
+t_common_symbols_table* common_symbols_gettable(void) {
+  static t_common_symbols_table* table = [] {
+    auto* t = new t_common_symbols_table();
+    t->s_nothing = gensym("");
+    t->s_bang = gensym("bang");
+    t->s_int = gensym("int");
+    t->s_float = gensym("float");
+    t->s_list = gensym("list");
+    t->s_symbol = gensym("symbol");
+    t->s_anything = gensym("anything");
+    t->s_open = gensym("open");
+    t->s_close = gensym("close");
+    t->s_free = gensym("free");
+    t->s_box = gensym("box");
+    t->s_nobox = gensym("nobox");
+    t->s_signal = gensym("signal");
+    t->s_long = gensym("long");
+    t->s_float64 = gensym("float64");
+    t->s_char = gensym("char");
+    t->s_atom_long = gensym("atom_long");
+    t->s_object = gensym("object");
+    t->s_setmethod = gensym("setmethod");
+    t->s_gettype = gensym("gettype");
+    t->s_get = gensym("get");
+    t->s_set = gensym("set");
+    t->s_dsp64 = gensym("dsp64");
+    t->s_dsp_add64 = gensym("dsp_add64");
+    t->s_assist = gensym("assist");
+    t->s_dblclick = gensym("dblclick");
+    t->s_fileusage = gensym("fileusage");
+    return t;
+  }();
+  return table;
+}
+
+t_max_err atom_setfloat(t_atom* a, double b) {
+  a->a_type = A_FLOAT;
+  a->a_w.w_float = b;
+  return MAX_ERR_NONE;
+}
+
+t_max_err atom_setlong(t_atom* a, t_atom_long b) {
+  a->a_type = A_LONG;
+  a->a_w.w_long = b;
+  return MAX_ERR_NONE;
+}
+
+t_max_err atom_setobj(t_atom* a, void* b) {
+  a->a_type = A_OBJ;
+  a->a_w.w_obj = static_cast<t_object*>(b);
+  return MAX_ERR_NONE;
+}
+
+t_max_err atom_setsym(t_atom* a, t_symbol* b) {
+  a->a_type = A_SYM;
+  a->a_w.w_sym = b;
+  return MAX_ERR_NONE;
+}
+
+// A symbol or object reads as 0.
+double atom_getfloat(const t_atom* a) {
+  if (!a) return 0.0;
+  if (a->a_type == A_FLOAT) return a->a_w.w_float;
+  if (a->a_type == A_LONG) return static_cast<double>(a->a_w.w_long);
+  return 0.0;
+}
+
+// A float is truncated toward zero and saturates at the 64-bit limits; a
+// not-a-number reads as 0.
+t_atom_long atom_getlong(const t_atom* a) {
+  if (!a) return 0;
+  if (a->a_type == A_LONG) return a->a_w.w_long;
+  if (a->a_type == A_FLOAT) {
+    const double v = a->a_w.w_float;
+    if (std::isnan(v)) return 0;
+    if (v >= 9223372036854775807.0) return std::numeric_limits<t_atom_long>::max();
+    if (v <= -9223372036854775808.0) return std::numeric_limits<t_atom_long>::min();
+    return static_cast<t_atom_long>(v);
+  }
+  return 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,183 @@
+// Clocks and the scheduler, mutexes, the timer and memory blocks.
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "internal.h"
+
+using namespace kiv::host::detail;
+using kiv::host::ConsoleLine;
+
+namespace kiv::host::detail {
+
+void unset_clock_locked(HostClock* clock) {
+  State* s = state();
+  if (!clock->pending) return;
+  clock->pending = false;
+  std::erase(s->queue, clock);
+}
+
+// Never frees a clock while its routine runs.
+void free_clock(HostClock* clock) {
+  State* s = state();
+  if (!s) return;
+  std::lock_guard run(s->run_mutex);
+  std::lock_guard queue(s->queue_mutex);
+  unset_clock_locked(clock);
+}
+
+namespace {
+
+void free_clock_object(t_object* o) {
+  auto* clock = reinterpret_cast<HostClock*>(o);
+  free_clock(clock);
+  clock->~HostClock();
+}
+
+HostClock* as_clock(t_clock* c) {
+  State* s = state();
+  if (!c || !s || c->o_class != s->clock_class) return nullptr;
+  return reinterpret_cast<HostClock*>(c);
+}
+
+// Runs the oldest pending clock; false when none is pending. The run lock
+// is taken before the queue lock, as free_clock does.
+bool run_one(State& s) {
+  std::lock_guard run(s.run_mutex);
+  HostClock* clock = nullptr;
+  {
+    std::lock_guard queue(s.queue_mutex);
+    if (s.queue.empty()) return false;
+    clock = s.queue.front();
+    s.queue.erase(s.queue.begin());
+    clock->pending = false;
+  }
+  if (clock->fn) clock->fn(clock->owner);
+  return true;
+}
+
+}  // namespace
+
+void register_clock_class(State& s) {
+  s.clock_class = builtin_class("clock", reinterpret_cast<method>(free_clock_object), sizeof(HostClock));
+}
+
+void run_pending_clocks(State& s) {
+  // Clocks armed while these run wait for the next call.
+  std::size_t budget;
+  {
+    std::lock_guard queue(s.queue_mutex);
+    budget = s.queue.size();
+  }
+  while (budget-- > 0 && run_one(s)) {
+  }
+}
+
+void scheduler_loop(State* s) {
+  for (;;) {
+    {
+      std::unique_lock queue(s->queue_mutex);
+      s->queue_cv.wait(queue, [s] { return s->scheduler_stop || !s->queue.empty(); });
+      if (s->scheduler_stop) return;
+    }
+    run_one(*s);
+  }
+}
+
+}  // namespace kiv::host::detail
+
+extern "C" {
+
+t_clock* clock_new(void* obj, method fn) {
+  State* s = state();
+  if (!s) return nullptr;
+  void* mem = builtin_alloc(s->clock_class);
+  if (!mem) return nullptr;
+  auto* clock = new (mem) HostClock();
+  clock->ob.o_class = s->clock_class;
+  clock->owner = static_cast<t_object*>(obj);
+  clock->fn = reinterpret_cast<t_clockmethod>(fn);
+  return &clock->ob;
+}
+
+// Every delay runs "as soon as the scheduler can": the stand-in host keeps
+// no logical time.
+void clock_delay(t_clock* c, t_int32) {
+  HostClock* clock = as_clock(c);
+  if (!clock) return;
+  State* s = state();
+  {
+    std::lock_guard queue(s->queue_mutex);
+    if (clock->pending) return;
+    clock->pending = true;
+    s->queue.push_back(clock);
+  }
+  s->queue_cv.notify_one();
+}
+
+void clock_unset(t_clock* c) {
+  HostClock* clock = as_clock(c);
+  if (!clock) return;
+  std::lock_guard queue(state()->queue_mutex);
+  unset_clock_locked(clock);
+}
+
+t_max_err systhread_mutex_new(t_systhread_mutex* pmutex, t_int32) {
+  if (!pmutex) return MAX_ERR_GENERIC;
+  *pmutex = new (std::nothrow) std::mutex();
+  return *pmutex ? MAX_ERR_NONE : MAX_ERR_GENERIC;
+}
+
+t_max_err systhread_mutex_lock(t_systhread_mutex m) {
+  if (!m) return MAX_ERR_GENERIC;
+  static_cast<std::mutex*>(m)->lock();
+  return MAX_ERR_NONE;
+}
+
+t_max_err systhread_mutex_unlock(t_systhread_mutex m) {
+  if (!m) return MAX_ERR_GENERIC;
+  static_cast<std::mutex*>(m)->unlock();
+  return MAX_ERR_NONE;
+}
+
+t_max_err systhread_mutex_free(t_systhread_mutex m) {
+  delete static_cast<std::mutex*>(m);
+  return MAX_ERR_NONE;
+}
+
+// Milliseconds on a steady clock.
+double systimer_gettime(void) {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Blocks are handed out uncleared: filled with all-ones bytes (a not-a-number
+// in every double), so that code relying on cleared memory shows it.
+t_ptr sysmem_newptr(t_ptr_size size) {
+  State* s = state();
+  if (!s) return nullptr;
+  std::lock_guard lock(s->memory_mutex);
+  if (s->fail_countdown > 0 && --s->fail_countdown == 0) return nullptr;
+  if (size > (t_ptr_size{1} << 40)) return nullptr;
+  void* p = std::malloc(size > 0 ? size : 1);
+  if (!p) return nullptr;
+  std::memset(p, 0xFF, size);
+  s->blocks.insert(p);
+  return p;
+}
+
+void sysmem_freeptr(void* ptr) {
+  State* s = state();
+  if (!ptr || !s) return;
+  {
+    std::lock_guard lock(s->memory_mutex);
+    if (!s->blocks.erase(ptr)) {
+      post(ConsoleLine::Kind::kError, nullptr, "sysmem_freeptr: not a block of this host");
+      return;
+    }
+  }
+  std::free(ptr);
+}
+
+}  // extern "C"

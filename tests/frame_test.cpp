@@ -1,0 +1,139 @@
+// The class frame every plug-in carries: installation check, splash object,
+// double-click, and the container link of the spectral input stage.
+#include <algorithm>
+#include <filesystem>
+
+#include "host_fixture.h"
+
+namespace kiv::test {
+namespace {
+
+using host::ConsoleLine;
+
+constexpr const char* kInstallError =
+    "kiv.descriptors is not properly installed. Extensions folder is missing!";
+constexpr const char* kDefaultText = "not connected, you might wanna do something about that;-)";
+
+// Class names of every plug-in file in the built package.
+std::vector<std::string> built_classes() {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(package_dir() / "externals"))
+    if (e.path().extension() == host::kPluginSuffix) names.push_back(e.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class NoSplashTest : public HostTest {
+ protected:
+  NoSplashTest() : HostTest(std::filesystem::path(KIV_TEST_PACKAGES) / "no-splash") {}
+};
+
+TEST_F(NoSplashTest, EveryClassFailsItsInstallationCheck) {
+  const auto classes = built_classes();
+  ASSERT_FALSE(classes.empty());
+  for (const auto& name : classes) {
+    SCOPED_TRACE(name);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      host.clear_console();
+      EXPECT_EQ(host.create(name), nullptr);
+      const auto errs = errors();
+      EXPECT_EQ(std::count(errs.begin(), errs.end(), kInstallError), 1);
+      EXPECT_EQ(host.live_objects(), 0u);
+      EXPECT_EQ(host.live_blocks(), 0u);
+    }
+  }
+}
+
+class FrameTest : public HostTest {};
+
+TEST_F(FrameTest, EveryClassCreatesOneSplashAndReleasesEverything) {
+  for (const auto& name : built_classes()) {
+    SCOPED_TRACE(name);
+    host::Container container(1024, 256);
+    t_object* x = host.create(name, &container);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(host.live_objects(), 2u);  // the object and its splash
+    host.destroy(x);
+    EXPECT_EQ(host.live_objects(), 0u);
+    EXPECT_EQ(host.live_blocks(), 0u);
+  }
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(FrameTest, DoubleClickSendsOneOpenPerClick) {
+  for (const auto& name : built_classes()) {
+    SCOPED_TRACE(name);
+    t_object* x = host.create(name);
+    ASSERT_NE(x, nullptr);
+    host.clear_console();
+    for (int clicks = 1; clicks <= 3; ++clicks) {
+      host.dblclick(x);
+      const auto posts = console_texts(ConsoleLine::Kind::kPost);
+      EXPECT_EQ(posts.size(), static_cast<std::size_t>(clicks));
+      EXPECT_EQ(posts.back().rfind("kiv.descriptors ", 0), 0u) << posts.back();
+    }
+    host.destroy(x);
+  }
+}
+
+TEST_F(FrameTest, SignalClassesShowTheDefaultTextBeforeTheirFirstSetUp) {
+  for (const auto& name : built_classes()) {
+    if (name.back() != '~') continue;
+    SCOPED_TRACE(name);
+    host::Container container(64, 16);
+    t_object* x = host.create(name, &container);
+    ASSERT_NE(x, nullptr);
+    // Energy names its inlets whatever is connected.
+    if (name != "kiv.energy~") {
+      EXPECT_EQ(host.assist(x, true, 0), kDefaultText);
+      EXPECT_EQ(host.assist(x, true, 1), kDefaultText);
+    }
+    host.destroy(x);
+  }
+}
+
+// Instance fields shared by the signal objects: the container link and the
+// sizes read from it.
+struct SpectralHeader {
+  t_pxobject ob;
+  t_object* pfft;
+  t_object* splash;
+  t_int32 fft_size, hop_size, overlap;
+};
+
+TEST_F(FrameTest, TheContainerIsLookedUpOnceAndItsSizesReadAtEverySetUp) {
+  host::Container first(16, 4), second(32, 8);
+  t_object* x = host.create("kiv.energy~");
+  const auto* fields = reinterpret_cast<const SpectralHeader*>(x);
+  {
+    host::DspChain outside(44100.0, nullptr);
+    outside.add(x, {true, true});
+    outside.start();
+    EXPECT_EQ(fields->pfft, nullptr);
+  }
+  host::DspChain chain(44100.0, &first);
+  chain.add(x, {true, true});
+  chain.start();
+  EXPECT_EQ(fields->pfft, first.object());
+  EXPECT_EQ(fields->overlap, 4);
+  chain.stop();
+  // Audio on again, now while another container is bound: the link holds.
+  host::DspChain other(44100.0, &second);
+  other.add(x, {true, true});
+  other.start();
+  EXPECT_EQ(fields->pfft, first.object());
+  EXPECT_EQ(fields->fft_size, 16);
+  // The sizes are read again from the linked container.
+  reinterpret_cast<t_pfftpub*>(first.object())->x_ffthop = 2;
+  other.start();
+  EXPECT_EQ(fields->hop_size, 2);
+  EXPECT_EQ(fields->overlap, 8);
+  // A zero hop size gives an overlap of 0, never a division by zero.
+  reinterpret_cast<t_pfftpub*>(first.object())->x_ffthop = 0;
+  other.start();
+  EXPECT_EQ(fields->overlap, 0);
+  host.destroy(x);
+}
+
+}  // namespace
+}  // namespace kiv::test

@@ -1,0 +1,223 @@
+// The stand-in host's own behaviour that the objects rely on: loading,
+// attributes with their filters and setters, box arguments, messages,
+// outlets and clocks.
+#include <cmath>
+#include <limits>
+
+#include "host_fixture.h"
+
+namespace kiv::test {
+namespace {
+
+using host::make_float;
+using host::make_long;
+using host::make_symbol;
+
+class HostTestPackage : public HostTest {
+ protected:
+  HostTestPackage() : HostTest(std::filesystem::path(KIV_TEST_PACKAGES) / "hosttest") {}
+  double number(t_object* x, const char* attr) {
+    auto v = host.get_attribute(x, attr);
+    return v.empty() ? std::nan("") : atom_getfloat(&v[0]);
+  }
+};
+
+TEST_F(HostTestPackage, BrokenOrMissingPluginsAreClearErrors) {
+  struct Case {
+    const char* box;
+    const char* error_part;
+  } cases[] = {
+      {"kiv.nosuchthing", "no such object"},
+      {"kiv.nomain", "has no main"},
+      {"kiv.noclass", "did not register the class"},
+      {"../externals/kiv.hosttest", "is not a class name"},
+      {"42", "must begin with a class name"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    host.clear_console();
+    EXPECT_EQ(host.create(c.box), nullptr);
+    const auto errs = errors();
+    ASSERT_FALSE(errs.empty());
+    EXPECT_NE(errs[0].find(c.error_part), std::string::npos) << errs[0];
+  }
+  EXPECT_EQ(host.live_objects(), 0u);
+}
+
+TEST_F(HostTestPackage, ClipFiltersClampEveryValueSet) {
+  t_object* x = host.create("kiv.hosttest");
+  ASSERT_NE(x, nullptr);
+  struct Case {
+    const char* attr;
+    t_atom value;
+    double expected;
+  } cases[] = {
+      {"clipped", make_long(0), 1},        {"clipped", make_long(20), 16},
+      {"clipped", make_float(7.9), 7},     {"clipped", make_long(1LL << 40), 16},
+      {"level", make_float(-1.0), 0.0},    {"level", make_float(1e9), 1e9},
+      {"big", make_long(0), 1},            {"big", make_long(1LL << 40), 2147483647.0},
+      {"big", make_long(5000000000), 2147483647.0},
+      {"flag", make_long(1), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attr);
+    ASSERT_TRUE(host.send(x, c.attr, std::span(&c.value, 1)));
+    EXPECT_EQ(number(x, c.attr), c.expected);
+  }
+  // The host's own setters go through the filters too.
+  object_attr_setlong(x, gensym("clipped"), 99);
+  EXPECT_EQ(number(x, "clipped"), 16);
+  object_attr_setfloat(x, gensym("level"), -3.0);
+  EXPECT_EQ(number(x, "level"), 0.0);
+}
+
+TEST_F(HostTestPackage, SettersReceiveFilteredValuesAndDefaultsAreOnlyShown) {
+  t_object* x = host.create("kiv.hosttest @doubled 21");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(number(x, "doubled"), 42);
+  // The declared default of "level" is shown, not written: new wrote 0.5.
+  EXPECT_EQ(number(x, "level"), 0.5);
+  auto info = host.class_info("kiv.hosttest");
+  ASSERT_TRUE(info);
+  const auto find = [&](const char* name) {
+    for (const auto& a : info->attributes)
+      if (a.name == name) return a;
+    return host::AttributeInfo{};
+  };
+  EXPECT_EQ(find("level").property("default"), "0.25");
+  EXPECT_EQ(find("clipped").property("label"), "Clipped Count");
+  EXPECT_EQ(find("clipped").clip_min, 1.0);
+  EXPECT_EQ(find("clipped").clip_max, 16.0);
+  EXPECT_FALSE(find("level").clip_max.has_value());
+  EXPECT_EQ(find("doubled").property("enumvals"), "Zero One Two");
+  EXPECT_TRUE(find("doubled").custom_setter);
+  EXPECT_EQ(find("splash").property("invisible"), "1");
+  EXPECT_EQ(find("splash").type, "object");
+}
+
+TEST_F(HostTestPackage, BoxArgumentsApplyInOrderAndBadOnesAreReported) {
+  t_object* x = host.create("kiv.hosttest ignored 3 @clipped 4 @level 0.75 @clipped 9 @nosuch 1 @big foo");
+  ASSERT_NE(x, nullptr);
+  EXPECT_EQ(number(x, "clipped"), 9);
+  EXPECT_EQ(number(x, "level"), 0.75);
+  EXPECT_EQ(number(x, "big"), 1024);  // a symbol for a number leaves it unchanged
+  const auto errs = errors();
+  ASSERT_EQ(errs.size(), 2u);
+  EXPECT_NE(errs[0].find("no attribute \"nosuch\""), std::string::npos);
+  EXPECT_NE(errs[1].find("\"big\" takes numbers"), std::string::npos);
+}
+
+TEST_F(HostTestPackage, ArrayAttributesKeepTheirCountWithinTheirSize) {
+  t_object* x = host.create("kiv.hosttest");
+  ASSERT_TRUE(host.send_text(x, "values 1 2.5 3 4 5 6"));
+  const auto v = host.get_attribute(x, "values");
+  ASSERT_EQ(v.size(), 4u);
+  EXPECT_EQ(atom_getfloat(&v[1]), 2.5);
+  ASSERT_TRUE(host.send_text(x, "values 7 8"));
+  EXPECT_EQ(host.get_attribute(x, "values").size(), 2u);
+}
+
+TEST_F(HostTestPackage, UnknownMessagesAndOverlongListsAreRefused) {
+  t_object* x = host.create("kiv.hosttest");
+  Recorder rec;
+  rec.attach(host, x);
+  EXPECT_FALSE(host.send_text(x, "frobnicate 1"));
+  std::vector<t_atom> longest(host::kMaxMessageAtoms, make_float(1.0));
+  EXPECT_TRUE(host.send(x, "list", longest));
+  longest.push_back(make_float(1.0));
+  EXPECT_FALSE(host.send(x, "list", longest));
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.numbers(0), std::vector<double>{32767.0});
+  const auto errs = errors();
+  ASSERT_EQ(errs.size(), 2u);
+  EXPECT_NE(errs[0].find("doesn't understand \"frobnicate\""), std::string::npos);
+  EXPECT_NE(errs[1].find("at most 32767"), std::string::npos);
+}
+
+TEST_F(HostTestPackage, OutletsAreNumberedFromTheLeftAndReachConnectedObjects) {
+  t_object* a = host.create("kiv.hosttest");
+  t_object* b = host.create("kiv.hosttest");
+  Recorder rec_a, rec_b;
+  rec_a.attach(host, a);
+  rec_b.attach(host, b);
+  EXPECT_EQ(host.outlet_count(a), 2);
+  EXPECT_EQ(host.assist(a, false, 0), "left out");
+  host.connect(a, 1, b);  // a's right outlet into b's list method
+  host.send_text(a, "say 1 2");
+  host.send_text(a, "1 2 3");
+  ASSERT_EQ(rec_a.messages.size(), 2u);
+  EXPECT_EQ(rec_a.messages[0].outlet, 1);
+  EXPECT_EQ(rec_a.messages[0].selector, "said");
+  EXPECT_EQ(rec_a.messages[1].selector, "float");
+  // b got "said 1 2" (not understood) and the float 3 as a one-atom list.
+  ASSERT_EQ(rec_b.messages.size(), 1u);
+  EXPECT_EQ(rec_b.numbers(0), std::vector<double>{1.0});
+}
+
+TEST_F(HostTestPackage, ClocksFireOnceFromTheSchedulerAndCanBeCancelled) {
+  t_object* x = host.create("kiv.hosttest");
+  Recorder rec;
+  rec.attach(host, x);
+  host.send_text(x, "arm");
+  host.send_text(x, "arm");
+  EXPECT_TRUE(rec.messages.empty());  // nothing before the scheduler runs
+  host.run_clocks();
+  ASSERT_EQ(rec.messages.size(), 1u);
+  EXPECT_EQ(rec.messages[0].selector, "list");
+  host.send_text(x, "arm");
+  host.send_text(x, "disarm");
+  host.run_clocks();
+  EXPECT_EQ(rec.messages.size(), 1u);
+  // A pending clock freed with its object never fires.
+  host.send_text(x, "arm");
+  host.destroy(x);
+  host.run_clocks();
+  EXPECT_EQ(rec.messages.size(), 1u);
+}
+
+TEST_F(HostTestPackage, TheSchedulerThreadRunsClocks) {
+  t_object* x = host.create("kiv.hosttest");
+  std::atomic<int> seen{0};
+  host.set_sink(x, [&](t_object*, const host::Message&) { ++seen; });
+  host.start_scheduler_thread();
+  for (int i = 0; i < 100 && seen == 0; ++i) {
+    host.send_text(x, "arm");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  host.stop_scheduler_thread();
+  EXPECT_GT(seen.load(), 0);
+  host.destroy(x);
+}
+
+TEST_F(HostTestPackage, AllocationsCanBeMadeToFail) {
+  host.fail_allocation(2);
+  void* first = sysmem_newptr(16);
+  void* second = sysmem_newptr(16);
+  void* third = sysmem_newptr(16);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  EXPECT_EQ(host.live_blocks(), 2u);
+  sysmem_freeptr(first);
+  sysmem_freeptr(third);
+  EXPECT_EQ(host.live_blocks(), 0u);
+}
+
+TEST(AtomText, NumbersReadBackToTheSameDouble) {
+  for (double v : {0.1, 1.0 / 3.0, 1e-300, -2.5, 440.0 * 1.0049}) {
+    const std::string text = host::atom_text(make_float(v));
+    EXPECT_EQ(std::stod(text), v) << text;
+  }
+  const auto atoms = host::parse_atoms("kiv.flux~ @frame 2 -3 2.5 1e3 +7 nan x1");
+  ASSERT_EQ(atoms.size(), 9u);
+  EXPECT_EQ(atoms[2].a_type, A_LONG);
+  EXPECT_EQ(atoms[3].a_w.w_long, -3);
+  EXPECT_EQ(atoms[4].a_type, A_FLOAT);
+  EXPECT_EQ(atoms[5].a_w.w_float, 1000.0);
+  EXPECT_EQ(atoms[6].a_w.w_long, 7);
+  EXPECT_EQ(atoms[7].a_type, A_SYM);
+  EXPECT_EQ(atoms[8].a_type, A_SYM);
+}
+
+}  // namespace
+}  // namespace kiv::test
