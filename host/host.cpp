@@ -191,10 +191,9 @@ Host::~Host() {
     if (alive) object_free(*it);
   }
   for (auto it = s->plugins.rbegin(); it != s->plugins.rend(); ++it) dlclose(it->handle);
-  for (t_class* c : s->classes) {
+  for (t_class* c : s->classes)
     for (t_object* attr : c->attributes) object_free(attr);
-    delete c;
-  }
+  for (t_class* c : s->classes) delete c;
   {
     std::lock_guard lock(s->memory_mutex);
     for (void* p : s->blocks) std::free(p);

@@ -184,7 +184,7 @@ t_max_err object_free(void* p) {
     s->sinks.erase(x);
   }
   InstanceInfo* inf = info(x);
-  for (HostOutlet* o : inf->outlets) std::free(o);
+  for (HostOutlet* o : inf->outlets) object_free(o);
   delete inf;
   {
     std::lock_guard lock(s->objects_mutex);
