@@ -2,6 +2,7 @@
 // attributes with their filters and setters, box arguments, messages,
 // outlets and clocks.
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "host_fixture.h"
@@ -30,9 +31,15 @@ TEST_F(HostTestPackage, BrokenOrMissingPluginsAreClearErrors) {
       {"kiv.nosuchthing", "no such object"},
       {"kiv.nomain", "has no main"},
       {"kiv.noclass", "did not register the class"},
+      {"kiv.garbage", "cannot load"},
       {"../externals/kiv.hosttest", "is not a class name"},
       {"42", "must begin with a class name"},
   };
+  // A file that is not a loadable module at all.
+  {
+    std::ofstream garbage(host.package() / "externals" / (std::string("kiv.garbage") + host::kPluginSuffix));
+    garbage << "not a plug-in\n";
+  }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.box);
     host.clear_console();

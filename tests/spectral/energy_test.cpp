@@ -47,6 +47,15 @@ TEST_F(EnergyTest, NonFiniteInputsPassThroughInKind) {
   EXPECT_EQ(out[3], kInf);
 }
 
+TEST_F(EnergyTest, AFrameLongerThanTheFftSizeIsRefused) {
+  SpectralRig rig(host, "kiv.energy~", {.fft_size = 4, .connected = {true, true}});
+  EXPECT_FALSE(rig.chain().tick(5));
+  const auto errs = errors();
+  ASSERT_EQ(errs.size(), 1u);
+  EXPECT_NE(errs[0].find("does not fit"), std::string::npos) << errs[0];
+  EXPECT_EQ(rig.run({3.0, 3.0, 3.0, 3.0}, {4.0, 4.0, 4.0, 4.0}), (std::vector<double>(4, 25.0)));
+}
+
 TEST_F(EnergyTest, AssistTextsDoNotDependOnConnections) {
   t_object* x = host.create("kiv.energy~");
   ASSERT_NE(x, nullptr);
