@@ -1,0 +1,112 @@
+// Fundamental estimation by subharmonic voting: every partial votes with its
+// amplitude for the grid-rounded pitches of its first seven subharmonics in
+// a histogram of quarter-semitone slots; the slot with the largest summed
+// vote inside the pitch bounds wins.
+#pragma once
+
+#include <math.h>
+#include <stdint.h>
+
+namespace kiv::lists::fund {
+
+inline constexpr int kSlots = 508;    // MIDI pitches 0 to 126.75 in quarter semitones
+inline constexpr int kMaxPairs = 63;  // frequency/amplitude pairs read from one list
+inline constexpr int kDivisors = 7;   // subharmonics voted for per partial
+inline constexpr double kPitchFactor = 17.31234050465299;  // semitones per natural-log unit
+inline constexpr double kReferencePitch = 69.0;            // MIDI pitch of 440 Hz
+
+// Truncation toward zero to a 32-bit integer as the processor does it:
+// anything that does not fit (not-a-number, infinities, out-of-range values)
+// gives the most negative 32-bit integer.
+inline int32_t truncate_int32(double v) {
+  if (v > -2147483649.0 && v < 2147483648.0) return static_cast<int32_t>(v);
+  return INT32_MIN;
+}
+
+// MIDI pitch of a frequency: 69 + 17.31234050465299 × ln(f × refscale).
+inline double pitch_of(double freq_hz, double refscale) {
+  return kReferencePitch + kPitchFactor * log(freq_hz * refscale);
+}
+
+// Rounds a pitch to the grid: (m ÷ grid + 0.5) truncated, times grid.
+inline double round_to_grid(double pitch, double grid) {
+  return static_cast<double>(truncate_int32(pitch / grid + 0.5)) * grid;
+}
+
+// Grid-rounded pitch of a frequency.
+inline double grid_pitch(double freq_hz, double refscale, double grid) {
+  return round_to_grid(pitch_of(freq_hz, refscale), grid);
+}
+
+// The grid a value selects: only its fractional part counts, quantised to
+// quarters; a whole number selects 1.0. A value with no fractional part to
+// read (not finite) selects nothing: returns 0.0, and the grid stays.
+inline double grid_from(double v) {
+  if (!isfinite(v)) return 0.0;
+  const int32_t k = static_cast<int32_t>(fmod(fabs(v), 1.0) * 4.0 + 0.5);  // 0 to 4
+  return k == 0 ? 1.0 : k * 0.25;
+}
+
+// One frequency/amplitude pair of the incoming list; an entry that is not a
+// number is flagged so.
+struct Partial {
+  double freq_hz = 0.0;
+  bool freq_is_number = false;
+  double amplitude = 0.0;
+  bool amplitude_is_number = false;
+};
+
+struct Settings {
+  double grid = 1.0;
+  double refscale = 1.0 / 440.0;
+  double pitch_min = 0.0;
+  double pitch_max = 127.0;
+};
+
+struct Estimate {
+  bool found = false;  // a slot inside the pitch bounds won
+  double pitch = 0.0;
+  double amplitude = 0.0;
+};
+
+// Candidate pitch of partial p for divisor d: a frequency that is not a
+// number gives 0.0.
+inline double candidate(const Partial& p, int d, const Settings& s) {
+  if (!p.freq_is_number) return 0.0;
+  return round_to_grid(kReferencePitch + kPitchFactor * log((p.freq_hz / d) * s.refscale), s.grid);
+}
+
+// Votes the n partials (at most kMaxPairs are read) into histogram[kSlots]
+// and picks the winner; ties go to the lowest pitch.
+inline Estimate estimate(const Partial* partials, int n, const Settings& s, double* histogram) {
+  if (n > kMaxPairs) n = kMaxPairs;
+  for (int slot = 0; slot < kSlots; ++slot) histogram[slot] = 0.0;
+  for (int i = 0; i < n; ++i) {
+    const Partial& p = partials[i];
+    for (int d = 1; d <= kDivisors; ++d) {
+      const double q = candidate(p, d, s);
+      if (!(s.pitch_min <= q && q <= s.pitch_max)) continue;
+      const int32_t slot = truncate_int32(q * 4.0 + 0.5);
+      if (slot < 0 || slot >= kSlots || !p.amplitude_is_number) continue;
+      histogram[slot] += p.amplitude;
+    }
+  }
+  double best = -1.0;
+  int index = -1;
+  for (int slot = 0; slot < kSlots; ++slot) {
+    if (histogram[slot] > best) {
+      best = histogram[slot];
+      index = slot;
+    }
+  }
+  Estimate e;
+  const double pitch = index * 0.25;
+  if (s.pitch_min <= pitch && pitch <= s.pitch_max && index != -1) {
+    e.found = true;
+    e.pitch = pitch;
+    e.amplitude = histogram[index];
+  }
+  return e;
+}
+
+}  // namespace kiv::lists::fund
