@@ -1,0 +1,117 @@
+// kiv.decrease~: the spectral decrease of every frame above the reference
+// bin "binmin".
+#include <stddef.h>
+#include <stdint.h>
+
+#include "decrease_kernel.h"
+#include "frame.h"
+#include "spectral_input.h"
+
+namespace {
+
+struct t_decrease {
+  t_pxobject ob;
+  t_object* pfft;
+  t_object* splash;
+  t_int32 fft_size;
+  t_int32 hop_size;
+  t_int32 overlap;  // spectral context; not read by this object
+  double* scratch;  // the bin weights of the frame, from the reference bin up
+  t_int32 binmin;   // "binmin": the reference bin
+  t_int32 input_mode;
+};
+
+void decrease_amp_perform64(t_decrease* x, t_object*, double** ins, t_int32, double** outs, t_int32,
+                            t_int32 n, t_int32, void*) {
+  const t_int32 b = x->binmin;
+  kiv::fill(outs[0], n, kiv::decrease::decrease_amplitude(ins[0], x->scratch, n, b));
+}
+
+void decrease_reim_perform64(t_decrease* x, t_object*, double** ins, t_int32, double** outs,
+                             t_int32, t_int32 n, t_int32, void*) {
+  const t_int32 b = x->binmin;
+  kiv::fill(outs[0], n, kiv::decrease::decrease_power(ins[0], ins[1], x->scratch, n, b));
+}
+
+// "binmin": at least 0 and at most a quarter of the FFT size less one. Until
+// an FFT size is known the requested bin is kept, so that a value given in
+// the box survives until the first set-up inside a pfft~ clamps it.
+t_max_err decrease_set_binmin(t_decrease* x, t_object*, t_int32 argc, t_atom* argv) {
+  if (argc <= 0 || !argv) return 0;
+  const t_atom_long requested = atom_getlong(argv);
+  t_int32 v = requested > INT32_MAX ? INT32_MAX : static_cast<t_int32>(requested);
+  if (requested <= 0)
+    v = 0;
+  else if (x->fft_size > 0 && v > kiv::decrease::highest_reference_bin(x->fft_size))
+    v = kiv::decrease::highest_reference_bin(x->fft_size);
+  x->binmin = v;
+  return 0;
+}
+
+void decrease_dsp64(t_decrease* x, t_object* dsp64, short* count, double, t_int32, t_int32) {
+  t_object* self = &x->ob.z_ob;
+  if (!kiv::find_container(&x->pfft)) {
+    // No zero routine: nothing runs outside a container.
+    x->input_mode = kiv::kNothingConnected;
+    return;
+  }
+  kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
+  if (x->scratch) sysmem_freeptr(x->scratch);
+  const size_t values = static_cast<size_t>(x->fft_size > 0 ? x->fft_size : 0);
+  x->scratch = static_cast<double*>(sysmem_newptr(values * sizeof(double)));
+  x->input_mode = kiv::input_mode_from(count);
+  if (x->scratch && x->input_mode == kiv::kRealImag)
+    kiv::add_perform(dsp64, self, kiv::as_perform(decrease_reim_perform64));
+  else if (x->scratch && x->input_mode == kiv::kAmplitude)
+    kiv::add_perform(dsp64, self, kiv::as_perform(decrease_amp_perform64));
+  // Re-clamped against the FFT size just read.
+  object_attr_setlong(x, gensym("binmin"), x->binmin);
+}
+
+void decrease_assist(t_decrease* x, void*, t_int32 direction, t_int32 index, char* s) {
+  kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kCapitalised);
+  if (direction != ASSIST_INLET && index == 0) kiv::write_assist(s, "(signal) Spectral Decrease");
+}
+
+void* decrease_new(t_symbol*, t_int32 argc, t_atom* argv) {
+  auto* x = static_cast<t_decrease*>(object_alloc(kiv::plugin.cls));
+  if (!x) return nullptr;
+  z_dsp_setup(&x->ob, 2);
+  x->ob.z_misc = Z_NO_INPLACE;
+  outlet_new(x, "signal");
+  x->pfft = nullptr;
+  x->scratch = nullptr;
+  x->binmin = 0;
+  attr_args_process(x, static_cast<short>(argc), argv);
+  return kiv::finish_new(&x->ob.z_ob);
+}
+
+void decrease_free(t_decrease* x) {
+  z_dsp_free(&x->ob);
+  kiv::splash_teardown(&x->ob.z_ob);
+  if (x->scratch) sysmem_freeptr(x->scratch);
+}
+
+}  // namespace
+
+KIV_EXPORT int main() {
+  t_class* c = class_new("kiv.decrease~", kiv::as_method(decrease_new),
+                         kiv::as_method(decrease_free), sizeof(t_decrease), nullptr, A_GIMME, 0);
+  kiv::common_class_setup(c);
+  class_dspinit(c);
+  class_addmethod(c, kiv::as_method(decrease_dsp64), "dsp64", A_CANT, 0);
+  class_addmethod(c, kiv::as_method(decrease_assist), "assist", A_CANT, 0);
+  kiv::add_splash_attribute(c, offsetof(t_decrease, splash));
+
+  t_object* binmin = KIV_ATTR_OFFSET_NEW("binmin", "long", t_decrease, binmin);
+  object_method_imp(binmin, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr);
+  object_method_imp(binmin, gensym("setmethod"), gensym("set"),
+                    reinterpret_cast<void*>(decrease_set_binmin), nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr);
+  class_addattr(c, binmin);
+
+  kiv::intern_container_symbol();
+  kiv::register_class(c);
+  return 0;
+}

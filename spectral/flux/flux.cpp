@@ -1,0 +1,120 @@
+// kiv.flux~: the spectral flux of every frame against the frame received
+// "frame" frames earlier, by the formula of "mode".
+#include <stddef.h>
+#include <string.h>
+
+#include "flux_kernel.h"
+#include "frame.h"
+#include "spectral_input.h"
+
+namespace {
+
+struct t_flux {
+  t_pxobject ob;
+  t_object* pfft;
+  t_object* splash;
+  t_int32 fft_size;  // sizes the history
+  t_int32 hop_size;  // spectral context; not read by this object
+  t_int32 overlap;
+  t_int32 input_mode;
+  double* history;  // 16 slots of fft_size values
+  t_int32 frame;    // "frame": delay in frames, 1..16
+  t_int32 frame_counter;
+  t_int32 mode;  // "mode": 0 Peeters, 1 Positive, 2 Negative, else Euclidean
+};
+
+// Reads the attributes once for the frame and moves the ring on by one.
+kiv::flux::RingStep next_step(t_flux* x) {
+  const kiv::flux::RingStep step = kiv::flux::advance(x->frame_counter, x->frame);
+  x->frame_counter = step.next_counter;
+  return step;
+}
+
+void flux_amp_perform64(t_flux* x, t_object*, double** ins, t_int32, double** outs, t_int32,
+                        t_int32 n, t_int32, void*) {
+  const t_int32 mode = x->mode;
+  const kiv::flux::RingStep step = next_step(x);
+  kiv::fill(outs[0], n, kiv::flux::compare_amplitude(ins[0], x->history, n, step, mode));
+}
+
+void flux_reim_perform64(t_flux* x, t_object*, double** ins, t_int32, double** outs, t_int32,
+                         t_int32 n, t_int32, void*) {
+  const t_int32 mode = x->mode;
+  const kiv::flux::RingStep step = next_step(x);
+  kiv::fill(outs[0], n, kiv::flux::compare_power(ins[0], ins[1], x->history, n, step, mode));
+}
+
+void flux_dsp64(t_flux* x, t_object* dsp64, short* count, double, t_int32, t_int32) {
+  t_object* self = &x->ob.z_ob;
+  if (!kiv::find_container(&x->pfft)) {
+    x->input_mode = kiv::kNothingConnected;
+    kiv::add_perform(dsp64, self, kiv::zero_perform64);
+    return;
+  }
+  kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
+  // A fresh ring, so that frames of an earlier run are never compared with
+  // those of this one; it starts silent.
+  if (x->history) sysmem_freeptr(x->history);
+  const size_t values = static_cast<size_t>(kiv::flux::kSlots) *
+                        static_cast<size_t>(x->fft_size > 0 ? x->fft_size : 0);
+  x->history = static_cast<double*>(sysmem_newptr(values * sizeof(double)));
+  if (x->history) memset(x->history, 0, values * sizeof(double));
+  x->input_mode = kiv::input_mode_from(count);
+  if (!x->history || x->input_mode == kiv::kNothingConnected)
+    kiv::add_perform(dsp64, self, kiv::zero_perform64);
+  else if (x->input_mode == kiv::kRealImag)
+    kiv::add_perform(dsp64, self, kiv::as_perform(flux_reim_perform64));
+  else
+    kiv::add_perform(dsp64, self, kiv::as_perform(flux_amp_perform64));
+}
+
+void flux_assist(t_flux* x, void*, t_int32 direction, t_int32 index, char* s) {
+  kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kLowerCase);
+  if (direction != ASSIST_INLET && index == 0) kiv::write_assist(s, "(signal) spectral flux");
+}
+
+void* flux_new(t_symbol*, t_int32 argc, t_atom* argv) {
+  auto* x = static_cast<t_flux*>(object_alloc(kiv::plugin.cls));
+  if (!x) return nullptr;
+  z_dsp_setup(&x->ob, 2);
+  x->ob.z_misc = Z_NO_INPLACE;
+  outlet_new(x, "signal");
+  x->frame = 1;
+  x->frame_counter = 0;
+  x->pfft = nullptr;
+  attr_args_process(x, static_cast<short>(argc), argv);
+  return kiv::finish_new(&x->ob.z_ob);
+}
+
+void flux_free(t_flux* x) {
+  z_dsp_free(&x->ob);
+  kiv::splash_teardown(&x->ob.z_ob);
+  if (x->history) sysmem_freeptr(x->history);
+}
+
+}  // namespace
+
+KIV_EXPORT int main() {
+  t_class* c = class_new("kiv.flux~", kiv::as_method(flux_new), kiv::as_method(flux_free),
+                         sizeof(t_flux), nullptr, A_GIMME, 0);
+  kiv::common_class_setup(c);
+  class_dspinit(c);
+  class_addmethod(c, kiv::as_method(flux_dsp64), "dsp64", A_CANT, 0);
+  class_addmethod(c, kiv::as_method(flux_assist), "assist", A_CANT, 0);
+  kiv::add_splash_attribute(c, offsetof(t_flux, splash));
+
+  class_addattr(c, KIV_ATTR_OFFSET_NEW("frame", "long", t_flux, frame));
+  class_attr_addattr_format(c, "frame", "label", gensym("symbol"), 0, "s",
+                            gensym_tr("Number of Frame(s) Delay"));
+  attr_addfilter_clip(class_attr_get(c, gensym("frame")), 1, kiv::flux::kSlots, 1, 1);
+
+  class_addattr(c, KIV_ATTR_OFFSET_NEW("mode", "long", t_flux, mode));
+  class_attr_addattr_parse(c, "mode", "style", gensym("symbol"), 0, "enumindex");
+  class_attr_addattr_parse(c, "mode", "enumvals", gensym("atom"), 0,
+                           "Peeters Positive Negative Euclidean");
+  class_attr_addattr_format(c, "mode", "label", gensym("symbol"), 0, "s", gensym_tr("Mode"));
+
+  kiv::intern_container_symbol();
+  kiv::register_class(c);
+  return 0;
+}

@@ -1,0 +1,114 @@
+// kiv.slope~: the least-squares slope of every spectral frame, fitted to
+// the bin values ("Linear") or to their base-10 logarithms ("Log").
+#include <stddef.h>
+
+#include "frame.h"
+#include "slope_kernel.h"
+#include "spectral_input.h"
+
+namespace {
+
+struct t_slope {
+  t_pxobject ob;
+  t_object* pfft;
+  t_object* splash;
+  t_int32 fft_size;  // sizes the two arrays
+  t_int32 hop_size;  // spectral context; not read by this object
+  t_int32 overlap;
+  double sr;
+  t_int32 input_mode;
+  t_int32 mode;     // "mode": 0 Linear, any other value Log
+  double* scratch;  // the bin values of the frame being fitted
+  double* scratch2;
+};
+
+void slope_amp_perform64(t_slope* x, t_object*, double** ins, t_int32, double** outs, t_int32,
+                         t_int32 n, t_int32, void*) {
+  if (n <= 0) return;
+  if (x->mode == 0)
+    kiv::slope::linear_values(ins[0], x->scratch, n);
+  else
+    kiv::slope::log_values(ins[0], x->scratch, n);
+  kiv::fill(outs[0], n, kiv::slope::fit(x->scratch, n, {.sample_rate_hz = x->sr}));
+}
+
+void slope_reim_perform64(t_slope* x, t_object*, double** ins, t_int32, double** outs, t_int32,
+                          t_int32 n, t_int32, void*) {
+  if (n <= 0) return;
+  if (x->mode == 0)
+    kiv::slope::power_values(ins[0], ins[1], x->scratch, n);
+  else
+    kiv::slope::log_power_values(ins[0], ins[1], x->scratch, n);
+  kiv::fill(outs[0], n, kiv::slope::fit(x->scratch, n, {.sample_rate_hz = x->sr}));
+}
+
+double* new_frame_array(t_int32 fft_size) {
+  const size_t values = static_cast<size_t>(fft_size > 0 ? fft_size : 0);
+  return static_cast<double*>(sysmem_newptr(values * sizeof(double)));
+}
+
+void slope_dsp64(t_slope* x, t_object* dsp64, short* count, double sample_rate, t_int32, t_int32) {
+  t_object* self = &x->ob.z_ob;
+  if (!kiv::find_container(&x->pfft)) {
+    x->input_mode = kiv::kNothingConnected;
+    kiv::add_perform(dsp64, self, kiv::zero_perform64);
+    return;
+  }
+  kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
+  x->sr = sample_rate;
+  if (x->scratch) sysmem_freeptr(x->scratch);
+  if (x->scratch2) sysmem_freeptr(x->scratch2);
+  x->scratch = new_frame_array(x->fft_size);
+  x->scratch2 = new_frame_array(x->fft_size);
+  x->input_mode = kiv::input_mode_from(count);
+  if (!x->scratch || !x->scratch2 || x->input_mode == kiv::kNothingConnected)
+    kiv::add_perform(dsp64, self, kiv::zero_perform64);
+  else if (x->input_mode == kiv::kRealImag)
+    kiv::add_perform(dsp64, self, kiv::as_perform(slope_reim_perform64));
+  else
+    kiv::add_perform(dsp64, self, kiv::as_perform(slope_amp_perform64));
+}
+
+void slope_assist(t_slope* x, void*, t_int32 direction, t_int32 index, char* s) {
+  kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kLowerCase);
+  if (direction != ASSIST_INLET && index == 0) kiv::write_assist(s, "(signal) spectral slope");
+}
+
+void* slope_new(t_symbol*, t_int32 argc, t_atom* argv) {
+  auto* x = static_cast<t_slope*>(object_alloc(kiv::plugin.cls));
+  if (!x) return nullptr;
+  z_dsp_setup(&x->ob, 2);
+  x->ob.z_misc = Z_NO_INPLACE;
+  outlet_new(x, "signal");
+  x->pfft = nullptr;
+  attr_args_process(x, static_cast<short>(argc), argv);
+  return kiv::finish_new(&x->ob.z_ob);
+}
+
+void slope_free(t_slope* x) {
+  z_dsp_free(&x->ob);
+  kiv::splash_teardown(&x->ob.z_ob);
+  if (x->scratch) sysmem_freeptr(x->scratch);
+  if (x->scratch2) sysmem_freeptr(x->scratch2);
+}
+
+}  // namespace
+
+KIV_EXPORT int main() {
+  t_class* c = class_new("kiv.slope~", kiv::as_method(slope_new), kiv::as_method(slope_free),
+                         sizeof(t_slope), nullptr, A_GIMME, 0);
+  kiv::common_class_setup(c);
+  class_dspinit(c);
+  class_addmethod(c, kiv::as_method(slope_dsp64), "dsp64", A_CANT, 0);
+  class_addmethod(c, kiv::as_method(slope_assist), "assist", A_CANT, 0);
+  kiv::add_splash_attribute(c, offsetof(t_slope, splash));
+
+  class_addattr(c, KIV_ATTR_OFFSET_NEW("mode", "long", t_slope, mode));
+  class_attr_addattr_parse(c, "mode", "style", gensym("symbol"), 0, "enumindex");
+  class_attr_addattr_parse(c, "mode", "enumvals", gensym("atom"), 0, "Linear Log");
+  class_attr_addattr_format(c, "mode", "label", gensym("symbol"), 0, "s", gensym_tr("Mode"));
+
+  kiv::intern_container_symbol();
+  kiv::register_class(c);
+  return 0;
+}
