@@ -1,0 +1,106 @@
+// kiv.bark~: the spectrum of every frame summed in the 25 Bark bands, sent
+// as one list, lowest band first.
+#include <stddef.h>
+
+#include "bark_kernel.h"
+#include "frame.h"
+#include "list_output.h"
+#include "spectral_input.h"
+
+namespace {
+
+using kiv::bark::kBands;
+
+struct t_bark {
+  t_pxobject ob;
+  t_object* pfft;
+  t_object* splash;
+  t_int32 fft_size;  // spectral context; not read by this object
+  t_int32 hop_size;
+  t_int32 overlap;
+  double sr;
+  t_int32 input_mode;
+  t_clock* clock;
+  double band_sums[kBands];   // the sums of the frame being analysed
+  t_atom band_atoms[kBands];  // the list store
+  void* outlet;
+};
+
+// Amplitude input may be negative: a band sum not above 0 is reported as 0.
+void bark_perform64(t_bark* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
+                    t_int32, void*) {
+  const double* in = ins[0];
+  kiv::bark::sum_bands(
+      x->sr, n, [in](t_int32 k) { return in[k]; }, x->band_sums);
+  for (t_int32 b = 0; b < kBands; ++b)
+    atom_setfloat(&x->band_atoms[b], x->band_sums[b] > 0.0 ? x->band_sums[b] : 0.0);
+  kiv::list_output::arm(x->clock);
+}
+
+void bark_reim_perform64(t_bark* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
+                         t_int32, void*) {
+  const double* re = ins[0];
+  const double* im = ins[1];
+  kiv::bark::sum_bands(
+      x->sr, n, [re, im](t_int32 k) { return kiv::magnitude(re[k], im[k]); }, x->band_sums);
+  kiv::list_output::set_floats(x->band_atoms, x->band_sums, kBands);
+  kiv::list_output::arm(x->clock);
+}
+
+void bark_tick(t_bark* x) { kiv::list_output::send(x->outlet, kBands, x->band_atoms); }
+
+void bark_dsp64(t_bark* x, t_object* dsp64, short* count, double samplerate, t_int32, t_int32) {
+  if (!kiv::find_container(&x->pfft)) {
+    x->input_mode = kiv::kNothingConnected;
+    kiv::list_output::cancel(x->clock);
+    return;
+  }
+  kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
+  x->sr = samplerate;
+  x->input_mode = kiv::input_mode_from(count);
+  if (x->input_mode == kiv::kNothingConnected) {
+    kiv::list_output::cancel(x->clock);
+    return;
+  }
+  if (x->input_mode == kiv::kRealImag)
+    kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(bark_reim_perform64));
+  else
+    kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(bark_perform64));
+}
+
+void bark_assist(t_bark* x, void*, t_int32 direction, t_int32 index, char* s) {
+  kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kCapitalised);
+  if (direction != ASSIST_INLET) kiv::write_assist(s, "(list) Bark Coefficients");
+}
+
+void* bark_new(t_symbol*, t_int32, t_atom*) {
+  auto* x = static_cast<t_bark*>(object_alloc(kiv::plugin.cls));
+  if (!x) return nullptr;
+  z_dsp_setup(&x->ob, 2);
+  x->ob.z_misc = Z_NO_INPLACE;
+  x->outlet = outlet_new(x, nullptr);
+  x->pfft = nullptr;
+  x->clock = clock_new(x, kiv::as_method(bark_tick));
+  return kiv::finish_new(&x->ob.z_ob);
+}
+
+void bark_free(t_bark* x) {
+  z_dsp_free(&x->ob);
+  kiv::splash_teardown(&x->ob.z_ob);
+  object_free(x->clock);
+}
+
+}  // namespace
+
+KIV_EXPORT int main() {
+  t_class* c = class_new("kiv.bark~", kiv::as_method(bark_new), kiv::as_method(bark_free),
+                         sizeof(t_bark), nullptr, A_GIMME, 0);
+  kiv::common_class_setup(c);
+  class_dspinit(c);
+  class_addmethod(c, kiv::as_method(bark_dsp64), "dsp64", A_CANT, 0);
+  class_addmethod(c, kiv::as_method(bark_assist), "assist", A_CANT, 0);
+  kiv::add_splash_attribute(c, offsetof(t_bark, splash));
+  kiv::intern_container_symbol();
+  kiv::register_class(c);
+  return 0;
+}

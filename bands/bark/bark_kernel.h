@@ -1,0 +1,36 @@
+// The 25 critical bands of the Bark scale and the band sums of a frame.
+#pragma once
+
+#include <math.h>
+#include <stdint.h>
+
+namespace kiv::bark {
+
+inline constexpr int32_t kBands = 25;
+
+// Bark value of a frequency in Hz.
+inline double bark(double f) {
+  return 3.5 * atan(((f / 7518.0) * f) / 7518.0) + 13.0 * atan(f / 1315.8);
+}
+
+// The band of a frequency: its Bark value truncated toward zero, or -1 when
+// that is not one of the 25 bands (a Bark value of 25 or more, or no value).
+inline int32_t band_of(double f) {
+  const double z = bark(f);
+  if (!(z > -1.0 && z < static_cast<double>(kBands))) return -1;
+  return static_cast<int32_t>(z);
+}
+
+// Adds the n bins of a frame, value(k) giving bin k, to the band sums, each
+// scaled by 1/30; bin k lies at k * (sr / n) * 0.5 Hz.
+template <class BinValue>
+void sum_bands(double sample_rate_hz, int32_t n, BinValue value, double* sums) {
+  for (int32_t b = 0; b < kBands; ++b) sums[b] = 0.0;
+  const double step = (sample_rate_hz / static_cast<double>(n)) * 0.5;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t band = band_of(static_cast<double>(k) * step);
+    if (band >= 0) sums[band] = value(k) * 0.03333333333333333 + sums[band];
+  }
+}
+
+}  // namespace kiv::bark

@@ -1,0 +1,178 @@
+// kiv.flatness~: the spectral flatness of every band between consecutive
+// frequencies of "freq", sent as one list per frame, lowest band first.
+#include <stddef.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "flatness_kernel.h"
+#include "frame.h"
+#include "list_output.h"
+#include "spectral_input.h"
+
+namespace {
+
+using kiv::flatness::kMaxFrequencies;
+
+struct t_flatness {
+  t_pxobject ob;
+  t_object* pfft;
+  t_object* splash;
+  double freq[kMaxFrequencies];        // "freq": band boundaries in Hz
+  t_int32 edge_bins[kMaxFrequencies];  // the bin of each boundary
+  t_int32 freq_count;                  // boundaries in use, 2 to 32
+  t_atom band_atoms[kMaxFrequencies];  // the list store: flatness of band i in atom i
+  t_int32 input_mode;
+  t_int32 fft_size;
+  t_int32 hop_size;  // spectral context; not read by this object
+  t_int32 overlap;
+  double sr;
+  t_int32 last_frame_length;  // a frame of another length rebuilds the edges
+  t_clock* clock;
+  void* outlet;
+};
+
+t_int32 boundaries(t_flatness* x) {
+  const t_int32 count = std::atomic_ref<t_int32>(x->freq_count).load(std::memory_order_relaxed);
+  return std::clamp<t_int32>(count, 2, kMaxFrequencies);
+}
+
+void rebuild_edges(t_flatness* x) {
+  const t_int32 n = std::atomic_ref<t_int32>(x->last_frame_length).load(std::memory_order_relaxed);
+  const t_int32 count = boundaries(x);
+  for (t_int32 i = 0; i < count; ++i)
+    x->edge_bins[i] = kiv::flatness::edge_bin(x->freq[i], x->sr, x->fft_size, n);
+}
+
+template <class BinValue>
+void analyse(t_flatness* x, t_int32 n, BinValue value) {
+  if (n != x->last_frame_length) {
+    std::atomic_ref<t_int32>(x->last_frame_length).store(n, std::memory_order_relaxed);
+    rebuild_edges(x);
+  }
+  const t_int32 count = boundaries(x);
+  for (t_int32 i = 0; i + 1 < count; ++i) {
+    // Edges are read once and kept inside the frame, even while a "freq"
+    // set on another thread is rebuilding them for another frame length.
+    const t_int32 lo = std::clamp<t_int32>(x->edge_bins[i], 0, std::max<t_int32>(n - 1, 0));
+    const t_int32 hi = std::clamp<t_int32>(x->edge_bins[i + 1], 0, std::max<t_int32>(n - 1, 0));
+    // A frame without bins has only empty bands.
+    const double flatness = n > 0 ? kiv::flatness::band_flatness(lo, hi, value) : 0.0;
+    atom_setfloat(&x->band_atoms[i], flatness);
+  }
+  kiv::list_output::arm(x->clock);
+}
+
+void flatness_perform64(t_flatness* x, t_object*, double** ins, t_int32, double**, t_int32,
+                        t_int32 n, t_int32, void*) {
+  const double* in = ins[0];
+  analyse(x, n, [in](t_int32 k) { return in[k]; });
+}
+
+void flatness_reim_perform64(t_flatness* x, t_object*, double** ins, t_int32, double**, t_int32,
+                             t_int32 n, t_int32, void*) {
+  const double* re = ins[0];
+  const double* im = ins[1];
+  analyse(x, n, [re, im](t_int32 k) { return kiv::magnitude(re[k], im[k]); });
+}
+
+void flatness_tick(t_flatness* x) {
+  kiv::list_output::send(x->outlet, boundaries(x) - 1, x->band_atoms);
+}
+
+void flatness_dsp64(t_flatness* x, t_object* dsp64, short* count, double samplerate, t_int32,
+                    t_int32) {
+  if (!kiv::find_container(&x->pfft)) {
+    x->input_mode = kiv::kNothingConnected;
+    kiv::list_output::cancel(x->clock);
+    return;
+  }
+  kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
+  x->sr = samplerate;
+  // A new sample rate or FFT size, or boundaries set while audio was off,
+  // take effect from this set-up on.
+  rebuild_edges(x);
+  x->input_mode = kiv::input_mode_from(count);
+  if (x->input_mode == kiv::kNothingConnected) {
+    kiv::list_output::cancel(x->clock);
+    return;
+  }
+  if (x->input_mode == kiv::kRealImag)
+    kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(flatness_reim_perform64));
+  else
+    kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(flatness_perform64));
+}
+
+// One value sets a single band from 0 Hz to half the sample rate of the
+// latest set-up; two or more set the boundaries as given, the first 32 of
+// them, neither sorted nor checked.
+t_max_err flatness_freq_set(t_flatness* x, t_object*, t_int32 argc, t_atom* argv) {
+  if (argc == 0 || !argv) return MAX_ERR_NONE;
+  t_int32 count;
+  if (argc == 1) {
+    x->freq[0] = 0.0;
+    x->freq[1] = x->sr * 0.5;
+    count = 2;
+  } else {
+    count = std::min<t_int32>(argc, kMaxFrequencies);
+    for (t_int32 i = 0; i < count; ++i) x->freq[i] = atom_getfloat(&argv[i]);
+  }
+  std::atomic_ref<t_int32>(x->freq_count).store(count, std::memory_order_relaxed);
+  if (sys_getdspstate()) rebuild_edges(x);
+  return MAX_ERR_NONE;
+}
+
+void flatness_assist(t_flatness* x, void*, t_int32 direction, t_int32 index, char* s) {
+  kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kCapitalised);
+  if (direction != ASSIST_INLET && index == 0) kiv::write_assist(s, "(signal) Spectral Flatness");
+}
+
+void* flatness_new(t_symbol*, t_int32, t_atom*) {
+  auto* x = static_cast<t_flatness*>(object_alloc(kiv::plugin.cls));
+  if (!x) return nullptr;
+  z_dsp_setup(&x->ob, 2);
+  x->ob.z_misc = Z_NO_INPLACE;
+  x->outlet = outlet_new(x, nullptr);
+  x->pfft = nullptr;
+  x->clock = clock_new(x, kiv::as_method(flatness_tick));
+  const double defaults[] = {250.0, 500.0, 1000.0, 2000.0, 4000.0};
+  std::copy(std::begin(defaults), std::end(defaults), x->freq);
+  x->last_frame_length = 0;
+  x->freq_count = 5;
+  // Every atom of the store is a float from the start, so that a list sent
+  // after "freq" grew never carries atoms no frame has written.
+  for (t_atom& a : x->band_atoms) atom_setfloat(&a, 0.0);
+  return kiv::finish_new(&x->ob.z_ob);
+}
+
+void flatness_free(t_flatness* x) {
+  z_dsp_free(&x->ob);
+  kiv::splash_teardown(&x->ob.z_ob);
+  object_free(x->clock);
+}
+
+}  // namespace
+
+KIV_EXPORT int main() {
+  t_class* c = class_new("kiv.flatness~", kiv::as_method(flatness_new),
+                         kiv::as_method(flatness_free), sizeof(t_flatness), nullptr, A_GIMME, 0);
+  kiv::common_class_setup(c);
+  class_dspinit(c);
+  class_addmethod(c, kiv::as_method(flatness_dsp64), "dsp64", A_CANT, 0);
+  class_addmethod(c, kiv::as_method(flatness_assist), "assist", A_CANT, 0);
+  kiv::add_splash_attribute(c, offsetof(t_flatness, splash));
+
+  t_object* freq =
+      KIV_ATTR_OFFSET_ARRAY_NEW("freq", "float64", kMaxFrequencies, t_flatness, freq, freq_count);
+  object_method_imp(freq, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr);
+  object_method_imp(freq, gensym("setmethod"), gensym("set"),
+                    reinterpret_cast<void*>(kiv::as_method(flatness_freq_set)), nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr);
+  class_addattr(c, freq);
+  class_attr_addattr_format(c, "freq", "label", gensym("symbol"), 0, "s", gensym_tr("Frequencies"));
+
+  kiv::intern_container_symbol();
+  kiv::register_class(c);
+  return 0;
+}

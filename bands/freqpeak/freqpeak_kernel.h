@@ -1,0 +1,86 @@
+// Spectral peaks of a frame: a one-pole smoothing across the bins, a
+// five-point local-maximum test on the smoothed values and a parabolic
+// refinement of each peak on the raw values.
+#pragma once
+
+#include <math.h>
+#include <stdint.h>
+
+namespace kiv::freqpeak {
+
+struct ScanParams {
+  double threshold;   // a smoothed bin must exceed this to be a peak
+  int32_t max_peaks;  // the scan stops accepting at this count
+};
+
+// Scans the n bins of a frame in rising order, value(j) giving bin j's
+// value, and stores each accepted peak's fractional bin position and
+// interpolated height at the next free index of positions and heights.
+// Returns the number accepted. positions must hold n values; the scan writes
+// position slots only below the accepted count + 1, which stays below n.
+template <class BinValue>
+int32_t scan(int32_t n, BinValue value, ScanParams params, double* positions, double* heights) {
+  int32_t count = 0;
+  // The last four smoothed values s(j-4) .. s(j-1) and raw values
+  // v(j-3) .. v(j-1); the smoothing restarts from 0 every frame.
+  double s4 = 0.0, s3 = 0.0, s2 = 0.0, s1 = 0.0;
+  double v3 = 0.0, v2 = 0.0, v1 = 0.0;
+  for (int32_t j = 0; j < n; ++j) {
+    const double v = value(j);
+    const double s = 0.5 * s1 + 0.5 * v;
+    if (j >= 9 && count < params.max_peaks) {
+      // The candidate is bin k = j - 2, with two smoothed neighbours each side.
+      const double sk = s2;
+      if (sk > params.threshold && sk > s4 && sk > s3 && sk > s1 && sk > s) {
+        const double alpha = v3, beta = v2, gamma = v1;
+        const double p = 0.5 * (alpha - gamma) / (alpha - 2.0 * beta + gamma);
+        const double x = static_cast<double>(j - 2) + p;
+        positions[count] = x;
+        // A refinement that leaves the frame drops the peak; its slot is
+        // reused by the next one.
+        if (!(x < 0.0 || x >= static_cast<double>(n))) {
+          heights[count] = beta - 0.25 * (alpha - gamma) * p;
+          ++count;
+        }
+      }
+    }
+    s4 = s3;
+    s3 = s2;
+    s2 = s1;
+    s1 = s;
+    v3 = v2;
+    v2 = v1;
+    v1 = v;
+  }
+  return count;
+}
+
+// The frequency of one bin step, (sr / n) * 0.5, and the amplitude scale
+// 1 / n of a frame of n bins.
+struct Factors {
+  double hz_per_bin;
+  double amplitude_scale;
+};
+
+inline Factors factors(double sample_rate_hz, int32_t n) {
+  const double nd = static_cast<double>(n);
+  return {(sample_rate_hz / nd) * 0.5, 1.0 / nd};
+}
+
+// The reported amplitude sqrt(height) * scale, limited to [0, 1]: a value
+// not above 0 (not-a-number included) gives 0, one not below 1 gives 1.
+inline double amplitude(double height, double scale) {
+  const double a = sqrt(height) * scale;
+  if (!(a > 0.0)) return 0.0;
+  if (!(a < 1.0)) return 1.0;
+  return a;
+}
+
+// The peaks setter's limits.
+inline int32_t clamp_peaks(int64_t v) {
+  if (v <= 4) return 4;
+  if (v > 256) return 256;
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace kiv::freqpeak

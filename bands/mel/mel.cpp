@@ -1,0 +1,163 @@
+// kiv.mel~: the sums of every frame through a bank of "bands" triangular
+// mel filters, sent as one list, lowest band first.
+#include <stddef.h>
+
+#include <atomic>
+
+#include "frame.h"
+#include "list_output.h"
+#include "mel_kernel.h"
+#include "spectral_input.h"
+
+namespace {
+
+using kiv::mel::kTableSize;
+
+struct t_mel {
+  t_pxobject ob;
+  t_object* pfft;
+  t_object* splash;
+  t_int32 fft_size;
+  t_int32 hop_size;  // spectral context; not read by this object
+  t_int32 overlap;
+  double sr;
+  t_int32 input_mode;
+  t_int32 bands;        // "bands", 4 to 256
+  double max_mel;       // mel value of half the sample rate
+  double* edge_freqs;   // kTableSize edge frequencies in Hz
+  t_int32* edge_bins;   // kTableSize edge bins
+  double* band_values;  // the list store: kTableSize band sums
+  double* band_norms;   // kTableSize band weights
+  t_clock* clock;
+  void* outlet;
+};
+
+t_int32 current_bands(t_mel* x) {
+  return kiv::mel::clamp_bands(std::atomic_ref<t_int32>(x->bands).load(std::memory_order_relaxed));
+}
+
+kiv::mel::FilterTable table(t_mel* x) {
+  return {x->edge_freqs, x->edge_bins, x->band_values, x->band_norms};
+}
+
+void rebuild(t_mel* x) {
+  kiv::mel::build(table(x), current_bands(x), x->sr, x->fft_size, x->max_mel);
+}
+
+void mel_perform64(t_mel* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
+                   t_int32, void*) {
+  const double* in = ins[0];
+  kiv::mel::apply(
+      table(x), current_bands(x), n, [in](t_int32 k) { return in[k]; }, x->band_values);
+  kiv::list_output::arm(x->clock);
+}
+
+void mel_reim_perform64(t_mel* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
+                        t_int32, void*) {
+  const double* re = ins[0];
+  const double* im = ins[1];
+  kiv::mel::apply(
+      table(x), current_bands(x), n, [re, im](t_int32 k) { return kiv::power(re[k], im[k]); },
+      x->band_values);
+  kiv::list_output::arm(x->clock);
+}
+
+void mel_tick(t_mel* x) {
+  t_atom atoms[kiv::mel::kMaxBands];
+  const t_int32 bands = current_bands(x);
+  kiv::list_output::set_floats(atoms, x->band_values, bands);
+  kiv::list_output::send(x->outlet, bands, atoms);
+}
+
+void mel_dsp64(t_mel* x, t_object* dsp64, short* count, double samplerate, t_int32, t_int32) {
+  if (!kiv::find_container(&x->pfft)) {
+    x->input_mode = kiv::kNothingConnected;
+    kiv::list_output::cancel(x->clock);
+    return;
+  }
+  kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
+  x->sr = samplerate;
+  x->max_mel = kiv::mel::mel(x->sr * 0.5);
+  rebuild(x);
+  x->input_mode = kiv::input_mode_from(count);
+  if (x->input_mode == kiv::kNothingConnected) {
+    kiv::list_output::cancel(x->clock);
+    return;
+  }
+  if (x->input_mode == kiv::kRealImag)
+    kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(mel_reim_perform64));
+  else
+    kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(mel_perform64));
+}
+
+t_max_err mel_bands_set(t_mel* x, t_object*, t_int32 argc, t_atom* argv) {
+  if (argc == 0 || !argv) return MAX_ERR_NONE;
+  std::atomic_ref<t_int32>(x->bands).store(kiv::mel::clamp_bands(atom_getlong(argv)));
+  if (sys_getdspstate()) rebuild(x);
+  return MAX_ERR_NONE;
+}
+
+void mel_assist(t_mel* x, void*, t_int32 direction, t_int32 index, char* s) {
+  kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kLowerCase);
+  if (direction != ASSIST_INLET) kiv::write_assist(s, "(list) Mel Coefficients");
+}
+
+void* mel_new(t_symbol*, t_int32 argc, t_atom* argv) {
+  auto* x = static_cast<t_mel*>(object_alloc(kiv::plugin.cls));
+  if (!x) return nullptr;
+  z_dsp_setup(&x->ob, 2);
+  x->ob.z_misc = Z_NO_INPLACE;
+  x->outlet = outlet_new(x, nullptr);
+  x->bands = 24;
+  x->pfft = nullptr;
+  x->edge_freqs = static_cast<double*>(sysmem_newptr(kTableSize * sizeof(double)));
+  x->edge_bins = static_cast<t_int32*>(sysmem_newptr(kTableSize * sizeof(t_int32)));
+  x->band_values = static_cast<double*>(sysmem_newptr(kTableSize * sizeof(double)));
+  x->band_norms = static_cast<double*>(sysmem_newptr(kTableSize * sizeof(double)));
+  if (!x->edge_freqs || !x->edge_bins || !x->band_values || !x->band_norms) {
+    object_free(x);
+    return nullptr;
+  }
+  // Until the first set-up the bank is empty, so that a list sent after
+  // "bands" grew never carries uninitialised values.
+  kiv::mel::clear(table(x), kTableSize);
+  x->clock = clock_new(x, kiv::as_method(mel_tick));
+  attr_args_process(x, static_cast<short>(argc), argv);
+  return kiv::finish_new(&x->ob.z_ob);
+}
+
+void mel_free(t_mel* x) {
+  z_dsp_free(&x->ob);
+  kiv::splash_teardown(&x->ob.z_ob);
+  object_free(x->clock);
+  sysmem_freeptr(x->edge_freqs);
+  sysmem_freeptr(x->edge_bins);
+  sysmem_freeptr(x->band_values);
+  sysmem_freeptr(x->band_norms);
+}
+
+}  // namespace
+
+KIV_EXPORT int main() {
+  t_class* c = class_new("kiv.mel~", kiv::as_method(mel_new), kiv::as_method(mel_free),
+                         sizeof(t_mel), nullptr, A_GIMME, 0);
+  class_dspinit(c);
+  kiv::common_class_setup(c);
+  class_addmethod(c, kiv::as_method(mel_dsp64), "dsp64", A_CANT, 0);
+  class_addmethod(c, kiv::as_method(mel_assist), "assist", A_CANT, 0);
+  kiv::add_splash_attribute(c, offsetof(t_mel, splash));
+
+  t_object* bands = KIV_ATTR_OFFSET_NEW("bands", "long", t_mel, bands);
+  object_method_imp(bands, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr);
+  object_method_imp(bands, gensym("setmethod"), gensym("set"),
+                    reinterpret_cast<void*>(kiv::as_method(mel_bands_set)), nullptr, nullptr,
+                    nullptr, nullptr, nullptr, nullptr);
+  class_addattr(c, bands);
+  class_attr_addattr_format(c, "bands", "label", gensym("symbol"), 0, "s",
+                            gensym_tr("Number of Mel Bands"));
+
+  kiv::intern_container_symbol();
+  kiv::register_class(c);
+  return 0;
+}
