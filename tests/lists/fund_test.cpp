@@ -37,6 +37,9 @@ TEST_F(FundTest, VotesForTheSubharmonicsAndSendsTheWinner) {
       {"kiv.fund @freqmin 20 @freqmax 22050", "220 1 440 1 660 1 880 1", 57.0, 4.0},
       // Pitches 48 and 60 tie at 1.75 on the half-semitone grid.
       {"kiv.fund @grid 0.5 @freqmin 100 @freqmax 1000", "262 1 523 0.5 784 0.25", 48.0, 1.75},
+      // 13000 Hz is pitch 128, past the last slot: only its subharmonics vote
+      // (116, 109, 104, 100, 97, 94).
+      {"kiv.fund @freqmin 20 @freqmax 22050", "13000 1", 94.0, 1.0},
       // A trailing odd atom is ignored; integers count as numbers.
       {"kiv.fund @freqmin 20", "440 1 262", 35.0, 1.0},
       // Before any bound is set the range is pitch 0 to 127. 7.85 Hz is pitch

@@ -118,8 +118,6 @@ struct Objects {
   std::vector<Message> out[kClassCount];
 };
 
-bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
-
 double attribute(t_object* x, const char* name) {
   const auto v = g_host->get_attribute(x, name);
   if (v.size() != 1) fail("attribute without one value");
