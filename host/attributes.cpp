@@ -156,6 +156,8 @@ t_max_err set_attribute(t_object* x, HostAttribute* attr, std::int32_t ac, const
       a.a_w.w_long = v;
     } else {
       double v = a.a_w.w_float;
+      // A not-a-number is no value in the range: it becomes the bound in force.
+      if (std::isnan(v)) v = attr->clip_min ? attr->min : attr->max;
       if (attr->clip_min && v < attr->min) v = attr->min;
       if (attr->clip_max && v > attr->max) v = attr->max;
       a.a_w.w_float = v;

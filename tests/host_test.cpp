@@ -65,6 +65,7 @@ TEST_F(HostTestPackage, ClipFiltersClampEveryValueSet) {
       {"big", make_long(0), 1},            {"big", make_long(1LL << 40), 2147483647.0},
       {"big", make_long(5000000000), 2147483647.0},
       {"flag", make_long(1), 1},
+      {"clipped", make_float(std::nan("")), 1}, {"level", make_float(std::nan("")), 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attr);
