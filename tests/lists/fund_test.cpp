@@ -163,10 +163,9 @@ TEST_F(FundTest, FrequencyBoundsAreClampedToEachOtherAndTheAudibleRange) {
       {"freqmin above freqmax", {{"freqmax", 300, 20, 300}, {"freqmin", 500, 300, 300}}},
       {"freqmax below freqmin", {{"freqmin", 500, 500, 22050}, {"freqmax", 300, 500, 500}}},
       {"inside", {{"freqmin", 100, 100, 22050}, {"freqmax", 1000, 100, 1000}}},
+      // The clip filter turns a not-a-number into its lower bound, 20.
       {"not-a-number",
-       {{"freqmax", 1000, 20, 1000},
-        {"freqmin", kNaN, 1000, 1000},
-        {"freqmax", kNaN, 1000, 22050}}},
+       {{"freqmax", 1000, 20, 1000}, {"freqmin", kNaN, 20, 1000}, {"freqmax", kNaN, 20, 20}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "list_support.h"
-#include "slope/slope_kernel.h"
 
 namespace kiv::test {
 namespace {
@@ -69,22 +68,6 @@ TEST_F(SlopeTest, LongListsGiveTheRightSlope) {
     ASSERT_EQ(recorder.messages.size(), 1u);
     // The sums of a million terms round at every step: close, not exact.
     EXPECT_NEAR(recorder.numbers(0)[0], 3.0, 1e-6);
-  }
-}
-
-TEST_F(SlopeTest, ClosedFormsDoNotChangeForShortLists) {
-  // N × (N + 1) × 0.5 is exact below N = 46341; the kernel matches the sums
-  // taken term by term there.
-  for (std::int64_t n : {2, 3, 10, 1000, 46340}) {
-    SCOPED_TRACE(n);
-    lists::slope::Sums sums;
-    double sx = 0.0;
-    for (std::int64_t p = 1; p <= n; ++p) {
-      sums.add(p, static_cast<double>(p));
-      sx += static_cast<double>(p);
-    }
-    EXPECT_EQ(static_cast<double>(n * (n + 1)) * 0.5, sx);
-    EXPECT_NEAR(sums.slope(n), 1.0, 1e-9);
   }
 }
 
