@@ -1,0 +1,209 @@
+// The time-domain side of pfft~: windowing, the transform and the hand-over
+// of one spectral frame per hop to the inner chain.
+#include "pfft.h"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace kiv::host {
+
+namespace {
+
+// FFTW's planner keeps global state: plans are made and destroyed one at a
+// time.
+std::mutex& planner_mutex() {
+  static std::mutex m;
+  return m;
+}
+
+Pfft::Options validated(Pfft::Options o) {
+  const std::int32_t n = o.fft_size;
+  if (n < 2 || n > 65536 || (n & (n - 1)) != 0)
+    throw std::invalid_argument("the FFT size must be a power of two from 2 to 65536, not " +
+                                std::to_string(n));
+  if (o.hop_size < 1 || o.hop_size > n)
+    throw std::invalid_argument("the hop size must lie between 1 and the FFT size " +
+                                std::to_string(n) + ", not " + std::to_string(o.hop_size));
+  if (!(o.sample_rate > 0.0) || !std::isfinite(o.sample_rate))
+    throw std::invalid_argument("the sample rate must be a positive number");
+  return o;
+}
+
+}  // namespace
+
+std::optional<Window> window_from_name(std::string_view name) {
+  if (name == "hann") return Window::kHann;
+  if (name == "rect") return Window::kRect;
+  if (name == "hamming") return Window::kHamming;
+  if (name == "blackman") return Window::kBlackman;
+  return std::nullopt;
+}
+
+const char* window_name(Window window) {
+  switch (window) {
+    case Window::kHann:
+      return "hann";
+    case Window::kRect:
+      return "rect";
+    case Window::kHamming:
+      return "hamming";
+    case Window::kBlackman:
+      return "blackman";
+  }
+  return "hann";
+}
+
+std::vector<double> make_window(Window window, std::int32_t size) {
+  std::vector<double> w(static_cast<std::size_t>(std::max(size, 0)));
+  const double two_pi = 2.0 * std::numbers::pi;
+  for (std::int32_t j = 0; j < size; ++j) {
+    // Periodic forms: the phase runs over j / N, so that overlapping
+    // windows add up evenly.
+    const double phase = two_pi * j / size;
+    double v = 1.0;
+    switch (window) {
+      case Window::kHann:
+        v = 0.5 - 0.5 * std::cos(phase);
+        break;
+      case Window::kRect:
+        v = 1.0;
+        break;
+      case Window::kHamming:
+        v = 0.54 - 0.46 * std::cos(phase);
+        break;
+      case Window::kBlackman:
+        v = 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2.0 * phase);
+        break;
+    }
+    w[static_cast<std::size_t>(j)] = v;
+  }
+  return w;
+}
+
+struct Pfft::Transform {
+  double* in = nullptr;
+  fftw_complex* out = nullptr;
+  fftw_plan plan = nullptr;
+
+  explicit Transform(std::int32_t n) {
+    std::lock_guard lock(planner_mutex());
+    in = fftw_alloc_real(static_cast<std::size_t>(n));
+    out = fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1));
+    if (in && out) plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+    if (!plan) {
+      release();
+      throw std::bad_alloc();
+    }
+  }
+  ~Transform() {
+    std::lock_guard lock(planner_mutex());
+    release();
+  }
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+ private:
+  void release() {
+    if (plan) fftw_destroy_plan(plan);
+    if (in) fftw_free(in);
+    if (out) fftw_free(out);
+    plan = nullptr;
+    in = nullptr;
+    out = nullptr;
+  }
+};
+
+Pfft::Pfft(Options options)
+    : options_(validated(options)),
+      container_(options_.fft_size, options_.hop_size),
+      chain_(options_.sample_rate, &container_),
+      window_(make_window(options_.window, options_.fft_size)),
+      pending_(static_cast<std::size_t>(options_.fft_size), 0.0),
+      re_(static_cast<std::size_t>(options_.fft_size / 2), 0.0),
+      im_(static_cast<std::size_t>(options_.fft_size / 2), 0.0),
+      magnitude_(static_cast<std::size_t>(options_.fft_size / 2), 0.0),
+      transform_(std::make_unique<Transform>(options_.fft_size)) {}
+
+Pfft::~Pfft() = default;
+
+int Pfft::add(t_object* object, SpectralInput input) {
+  const bool both = input == SpectralInput::kRealImag;
+  const int index = chain_.add(object, {true, both});
+  inner_.push_back(Inner{index, input});
+  return index;
+}
+
+std::int64_t Pfft::frame_count(std::int64_t samples, std::int32_t hop_size) {
+  if (samples <= 0 || hop_size <= 0) return 0;
+  return (samples + hop_size - 1) / hop_size;
+}
+
+double Pfft::frame_time(std::int64_t index) const {
+  const double start = static_cast<double>(index) * options_.hop_size;
+  return (start + options_.fft_size / 2) / options_.sample_rate;
+}
+
+std::size_t Pfft::feed(std::span<const double> samples) {
+  if (ended_) return 0;
+  const auto room = static_cast<std::size_t>(options_.fft_size - filled_);
+  const std::size_t take = std::min(room, samples.size());
+  std::copy_n(samples.begin(), take, pending_.begin() + filled_);
+  filled_ += static_cast<std::int32_t>(take);
+  return take;
+}
+
+void Pfft::end_of_input() { ended_ = true; }
+
+bool Pfft::frame_ready() const { return filled_ == options_.fft_size || (ended_ && filled_ > 0); }
+
+std::int64_t Pfft::run_frame() {
+  const std::int32_t n = options_.fft_size;
+  const std::int32_t bins = n / 2;
+  double* in = transform_->in;
+  for (std::int32_t j = 0; j < filled_; ++j)
+    in[j] = window_[static_cast<std::size_t>(j)] * pending_[static_cast<std::size_t>(j)];
+  // Past the end of the input the window holds zeros.
+  for (std::int32_t j = filled_; j < n; ++j) in[j] = 0.0;
+  fftw_execute(transform_->plan);
+  const fftw_complex* out = transform_->out;
+  for (std::int32_t k = 0; k < bins; ++k) {
+    const double re = out[k][0];
+    const double im = out[k][1];
+    re_[static_cast<std::size_t>(k)] = re;
+    im_[static_cast<std::size_t>(k)] = im;
+    magnitude_[static_cast<std::size_t>(k)] = std::sqrt(re * re + im * im);
+  }
+  for (const Inner& inner : inner_) {
+    auto left = chain_.input(inner.index, 0);
+    if (inner.input == SpectralInput::kRealImag) {
+      std::copy(re_.begin(), re_.end(), left.begin());
+      if (chain_.signal_inlets(inner.index) > 1) {
+        auto right = chain_.input(inner.index, 1);
+        std::copy(im_.begin(), im_.end(), right.begin());
+      }
+    } else {
+      std::copy(magnitude_.begin(), magnitude_.end(), left.begin());
+    }
+  }
+  chain_.tick(bins);
+
+  // Move on by one hop: the window now starts hop samples later.
+  const std::int32_t hop = options_.hop_size;
+  if (hop < filled_) {
+    std::memmove(pending_.data(), pending_.data() + hop,
+                 static_cast<std::size_t>(filled_ - hop) * sizeof(double));
+    filled_ -= hop;
+  } else {
+    filled_ = 0;
+  }
+  return next_frame_++;
+}
+
+}  // namespace kiv::host

@@ -1,0 +1,137 @@
+// The time-domain side of the stand-in host's spectral container pfft~:
+// it takes audio in blocks of any length, cuts it into overlapping windows,
+// transforms each one and hands the inner chain one spectral frame per hop,
+// as the host's own container does with its default window.
+//
+// Frame i covers the samples i·hop … i·hop + N − 1 (zeros past the end of
+// the input); frames go on while i·hop lies inside the input. Each window is
+// multiplied by the analysis window and transformed without normalisation,
+// X[k] = Σ w[j] x[j] e^(−2πijk/N), and the inner objects receive the N/2
+// bins 0 … N/2 − 1 (the Nyquist bin is left out): real and imaginary parts
+// on their two inlets, or the magnitudes on the left inlet alone. The time
+// stamp of frame i is the centre of its window, (i·hop + N/2) / sample rate.
+//
+// The transform's plan is made once, when the container is built; running a
+// frame allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "host.h"
+
+namespace kiv::host {
+
+// Periodic analysis windows of length N: w[j] for j = 0 … N − 1.
+enum class Window { kHann, kRect, kHamming, kBlackman };
+
+// "hann", "rect", "hamming", "blackman".
+std::optional<Window> window_from_name(std::string_view name);
+const char* window_name(Window window);
+std::vector<double> make_window(Window window, std::int32_t size);
+
+// What an inner object's signal inlets receive.
+enum class SpectralInput {
+  kRealImag,   // real parts on the left inlet, imaginary parts on the right
+  kAmplitude,  // magnitudes on the left inlet, nothing on the right
+};
+
+class Pfft {
+ public:
+  struct Options {
+    std::int32_t fft_size = 1024;  // a power of two, 2 … 65536
+    std::int32_t hop_size = 256;   // 1 … fft_size
+    double sample_rate = 44100.0;
+    Window window = Window::kHann;
+  };
+
+  // Throws std::invalid_argument for sizes the container cannot take.
+  explicit Pfft(Options options);
+  ~Pfft();
+  Pfft(const Pfft&) = delete;
+  Pfft& operator=(const Pfft&) = delete;
+
+  // Objects meant for the inner chain are created inside this container
+  // (Host::create(text, &pfft.container())), then added.
+  const Container& container() const { return container_; }
+  DspChain& chain() { return chain_; }
+  // Adds an object to the inner chain; returns its index in the chain.
+  int add(t_object* object, SpectralInput input);
+  void start() { chain_.start(); }
+  void stop() { chain_.stop(); }
+
+  std::int32_t fft_size() const { return options_.fft_size; }
+  std::int32_t hop_size() const { return options_.hop_size; }
+  std::int32_t bins() const { return options_.fft_size / 2; }
+  double sample_rate() const { return options_.sample_rate; }
+  Window window() const { return options_.window; }
+
+  // Number of frames for an input of the given length: ceil(samples / hop).
+  static std::int64_t frame_count(std::int64_t samples, std::int32_t hop_size);
+  // Centre of frame i's window, in seconds.
+  double frame_time(std::int64_t index) const;
+
+  // Takes samples into the window until it is full; returns how many were
+  // taken. After end_of_input() nothing more is taken.
+  std::size_t feed(std::span<const double> samples);
+  // No more input: the remaining frames are padded with zeros.
+  void end_of_input();
+  // True when the next frame can run: its window is full, or the input has
+  // ended and the frame still starts inside it.
+  bool frame_ready() const;
+  // Transforms the window, runs the inner chain on the frame (N/2 bins) and
+  // moves on by one hop. Returns the index of the frame that ran.
+  std::int64_t run_frame();
+  std::int64_t frames_done() const { return next_frame_; }
+
+  // The spectrum of the last frame that ran, bins 0 … N/2 − 1.
+  std::span<const double> real() const { return {re_.data(), re_.size()}; }
+  std::span<const double> imag() const { return {im_.data(), im_.size()}; }
+
+  // Feeds a block of audio, running every frame it completes; on_frame(i,
+  // time) is called after frame i ran.
+  template <class OnFrame>
+  void process(std::span<const double> block, OnFrame&& on_frame) {
+    while (!block.empty()) {
+      block = block.subspan(feed(block));
+      while (frame_ready()) {
+        const std::int64_t i = run_frame();
+        on_frame(i, frame_time(i));
+      }
+    }
+  }
+  // Ends the input and runs the frames that remain.
+  template <class OnFrame>
+  void finish(OnFrame&& on_frame) {
+    end_of_input();
+    while (frame_ready()) {
+      const std::int64_t i = run_frame();
+      on_frame(i, frame_time(i));
+    }
+  }
+
+ private:
+  struct Transform;
+  struct Inner {
+    int index;
+    SpectralInput input;
+  };
+
+  Options options_;
+  Container container_;
+  DspChain chain_;
+  std::vector<Inner> inner_;
+  std::vector<double> window_;
+  std::vector<double> pending_;  // the current window's samples, oldest first
+  std::int32_t filled_ = 0;      // samples of input in pending_
+  bool ended_ = false;
+  std::int64_t next_frame_ = 0;
+  std::vector<double> re_, im_, magnitude_;
+  std::unique_ptr<Transform> transform_;
+};
+
+}  // namespace kiv::host

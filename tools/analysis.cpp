@@ -1,0 +1,446 @@
+#include "analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string_view>
+
+#include "classes.h"
+#include "failure.h"
+#include "numbers.h"
+#include "objects.h"
+
+namespace kiv::tool {
+
+namespace {
+
+// The message objects' inputs, chosen so that the estimates mean something
+// on recordings of instruments (README, "The default chain").
+constexpr std::size_t kVirtfundPartials = 6;  // the strongest peaks only
+constexpr std::size_t kPitchSlopeFrames = 5;  // consecutive frames with a pitch
+constexpr double kBandEnergyFloor = 1e-6;     // kiv.dct's band-energy floor
+// The peak threshold: the level of a sinusoid 60 dB below full scale.
+constexpr double kPeakFloorAmplitude = 0.001;
+
+enum class Role {
+  kFrameValue,    // one value per signal outlet
+  kSpectrum,      // kiv.energy~: one value per bin
+  kList,          // a list object's list
+  kFund,          // kiv.fund on the peaks found
+  kVirtfund,      // kiv.virtfund on the strongest peak frequencies
+  kPeakDecrease,  // kiv.decrease on the peak amplitudes
+  kDct,           // kiv.dct on the log mel bands
+  kPitchSlope,    // kiv.slope on the recent pitches of kiv.fund
+};
+
+Role role_of(const ClassEntry& entry) {
+  const std::string_view name = entry.name;
+  if (name == "kiv.energy~") return Role::kSpectrum;
+  if (name == "kiv.freqpeak~" || name == "kiv.mel~" || name == "kiv.bark~" ||
+      name == "kiv.flatness~")
+    return Role::kList;
+  if (name == "kiv.fund") return Role::kFund;
+  if (name == "kiv.virtfund") return Role::kVirtfund;
+  if (name == "kiv.decrease") return Role::kPeakDecrease;
+  if (name == "kiv.dct") return Role::kDct;
+  if (name == "kiv.slope") return Role::kPitchSlope;
+  return Role::kFrameValue;
+}
+
+// The class whose list a message object takes, and the words of its columns.
+const char* source_class(Role role) {
+  switch (role) {
+    case Role::kFund:
+    case Role::kVirtfund:
+    case Role::kPeakDecrease:
+      return "kiv.freqpeak~";
+    case Role::kDct:
+      return "kiv.mel~";
+    case Role::kPitchSlope:
+      return "kiv.fund";
+    default:
+      return nullptr;
+  }
+}
+
+std::string column_base(const ClassEntry& entry, Role role) {
+  if (role == Role::kPeakDecrease) return "peak_decrease";
+  if (role == Role::kPitchSlope) return "pitch_slope";
+  return std::string(entry.word);
+}
+
+double first_number(const std::vector<t_atom>& atoms) {
+  return atoms.empty() ? 0.0 : atom_getfloat(&atoms.front());
+}
+
+}  // namespace
+
+const char* list_source(std::string_view class_name) {
+  const ClassEntry* entry = find_class(class_name);
+  return entry ? source_class(role_of(*entry)) : nullptr;
+}
+
+struct Analysis::Node {
+  const ClassEntry* entry = nullptr;
+  Role role = Role::kFrameValue;
+  t_object* object = nullptr;
+  int chain_index = -1;
+  std::size_t first_column = 0;
+  std::size_t width = 0;
+  Node* source = nullptr;
+  std::vector<host::Message> inbox;
+  // This frame's result: the list sent, or the value.
+  bool sent = false;
+  std::vector<double> list;
+  std::vector<double> history;  // kiv.slope: the recent pitches
+  std::vector<t_atom> atoms;    // the list a message object is sent
+};
+
+std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings) {
+  const auto window = host::make_window(settings.window, settings.fft_size);
+  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / settings.fft_size;
+  // Height of the spectral peak of a sinusoid of the given amplitude: the
+  // magnitude a·N·gain/2, or its square, the power, for real/imaginary input.
+  const double magnitude = kPeakFloorAmplitude * settings.fft_size * gain / 2.0;
+  const double threshold =
+      settings.input == host::SpectralInput::kRealImag ? magnitude * magnitude : magnitude;
+  return {
+      {"kiv.ampstats~", {}},
+      {"kiv.flux~", {}},
+      {"kiv.spread~", {}},
+      {"kiv.skewness~", {}},
+      {"kiv.kurtosis~", {}},
+      {"kiv.slope~", {}},
+      {"kiv.rolloff~", {}},
+      {"kiv.decrease~", {}},
+      {"kiv.freqpeak~ @threshold " + number_text(threshold) + " @autolength 1", {}},
+      {"kiv.mel~", {}},
+      {"kiv.bark~", {}},
+      {"kiv.flatness~", {}},
+      {"kiv.fund @freqmin 27.5 @freqmax 4200", {}},
+      {"kiv.virtfund @quiet 1", {}},
+      {"kiv.decrease", {}},
+      {"kiv.slope", {}},
+      {"kiv.dct @fbe 1", {}},
+      {"kiv.energy~", {}},
+  };
+}
+
+Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sample_rate,
+                   std::vector<std::string>& notes)
+    : host_(host), settings_(settings) {
+  try {
+    pfft_ = std::make_unique<host::Pfft>(
+        host::Pfft::Options{settings.fft_size, settings.hop_size(), sample_rate, settings.window});
+  } catch (const std::invalid_argument& e) {
+    throw Failure(kUsage, e.what());
+  }
+  std::vector<std::pair<std::string, int>> seen;  // column bases and how often each came
+  columns_ = {"frame", "time"};
+  for (const ObjectSpec& spec : settings.objects) {
+    auto node = std::make_unique<Node>();
+    node->entry = &class_of_box(spec.box);
+    node->role = role_of(*node->entry);
+    const bool signal = node->entry->kind == ClassKind::kSignal;
+    node->object =
+        make_object(host_, spec.box, signal ? &pfft_->container() : nullptr, spec.messages, notes);
+    if (signal) node->chain_index = pfft_->add(node->object, settings.input);
+    Node* raw = node.get();
+    host_.set_sink(node->object,
+                   [raw](t_object*, const host::Message& m) { raw->inbox.push_back(m); });
+
+    if (const char* wanted = source_class(node->role)) {
+      for (const auto& other : nodes_)
+        if (other->entry->name == wanted) {
+          node->source = other.get();
+          break;
+        }
+      if (!node->source)
+        throw Failure(kUsage, std::string(node->entry->name) + " takes its lists from a " + wanted +
+                                  ": give one before it (-x " + wanted + ")");
+    }
+
+    // Column widths, read from the attributes as the messages left them.
+    const auto attr = [&](const char* name) { return host_.get_attribute(node->object, name); };
+    const int bins = pfft_->bins();
+    std::vector<std::string> subs;  // column suffixes; empty: one column named by the base
+    switch (node->role) {
+      case Role::kFrameValue: {
+        const int outlets = pfft_->chain().signal_outlets(node->chain_index);
+        if (node->entry->name == "kiv.ampstats~" && outlets == 4)
+          subs = {"min", "mean", "max", "sum"};
+        else if (outlets != 1)
+          for (int k = 1; k <= outlets; ++k) subs.push_back(std::to_string(k));
+        break;
+      }
+      case Role::kSpectrum:
+        if (settings.spectrum)
+          for (int k = 1; k <= bins; ++k) subs.push_back(std::to_string(k));
+        break;
+      case Role::kList: {
+        const std::string_view name = node->entry->name;
+        if (name == "kiv.freqpeak~") {
+          const auto peaks = static_cast<int>(first_number(attr("peaks")));
+          for (int k = 1; k <= peaks; ++k) {
+            subs.push_back("freq_" + std::to_string(k));
+            subs.push_back("amp_" + std::to_string(k));
+          }
+        } else {
+          int width = 25;  // Bark bands
+          if (name == "kiv.mel~") width = static_cast<int>(first_number(attr("bands")));
+          if (name == "kiv.flatness~") width = static_cast<int>(attr("freq").size()) - 1;
+          for (int k = 1; k <= width; ++k) subs.push_back(std::to_string(k));
+        }
+        break;
+      }
+      case Role::kFund:
+        subs = {"pitch", "amp"};
+        break;
+      case Role::kDct:
+        for (std::size_t k = 1; k <= node->source->width; ++k) subs.push_back(std::to_string(k));
+        break;
+      default:
+        break;
+    }
+    std::string base = column_base(*node->entry, node->role);
+    int count = 1;
+    for (auto& [b, c] : seen)
+      if (b == base) count = ++c;
+    if (count == 1) seen.emplace_back(base, 1);
+    if (count > 1) base += "." + std::to_string(count);
+    node->first_column = columns_.size();
+    const bool spectrum_off = node->role == Role::kSpectrum && !settings.spectrum;
+    if (subs.empty() && !spectrum_off) {
+      columns_.push_back(base);
+    } else {
+      for (const auto& s : subs) columns_.push_back(base + "_" + s);
+    }
+    node->width = columns_.size() - node->first_column;
+    nodes_.push_back(std::move(node));
+  }
+  values_.assign(columns_.size(), 0.0);
+  present_.assign(columns_.size(), 0);
+  host_.clear_console();
+  pfft_->start();
+  note_console();
+}
+
+Analysis::~Analysis() {
+  pfft_->stop();
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+    host_.set_sink((*it)->object, nullptr);
+    host_.destroy((*it)->object);
+  }
+}
+
+std::int64_t Analysis::frame_count(std::int64_t samples) const {
+  return host::Pfft::frame_count(samples, settings_.hop_size());
+}
+
+void Analysis::collect(std::int64_t index, double time) {
+  std::fill(present_.begin(), present_.end(), 0);
+  values_[0] = static_cast<double>(index);
+  values_[1] = time;
+  present_[0] = present_[1] = 1;
+  view_ = FrameView{};
+  // The list objects send from the scheduler.
+  host_.run_clocks();
+  host::DspChain& chain = pfft_->chain();
+  const auto bins = static_cast<std::size_t>(pfft_->bins());
+  const auto set = [&](const Node& node, std::size_t k, double v) {
+    if (k >= node.width) return;
+    values_[node.first_column + k] = v;
+    present_[node.first_column + k] = 1;
+  };
+  for (auto& node : nodes_) {
+    node->sent = false;
+    node->list.clear();
+    switch (node->role) {
+      case Role::kFrameValue:
+        if (chain.has_routine(node->chain_index)) {
+          node->sent = true;
+          for (std::size_t k = 0; k < node->width; ++k)
+            set(*node, k, chain.output(node->chain_index, static_cast<int>(k))[0]);
+        }
+        break;
+      case Role::kSpectrum:
+        if (chain.has_routine(node->chain_index)) {
+          node->sent = true;
+          const auto out = chain.output(node->chain_index, 0).first(bins);
+          if (view_.spectrum.empty()) view_.spectrum = out;
+          for (std::size_t k = 0; k < node->width; ++k) set(*node, k, out[k]);
+        }
+        break;
+      case Role::kList:
+        for (const auto& m : node->inbox)
+          if (m.selector == "list") {
+            node->sent = true;
+            node->list.clear();
+            for (const t_atom& a : m.atoms) node->list.push_back(atom_getfloat(&a));
+          }
+        for (std::size_t k = 0; k < node->list.size(); ++k) set(*node, k, node->list[k]);
+        node->inbox.clear();
+        break;
+      default:
+        break;
+    }
+  }
+  feed_message_objects();
+
+  // The picture takes the first object of each class.
+  const auto cell = [&](const Node& node, std::size_t k) -> std::optional<double> {
+    if (k >= node.width || !present_[node.first_column + k]) return std::nullopt;
+    return values_[node.first_column + k];
+  };
+  bool seen_fund = false, seen_mel = false, seen_rolloff = false, seen_flux = false,
+       seen_spread = false, seen_skewness = false, seen_kurtosis = false;
+  for (const auto& node : nodes_) {
+    const std::string_view name = node->entry->name;
+    const auto first = [](bool& seen) {
+      if (seen) return false;
+      seen = true;
+      return true;
+    };
+    if (name == "kiv.fund" && first(seen_fund)) {
+      if (node->list.size() >= 2 && node->list[1] > 0.0)
+        view_.pitch_hz = 440.0 * std::pow(2.0, (node->list[0] - 69.0) / 12.0);
+    } else if (name == "kiv.mel~" && first(seen_mel)) {
+      if (node->sent) view_.mel = node->list;
+    } else if (name == "kiv.rolloff~" && first(seen_rolloff)) {
+      view_.rolloff_hz = cell(*node, 0);
+    } else if (name == "kiv.flux~" && first(seen_flux)) {
+      view_.flux = cell(*node, 0);
+    } else if (name == "kiv.spread~" && first(seen_spread)) {
+      view_.spread_hz2 = cell(*node, 0);
+    } else if (name == "kiv.skewness~" && first(seen_skewness)) {
+      view_.skewness = cell(*node, 0);
+    } else if (name == "kiv.kurtosis~" && first(seen_kurtosis)) {
+      view_.kurtosis = cell(*node, 0);
+    }
+  }
+  note_console();
+}
+
+namespace {
+
+struct Peak {
+  double freq, amp;
+};
+
+// The peaks a kiv.freqpeak~ list holds: pairs with an amplitude above 0.
+// Slots it did not fill (and peaks whose height came out negative) carry
+// amplitude 0 and are left out.
+void found_peaks(const std::vector<double>& list, std::vector<Peak>& peaks) {
+  peaks.clear();
+  for (std::size_t i = 0; i + 1 < list.size(); i += 2)
+    if (list[i + 1] > 0.0) peaks.push_back(Peak{list[i], list[i + 1]});
+}
+
+void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
+  if (atoms.size() <= i) atoms.resize(i + 1);
+  atom_setfloat(&atoms[i], v);
+}
+
+}  // namespace
+
+void Analysis::feed_message_objects() {
+  std::vector<Peak> peaks;
+  // kiv.slope takes kiv.fund's pitches of this frame: it goes last.
+  for (const bool slopes : {false, true}) {
+    for (auto& node_ptr : nodes_) {
+      Node& node = *node_ptr;
+      if (node.entry->kind != ClassKind::kMessage) continue;
+      if ((node.role == Role::kPitchSlope) != slopes) continue;
+      node.sent = false;
+      node.list.clear();
+      node.inbox.clear();
+      std::size_t count = 0;
+      const Node& source = *node.source;
+      switch (node.role) {
+        case Role::kFund:
+        case Role::kVirtfund:
+        case Role::kPeakDecrease:
+          if (!source.sent) break;
+          found_peaks(source.list, peaks);
+          if (node.role == Role::kFund) {
+            for (const Peak& p : peaks) {
+              set_atoms(node.atoms, count++, p.freq);
+              set_atoms(node.atoms, count++, p.amp);
+            }
+          } else if (node.role == Role::kVirtfund) {
+            // Weak spurious peaks drag a common fundamental down: only the
+            // strongest partials take part, in rising frequency.
+            std::stable_sort(peaks.begin(), peaks.end(),
+                             [](const Peak& a, const Peak& b) { return a.amp > b.amp; });
+            if (peaks.size() > kVirtfundPartials) peaks.resize(kVirtfundPartials);
+            std::stable_sort(peaks.begin(), peaks.end(),
+                             [](const Peak& a, const Peak& b) { return a.freq < b.freq; });
+            for (const Peak& p : peaks) set_atoms(node.atoms, count++, p.freq);
+          } else {
+            for (const Peak& p : peaks) set_atoms(node.atoms, count++, p.amp);
+          }
+          break;
+        case Role::kDct:
+          if (!source.sent) break;
+          // Log band energies over a floor, the input the band-energy
+          // correction of coefficient 0 is made for.
+          for (double v : source.list)
+            set_atoms(node.atoms, count++, std::log(std::max(v, kBandEnergyFloor)));
+          break;
+        case Role::kPitchSlope:
+          // The slope of the pitches of the last frames, while every one of
+          // them had a pitch.
+          if (source.list.size() >= 2 && source.list[1] > 0.0) {
+            node.history.push_back(source.list[0]);
+            if (node.history.size() > kPitchSlopeFrames) node.history.erase(node.history.begin());
+          } else {
+            node.history.clear();
+          }
+          if (node.history.size() == kPitchSlopeFrames)
+            for (double p : node.history) set_atoms(node.atoms, count++, p);
+          break;
+        default:
+          break;
+      }
+      if (count == 0) continue;
+      host_.send(node.object, "list", std::span<const t_atom>(node.atoms.data(), count));
+      for (const auto& m : node.inbox) {
+        if (m.outlet != 0) continue;  // kiv.virtfund's timing and success reports
+        if (m.selector == "list" || m.selector == "float") {
+          node.list.clear();
+          for (const t_atom& a : m.atoms) node.list.push_back(atom_getfloat(&a));
+          node.sent = true;
+        }
+      }
+      node.inbox.clear();
+      for (std::size_t k = 0; k < node.list.size() && k < node.width; ++k) {
+        values_[node.first_column + k] = node.list[k];
+        present_[node.first_column + k] = 1;
+      }
+    }
+  }
+}
+
+void Analysis::note_console() {
+  auto lines = host_.console();
+  if (lines.empty()) return;
+  host_.clear_console();
+  for (const auto& line : lines) {
+    const char* tag = line.kind == host::ConsoleLine::Kind::kError     ? "error: "
+                      : line.kind == host::ConsoleLine::Kind::kWarning ? "warning: "
+                                                                       : "";
+    std::string text = line.source + ": " + tag + line.text;
+    auto it = std::find_if(console_.begin(), console_.end(),
+                           [&](const auto& entry) { return entry.first == text; });
+    if (it == console_.end())
+      console_.emplace_back(std::move(text), 1);
+    else
+      ++it->second;
+  }
+}
+
+std::vector<std::pair<std::string, std::int64_t>> Analysis::console_summary() const {
+  return console_;
+}
+
+}  // namespace kiv::tool

@@ -1,0 +1,107 @@
+// The analysis of one sound: the collection's signal objects run inside the
+// stand-in host's pfft~ on every frame, the message objects take the lists
+// they send as a patch would pass them on, and each frame becomes one row
+// of the table.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "host.h"
+#include "pfft.h"
+
+namespace kiv::tool {
+
+// One object as the user gives it: its box text and the messages sent to it
+// after creation, before the DSP set-up.
+struct ObjectSpec {
+  std::string box;
+  std::vector<std::string> messages;
+};
+
+struct AnalysisSettings {
+  std::int32_t fft_size = 1024;
+  std::int32_t overlap = 4;
+  host::Window window = host::Window::kHann;
+  host::SpectralInput input = host::SpectralInput::kRealImag;
+  bool spectrum = false;  // write the per-bin power of kiv.energy~
+  std::vector<ObjectSpec> objects;
+  std::int32_t hop_size() const { return fft_size / overlap; }
+};
+
+// The default set: every object of the collection, in table order, with the
+// message objects' settings chosen for recordings of instruments (see the
+// README). The peak threshold follows the FFT size and the window.
+std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings);
+
+// The class whose lists a message object takes in the analysis (kiv.fund
+// takes those of kiv.freqpeak~); null for signal objects.
+const char* list_source(std::string_view class_name);
+
+// What one frame gave, for the picture.
+struct FrameView {
+  std::span<const double> spectrum;  // kiv.energy~, N/2 bins; empty without it
+  std::optional<double> pitch_hz;    // kiv.fund, when it found a pitch
+  std::optional<double> rolloff_hz, flux, spread_hz2, skewness, kurtosis;
+  std::span<const double> mel;  // kiv.mel~, when it sent bands
+};
+
+class Analysis {
+ public:
+  // Builds the chain; fails (usage) when an object cannot be made as given.
+  // notes receives remarks for the user.
+  Analysis(host::Host& host, const AnalysisSettings& settings, double sample_rate,
+           std::vector<std::string>& notes);
+  ~Analysis();
+  Analysis(const Analysis&) = delete;
+  Analysis& operator=(const Analysis&) = delete;
+
+  // "frame", "time", then the columns of the objects in the order given.
+  const std::vector<std::string>& columns() const { return columns_; }
+  std::int64_t frame_count(std::int64_t samples) const;
+
+  // Runs the frames a block of audio completes. on_row(values, present,
+  // view) is called once per frame.
+  template <class OnRow>
+  void process(std::span<const double> block, OnRow&& on_row) {
+    pfft_->process(block, [&](std::int64_t i, double time) {
+      collect(i, time);
+      on_row(std::span<const double>(values_), std::span<const std::uint8_t>(present_), view_);
+    });
+  }
+  template <class OnRow>
+  void finish(OnRow&& on_row) {
+    pfft_->finish([&](std::int64_t i, double time) {
+      collect(i, time);
+      on_row(std::span<const double>(values_), std::span<const std::uint8_t>(present_), view_);
+    });
+  }
+
+  // What the objects posted while running, each distinct line once, with
+  // the number of frames it came in.
+  std::vector<std::pair<std::string, std::int64_t>> console_summary() const;
+
+ private:
+  struct Node;
+  void collect(std::int64_t index, double time);
+  void feed_message_objects();
+  void note_console();
+
+  host::Host& host_;
+  AnalysisSettings settings_;
+  std::unique_ptr<host::Pfft> pfft_;
+  std::vector<std::unique_ptr<Node>> nodes_;
+  std::vector<std::string> columns_;
+  std::vector<double> values_;
+  std::vector<std::uint8_t> present_;
+  FrameView view_;
+  std::vector<std::pair<std::string, std::int64_t>> console_;
+};
+
+}  // namespace kiv::tool

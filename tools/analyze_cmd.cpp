@@ -1,0 +1,354 @@
+// kiv analyze: the whole collection over sound files, one table (and
+// picture) per file, several files in parallel.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "analysis.h"
+#include "audio.h"
+#include "commands.h"
+#include "failure.h"
+#include "numbers.h"
+#include "objects.h"
+#include "output.h"
+#include "package.h"
+#include "plot.h"
+#include "progress.h"
+#include "table.h"
+
+namespace kiv::tool {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// One input and where its results go.
+struct Job {
+  std::optional<fs::path> file;  // none: the demo sound
+  std::string name;              // for messages and output names
+  std::optional<fs::path> data;  // none: standard output
+  std::string format;            // "csv" or "json"
+  std::optional<fs::path> plot;
+  std::string plot_format;  // "png" or "svg"
+};
+
+struct Context {
+  fs::path package;
+  AnalysisSettings settings;
+  std::optional<int> channel;
+  bool force = false;
+  bool quiet = false;
+};
+
+void say(const std::string& text) { std::fprintf(stderr, "kiv: %s\n", text.c_str()); }
+
+std::string lower_extension(const fs::path& p) {
+  std::string e = p.extension().string();
+  for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return e.empty() ? e : e.substr(1);
+}
+
+std::string objects_text(const ObjectSpec& spec) {
+  std::string s = spec.box;
+  for (const auto& m : spec.messages) s += " -m \"" + m + "\"";
+  return s;
+}
+
+int run_one(const Job& job, const Context& ctx, bool show_progress) {
+  try {
+    std::unique_ptr<AudioSource> source =
+        job.file ? AudioSource::open_file(*job.file, ctx.channel) : AudioSource::demo();
+    if (job.data) check_can_create(*job.data, ctx.force);
+    if (job.plot) check_can_create(*job.plot, ctx.force);
+
+    host::Host host(ctx.package);
+    host.set_echo(false);
+    std::vector<std::string> notes;  // reported once, before the files were started
+    Analysis analysis(host, ctx.settings, source->sample_rate(), notes);
+    const std::int64_t frames = analysis.frame_count(source->length());
+
+    auto out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
+    std::unique_ptr<TableWriter> writer;
+    if (job.format == "json") {
+      Metadata meta;
+      meta.file = source->description();
+      meta.sample_rate = source->sample_rate();
+      meta.fft_size = ctx.settings.fft_size;
+      meta.hop_size = ctx.settings.hop_size();
+      meta.window = host::window_name(ctx.settings.window);
+      meta.channel = ctx.channel ? std::to_string(*ctx.channel) : "mix";
+      meta.input = ctx.settings.input == host::SpectralInput::kRealImag ? "reim" : "amp";
+      for (const auto& spec : ctx.settings.objects) meta.objects.push_back(objects_text(spec));
+      meta.version = KIV_VERSION;
+      meta.frames = frames;
+      writer = make_json_writer(*out, std::move(meta));
+    } else {
+      writer = make_csv_writer(*out);
+    }
+    writer->begin(analysis.columns());
+
+    std::optional<Plot> plot;
+    if (job.plot)
+      plot.emplace(Plot::Geometry{frames, ctx.settings.fft_size, ctx.settings.hop_size(),
+                                  source->sample_rate(), ctx.settings.window},
+                   job.name + "  (FFT " + std::to_string(ctx.settings.fft_size) + ", hop " +
+                       std::to_string(ctx.settings.hop_size()) + ", " +
+                       host::window_name(ctx.settings.window) + ", " +
+                       number_text(source->sample_rate()) + " Hz)");
+
+    Progress progress(frames, job.name, show_progress);
+    std::int64_t done = 0;
+    const auto on_row = [&](std::span<const double> values, std::span<const std::uint8_t> present,
+                            const FrameView& view) {
+      writer->row(values, present);
+      if (plot) plot->add(done, view);
+      progress.update(++done);
+    };
+    std::vector<double> block(8192);
+    while (const std::size_t n = source->read(block))
+      analysis.process(std::span<const double>(block.data(), n), on_row);
+    analysis.finish(on_row);
+    writer->end();
+    progress.finish();
+
+    std::optional<PendingFile> picture;
+    if (plot) {
+      picture.emplace(*job.plot, ctx.force);
+      plot->render(job.plot_format, picture->temp_path());
+    }
+    out->commit();
+    if (picture) picture->commit();
+
+    if (source->non_finite() > 0)
+      say("warning: " + job.name + ": " + std::to_string(source->non_finite()) +
+          " samples are NaN or infinite; they were analysed as they are");
+    for (const auto& [text, count] : analysis.console_summary())
+      say(job.name + ": " + text + " (" + std::to_string(count) + " frame" +
+          (count == 1 ? "" : "s") + ")");
+    return kOk;
+  } catch (const Failure& f) {
+    say(f.what());
+    return f.code();
+  }
+}
+
+// The default set without the objects whose plug-ins are not built, and
+// without the message objects whose lists would come from one of them.
+std::vector<ObjectSpec> available_defaults(const Context& ctx) {
+  std::vector<ObjectSpec> kept;
+  std::vector<std::string> missing, orphaned;
+  std::set<std::string> present;
+  for (const ObjectSpec& spec : default_objects(ctx.settings)) {
+    const std::string cls(class_of_box(spec.box).name);
+    if (!plugin_built(ctx.package, cls)) {
+      missing.push_back(cls);
+      continue;
+    }
+    if (const char* source = list_source(cls); source && !present.count(source)) {
+      orphaned.push_back(cls);
+      continue;
+    }
+    present.insert(cls);
+    kept.push_back(spec);
+  }
+  if (!missing.empty()) {
+    std::string line = "warning: not built, left out of the analysis:";
+    for (const auto& m : missing) line += " " + m;
+    if (!orphaned.empty()) {
+      line += " (and, without their input:";
+      for (const auto& o : orphaned) line += " " + o;
+      line += ")";
+    }
+    say(line);
+  }
+  return kept;
+}
+
+int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) {
+  std::vector<int> codes(jobs.size(), kOk);
+  std::map<pid_t, std::size_t> running;
+  std::size_t next = 0, finished = 0;
+  Progress progress(static_cast<std::int64_t>(jobs.size()), "files", !ctx.quiet);
+  std::fflush(nullptr);
+  while (next < jobs.size() || !running.empty()) {
+    while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
+      const std::size_t i = next++;
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        const int code = run_one(jobs[i], ctx, false);
+        std::fflush(nullptr);
+        ::_exit(code);
+      }
+      if (pid < 0) {
+        // No more processes: this one runs here.
+        codes[i] = run_one(jobs[i], ctx, false);
+        ++finished;
+        continue;
+      }
+      running[pid] = i;
+    }
+    if (running.empty()) continue;
+    int status = 0;
+    const pid_t pid = ::waitpid(-1, &status, 0);
+    if (pid < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    auto it = running.find(pid);
+    if (it == running.end()) continue;
+    const std::size_t i = it->second;
+    running.erase(it);
+    if (WIFEXITED(status)) {
+      codes[i] = WEXITSTATUS(status);
+    } else {
+      say(jobs[i].name + ": the analysis stopped on signal " + std::to_string(WTERMSIG(status)));
+      codes[i] = kIoError;
+    }
+    progress.update(static_cast<std::int64_t>(++finished));
+  }
+  progress.finish();
+  int first_failure = kOk;
+  std::size_t failed = 0;
+  for (int code : codes)
+    if (code != kOk) {
+      ++failed;
+      if (first_failure == kOk) first_failure = code;
+    }
+  if (failed) say(std::to_string(failed) + " of " + std::to_string(jobs.size()) + " files failed");
+  return first_failure;
+}
+
+}  // namespace
+
+int run_analyze(const AnalyzeOptions& o) {
+  const std::int32_t n = o.fft_size;
+  if (n < 16 || n > 65536 || (n & (n - 1)) != 0)
+    throw Failure(kUsage, "--fft " + std::to_string(n) +
+                              ": the FFT size must be a power of two from 16 to 65536");
+  if (o.overlap < 1)
+    throw Failure(kUsage,
+                  "--overlap " + std::to_string(o.overlap) + ": the overlap must be 1 or more");
+  if (o.overlap > n)
+    throw Failure(kUsage, "--overlap " + std::to_string(o.overlap) +
+                              ": the overlap cannot be larger than the FFT size " +
+                              std::to_string(n));
+  const auto window = host::window_from_name(o.window);
+  if (!window)
+    throw Failure(kUsage, "--window " + o.window + ": use hann, rect, hamming or blackman");
+  if (o.input != "reim" && o.input != "amp")
+    throw Failure(kUsage, "--input " + o.input + ": use reim or amp");
+  if (o.channel && *o.channel < 1)
+    throw Failure(kUsage, "--channel " + std::to_string(*o.channel) + ": channels count from 1");
+  if (o.jobs < 0) throw Failure(kUsage, "-j " + std::to_string(o.jobs) + ": give 1 or more");
+  if (!o.output.empty() && !o.dir.empty())
+    throw Failure(kUsage, "give either -o FILE or -d DIR, not both");
+  if (o.files.size() > 1 && !o.output.empty())
+    throw Failure(kUsage, "-o names one output; for several files give -d DIR");
+  if (o.files.size() > 1 && o.dir.empty())
+    throw Failure(kUsage, "several files need -d DIR for their tables");
+  const bool plot_per_input = o.plot == "png" || o.plot == "svg";
+  if (!o.plot.empty() && !plot_per_input) {
+    const std::string ext = lower_extension(o.plot);
+    if (ext != "png" && ext != "svg")
+      throw Failure(
+          kUsage,
+          "--plot " + o.plot +
+              ": the picture must be a .png or a .svg file (or give png or svg for one per file)");
+    if (o.files.size() > 1)
+      throw Failure(kUsage,
+                    "--plot " + o.plot +
+                        " names one picture; for several files give --plot png or --plot svg");
+  }
+
+  Context ctx;
+  ctx.package = find_package(o.package);
+  ctx.settings.fft_size = n;
+  ctx.settings.overlap = o.overlap;
+  ctx.settings.window = *window;
+  ctx.settings.input =
+      o.input == "amp" ? host::SpectralInput::kAmplitude : host::SpectralInput::kRealImag;
+  ctx.settings.spectrum = o.spectrum;
+  ctx.channel = o.channel;
+  ctx.force = o.force;
+  ctx.quiet = o.quiet;
+  if (o.objects.empty()) {
+    ctx.settings.objects = available_defaults(ctx);
+  } else {
+    for (const ObjectSpec& spec : o.objects) {
+      const ClassEntry& entry = class_of_box(spec.box);
+      if (!plugin_built(ctx.package, entry.name))
+        throw Failure(kUsage, std::string(entry.name) + " is not built (no plug-in file " +
+                                  plugin_path(ctx.package, entry.name).string() + ")");
+    }
+    ctx.settings.objects = o.objects;
+  }
+  if (ctx.settings.objects.empty()) throw Failure(kUsage, "no object to run");
+
+  // Make the chain once before any file is read: a wrong box text or
+  // message is reported once, not once per file.
+  {
+    host::Host host(ctx.package);
+    host.set_echo(false);
+    std::vector<std::string> notes;
+    Analysis probe(host, ctx.settings, 44100.0, notes);
+    std::set<std::string> said;
+    for (const auto& note : notes)
+      if (said.insert(note).second) say("note: " + note);
+  }
+
+  // Inputs and their outputs.
+  std::vector<Job> jobs;
+  std::set<std::string> outputs;
+  const std::vector<std::string> files = o.files.empty() ? std::vector<std::string>{""} : o.files;
+  for (const std::string& file : files) {
+    Job job;
+    if (!file.empty()) job.file = fs::path(file);
+    job.name = file.empty() ? "demo" : fs::path(file).stem().string();
+    if (job.name.empty()) job.name = file;
+    job.format = o.format;
+    if (!o.output.empty() && o.output != "-") {
+      job.data = fs::path(o.output);
+      if (job.format.empty()) job.format = lower_extension(o.output) == "json" ? "json" : "csv";
+    } else if (!o.dir.empty()) {
+      if (job.format.empty()) job.format = "csv";
+      job.data = fs::path(o.dir) / (job.name + "." + job.format);
+    }
+    if (job.format.empty()) job.format = "csv";
+    if (!o.plot.empty()) {
+      if (plot_per_input) {
+        fs::path dir = !o.dir.empty()                            ? fs::path(o.dir)
+                       : job.data && job.data->has_parent_path() ? job.data->parent_path()
+                                                                 : fs::path(".");
+        job.plot = dir / (job.name + "." + o.plot);
+        job.plot_format = o.plot;
+      } else {
+        job.plot = fs::path(o.plot);
+        job.plot_format = lower_extension(o.plot);
+      }
+    }
+    for (const auto& p : {job.data, job.plot})
+      if (p && !outputs.insert(fs::weakly_canonical(*p).string()).second)
+        throw Failure(kUsage,
+                      p->string() + " would be written twice: give the inputs different names");
+    jobs.push_back(std::move(job));
+  }
+  if (!o.dir.empty()) {
+    std::error_code ec;
+    fs::create_directories(o.dir, ec);
+    if (!fs::is_directory(o.dir, ec))
+      throw Failure(kCantCreate, o.dir + ": the folder cannot be created");
+  }
+
+  if (jobs.size() == 1) return run_one(jobs.front(), ctx, !ctx.quiet);
+  const int workers =
+      o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return run_parallel(jobs, ctx, workers);
+}
+
+}  // namespace kiv::tool

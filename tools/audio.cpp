@@ -1,0 +1,124 @@
+#include "audio.h"
+
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "demo.h"
+#include "failure.h"
+
+namespace kiv::tool {
+
+namespace {
+
+class FileSource final : public AudioSource {
+ public:
+  FileSource(const std::filesystem::path& path, std::optional<int> channel) : path_(path) {
+    const std::string name = path.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) throw Failure(kNoInput, name + ": no such file");
+    if (std::filesystem::is_directory(status))
+      throw Failure(kNoInput, name + ": is a directory, not a sound file");
+    if (::access(name.c_str(), R_OK) != 0)
+      throw Failure(kNoInput, name + ": cannot be read: " + std::strerror(errno));
+    if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 &&
+        !ec)
+      throw Failure(kBadData, name + ": the file is empty");
+    file_ = sf_open(name.c_str(), SFM_READ, &info_);
+    if (!file_)
+      throw Failure(kBadData,
+                    name + ": not a sound file libsndfile can read (" + sf_strerror(nullptr) + ")");
+    if (info_.frames <= 0) throw Failure(kBadData, name + ": the file holds no samples");
+    if (info_.samplerate <= 0 || info_.channels <= 0)
+      throw Failure(kBadData, name + ": the file gives no sample rate or no channels");
+    if (channel && *channel > info_.channels)
+      throw Failure(kBadData, name + ": has " + std::to_string(info_.channels) + " channel" +
+                                  (info_.channels == 1 ? "" : "s") + ", there is no channel " +
+                                  std::to_string(*channel));
+    if (channel) channel_ = *channel - 1;
+  }
+  ~FileSource() override {
+    if (file_) sf_close(file_);
+  }
+
+  double sample_rate() const override { return info_.samplerate; }
+  std::int64_t length() const override { return info_.frames; }
+  int channels() const override { return info_.channels; }
+  std::string description() const override { return path_.string(); }
+
+ protected:
+  std::size_t read_samples(std::span<double> out) override {
+    const auto channels = static_cast<std::size_t>(info_.channels);
+    interleaved_.resize(out.size() * channels);
+    const sf_count_t got =
+        sf_readf_double(file_, interleaved_.data(), static_cast<sf_count_t>(out.size()));
+    if (got < static_cast<sf_count_t>(out.size()) && sf_error(file_) != SF_ERR_NO_ERROR)
+      throw Failure(kIoError, path_.string() + ": reading failed: " + sf_strerror(file_));
+    const auto frames = static_cast<std::size_t>(got < 0 ? 0 : got);
+    for (std::size_t i = 0; i < frames; ++i) {
+      const double* frame = interleaved_.data() + i * channels;
+      if (channel_ >= 0) {
+        out[i] = frame[channel_];
+      } else {
+        // Channels are mixed to one by averaging, summed in channel order.
+        double sum = 0.0;
+        for (std::size_t c = 0; c < channels; ++c) sum += frame[c];
+        out[i] = sum / static_cast<double>(channels);
+      }
+    }
+    return frames;
+  }
+
+ private:
+  std::filesystem::path path_;
+  SF_INFO info_{};
+  SNDFILE* file_ = nullptr;
+  int channel_ = -1;
+  std::vector<double> interleaved_;
+};
+
+class DemoSource final : public AudioSource {
+ public:
+  DemoSource() : samples_(demo_sound()) {}
+  double sample_rate() const override { return kDemoSampleRate; }
+  std::int64_t length() const override { return static_cast<std::int64_t>(samples_.size()); }
+  int channels() const override { return 1; }
+  std::string description() const override { return "demo (built-in)"; }
+
+ protected:
+  std::size_t read_samples(std::span<double> out) override {
+    const std::size_t n = std::min(out.size(), samples_.size() - position_);
+    std::copy_n(samples_.begin() + static_cast<std::ptrdiff_t>(position_), n, out.begin());
+    position_ += n;
+    return n;
+  }
+
+ private:
+  std::vector<double> samples_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioSource> AudioSource::open_file(const std::filesystem::path& path,
+                                                    std::optional<int> channel) {
+  return std::make_unique<FileSource>(path, channel);
+}
+
+std::unique_ptr<AudioSource> AudioSource::demo() { return std::make_unique<DemoSource>(); }
+
+std::size_t AudioSource::read(std::span<double> out) {
+  const std::size_t n = read_samples(out);
+  for (std::size_t i = 0; i < n; ++i)
+    if (!std::isfinite(out[i])) ++non_finite_;
+  return n;
+}
+
+}  // namespace kiv::tool

@@ -1,0 +1,43 @@
+// Mono audio for the analysis, read block by block: a sound file (every
+// format libsndfile reads; channels averaged into one unless one is picked)
+// or the built-in demo sound.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace kiv::tool {
+
+class AudioSource {
+ public:
+  virtual ~AudioSource() = default;
+
+  // Opens a sound file. channel: 1 for the first channel; none to average
+  // all channels. Throws Failure: input missing or unreadable, bad data.
+  static std::unique_ptr<AudioSource> open_file(const std::filesystem::path& path,
+                                                std::optional<int> channel);
+  // The built-in demo sound (see demo.h).
+  static std::unique_ptr<AudioSource> demo();
+
+  virtual double sample_rate() const = 0;
+  virtual std::int64_t length() const = 0;  // mono samples in all
+  virtual int channels() const = 0;         // channels of the source
+  virtual std::string description() const = 0;
+  // Reads up to out.size() samples; 0 at the end. Throws Failure on a read
+  // error.
+  std::size_t read(std::span<double> out);
+  // Samples read so far that were NaN or infinite.
+  std::int64_t non_finite() const { return non_finite_; }
+
+ protected:
+  virtual std::size_t read_samples(std::span<double> out) = 0;
+
+ private:
+  std::int64_t non_finite_ = 0;
+};
+
+}  // namespace kiv::tool

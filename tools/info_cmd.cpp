@@ -1,0 +1,138 @@
+// kiv info: the classes of the collection, or one class as its plug-in
+// registered it with the host: inlets and outlets with their assist texts,
+// attributes with type, label, default, range and enumerated values.
+#include <cstdio>
+#include <string>
+
+#include "commands.h"
+#include "failure.h"
+#include "numbers.h"
+#include "objects.h"
+#include "output.h"
+#include "package.h"
+
+namespace kiv::tool {
+
+namespace {
+
+std::string atoms_text(const std::vector<t_atom>& atoms) {
+  std::string s;
+  for (const t_atom& a : atoms) {
+    if (!s.empty()) s += ' ';
+    s += host::atom_text(a);
+  }
+  return s;
+}
+
+std::string attribute_lines(host::Host& host, t_object* object, const host::AttributeInfo& a) {
+  std::string s = "  @" + a.name + "  (" + a.type;
+  if (a.is_array) s += ", up to " + std::to_string(a.max_count) + " values";
+  s += ")";
+  if (const auto label = a.property("label")) s += "  \"" + *label + "\"";
+  s += '\n';
+  s += "      initial value: " + atoms_text(host.get_attribute(object, a.name)) + "\n";
+  if (const auto def = a.property("default")) s += "      declared default: " + *def + "\n";
+  if (a.clip_min || a.clip_max) {
+    s += "      range: ";
+    s += a.clip_min ? number_text(*a.clip_min) : std::string("-inf");
+    s += " to ";
+    s += a.clip_max ? number_text(*a.clip_max) : std::string("inf");
+    s += " (values outside are clipped)\n";
+  }
+  if (a.custom_setter) s += "      set through the object's own setter, which limits the value\n";
+  const auto style = a.property("style");
+  if (style) s += "      style: " + *style + "\n";
+  if (const auto values = a.property("enumvals")) {
+    s += "      values:";
+    const auto words = split_tokens(*values, false);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      s += ' ';
+      if (style && *style == "enumindex") s += std::to_string(i) + " ";
+      s += std::string(words[i]);
+      if (i + 1 < words.size()) s += ',';
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+}  // namespace
+
+int run_info(const InfoOptions& o) {
+  const auto package = find_package(o.package);
+  auto out = Output::to_stdout();
+  if (o.class_name.empty()) {
+    std::string text;
+    for (const ClassEntry& c : collection()) {
+      char line[256];
+      std::snprintf(line, sizeof line, "%-14s %-8s %s%s\n", std::string(c.name).c_str(),
+                    c.kind == ClassKind::kSignal ? "signal" : "message",
+                    std::string(c.summary).c_str(),
+                    plugin_built(package, c.name) ? "" : "  (not built)");
+      text += line;
+    }
+    out->write(text);
+    out->commit();
+    return kOk;
+  }
+
+  const ClassEntry& entry = class_of_box(o.class_name);
+  if (!plugin_built(package, entry.name))
+    throw Failure(kUsage, std::string(entry.name) + " is not built (no plug-in file " +
+                              plugin_path(package, entry.name).string() + ")");
+  host::Host host(package);
+  host.set_echo(false);
+  const auto info = host.class_info(entry.name);
+  if (!info) throw Failure(kUsage, std::string(entry.name) + " cannot be loaded");
+  const bool signal = entry.kind == ClassKind::kSignal;
+  std::string text = std::string(entry.name) + ": " + std::string(entry.summary) + "\n";
+  text += signal ? "signal object, made to run inside pfft~ on spectral frames\n"
+                 : "message object: answers every list it receives\n";
+  text += std::string("attribute settings in its box: ") +
+          (entry.box_attributes ? "applied" : "ignored (send them as messages)") + "\n";
+
+  std::vector<std::string> notes;
+  host::Container container(1024, 256);
+  if (signal) {
+    // Inlet texts follow the input mode, which the DSP set-up chooses from
+    // the connections: shown for real/imaginary input and for amplitudes.
+    t_object* reim = make_object(host, entry.name, &container, {}, notes);
+    t_object* amp = make_object(host, entry.name, &container, {}, notes);
+    host::DspChain chain(44100.0, &container);
+    const int i_reim = chain.add(reim, {true, true});
+    chain.add(amp, {true, false});
+    chain.start();
+    const int inlets = chain.signal_inlets(i_reim);
+    text += "inlets (inside pfft~, both connected; with amplitudes on the left inlet alone):\n";
+    for (int i = 0; i < inlets; ++i) {
+      const std::string a = host.assist(reim, true, i);
+      const std::string b = host.assist(amp, true, i);
+      text += "  " + std::to_string(i) + ": " + a + "\n";
+      if (b != a) text += "     amplitudes: " + b + "\n";
+    }
+    text += "outlets:\n";
+    for (int k = 0; k < host.outlet_count(reim); ++k)
+      text += "  " + std::to_string(k) + ": " + host.assist(reim, false, k) +
+              (k < chain.signal_outlets(i_reim) ? "  [signal]" : "  [messages]") + "\n";
+    chain.stop();
+  } else {
+    t_object* object = make_object(host, entry.name, nullptr, {}, notes);
+    text += "inlet:\n  0: " + host.assist(object, true, 0) + "\n";
+    text += "outlets:\n";
+    for (int k = 0; k < host.outlet_count(object); ++k)
+      text += "  " + std::to_string(k) + ": " + host.assist(object, false, k) + "\n";
+  }
+
+  t_object* fresh = make_object(host, entry.name, signal ? &container : nullptr, {}, notes);
+  std::string attrs;
+  for (const auto& a : info->attributes) {
+    if (a.property("invisible") == std::optional<std::string>("1")) continue;
+    attrs += attribute_lines(host, fresh, a);
+  }
+  text += attrs.empty() ? "attributes: none\n" : "attributes:\n" + attrs;
+  out->write(text);
+  out->commit();
+  return kOk;
+}
+
+}  // namespace kiv::tool

@@ -1,0 +1,26 @@
+// Numbers as the program reads and prints them: the shortest text that
+// reads back to the same double, and tokens split on spaces or commas.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kiv::tool {
+
+// Appends the shortest form of v that reads back to the same double;
+// "nan", "inf" and "-inf" for the others.
+void append_number(std::string& out, double v);
+std::string number_text(double v);
+
+// Reads a whole token as a double: decimal or exponent forms, an optional
+// leading sign, "nan", "inf" and "-inf" (in any case). Nothing else.
+std::optional<double> parse_number(std::string_view token);
+// Reads a whole token as a 64-bit integer ("12", "-3", "+4").
+std::optional<long long> parse_integer(std::string_view token);
+
+// Splits a line into tokens at spaces, tabs and (when commas is set) commas.
+std::vector<std::string_view> split_tokens(std::string_view line, bool commas);
+
+}  // namespace kiv::tool

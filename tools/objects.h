@@ -1,0 +1,26 @@
+// Making an object as a patch does: from its box text, inside a container
+// when it is a signal object, then the messages a patch sends it before the
+// DSP set-up. Anything the host or the object reports as an error on the
+// way is a usage error of the command line.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classes.h"
+#include "host.h"
+
+namespace kiv::tool {
+
+// The class named at the start of a box text; fails (usage) for a name
+// that is not one of the collection's classes.
+const ClassEntry& class_of_box(std::string_view box_text);
+
+// Creates the object, checks the attribute names typed into its box, then
+// sends each message in order. notes receives remarks for the user (an
+// object that ignores the attribute settings in its box, for example).
+t_object* make_object(host::Host& host, std::string_view box_text, const host::Container* container,
+                      const std::vector<std::string>& messages, std::vector<std::string>& notes);
+
+}  // namespace kiv::tool

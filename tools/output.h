@@ -1,0 +1,71 @@
+// Outputs that appear whole or not at all: a file is written under a
+// temporary name in its own folder and renamed when it is complete; an
+// existing file is kept unless overwriting was asked for. Standard output
+// is checked for write errors, a closed pipe included.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kiv::tool {
+
+// Removes pending temporary files when the program is interrupted
+// (SIGINT, SIGTERM, SIGHUP), and makes a closed pipe a write error
+// instead of a silent death.
+void install_signal_handlers();
+// Removes every pending temporary file now (on a fatal error).
+void remove_pending_files();
+
+// Fails (output cannot be created) when the path exists and force is not
+// set, or when its folder does not exist.
+void check_can_create(const std::filesystem::path& path, bool force);
+
+// A temporary file next to the final path, renamed onto it by commit().
+// Removed by the destructor if it was not committed.
+class PendingFile {
+ public:
+  PendingFile(const std::filesystem::path& path, bool force);
+  ~PendingFile();
+  PendingFile(const PendingFile&) = delete;
+  PendingFile& operator=(const PendingFile&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& temp_path() const { return temp_; }
+  // Takes the open descriptor of the temporary file (-1 once taken).
+  int take_fd();
+  void commit();
+
+ private:
+  std::filesystem::path path_;
+  std::string temp_;
+  int fd_ = -1;
+  int slot_ = -1;
+  bool force_ = false;
+  bool committed_ = false;
+};
+
+// A text output: a file (through a PendingFile) or standard output.
+class Output {
+ public:
+  static std::unique_ptr<Output> to_file(const std::filesystem::path& path, bool force);
+  static std::unique_ptr<Output> to_stdout();
+  ~Output();
+
+  const std::string& name() const { return name_; }
+  // Throws Failure (I/O error) when the text cannot be written.
+  void write(std::string_view text);
+  // Flushes and, for a file, renames it into place.
+  void commit();
+
+ private:
+  Output() = default;
+  void fail();
+  std::string name_;
+  std::FILE* stream_ = nullptr;
+  std::unique_ptr<PendingFile> pending_;
+};
+
+}  // namespace kiv::tool

@@ -1,0 +1,50 @@
+#include "package.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "failure.h"
+#include "host.h"
+
+namespace kiv::tool {
+
+namespace {
+
+std::filesystem::path program_dir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::filesystem::current_path() : exe.parent_path();
+}
+
+}  // namespace
+
+std::filesystem::path plugin_path(const std::filesystem::path& package,
+                                  std::string_view class_name) {
+  return package / "externals" / (std::string(class_name) + host::kPluginSuffix);
+}
+
+bool plugin_built(const std::filesystem::path& package, std::string_view class_name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(plugin_path(package, class_name), ec);
+}
+
+std::filesystem::path find_package(const std::string& option) {
+  std::filesystem::path dir;
+  if (!option.empty()) {
+    dir = option;
+  } else if (const char* env = std::getenv("KIV_PACKAGE"); env && *env) {
+    dir = env;
+  } else {
+    dir = program_dir() / ".." / "package" / "kiv.descriptors";
+  }
+  std::error_code ec;
+  const auto splash = dir / "extensions" / (std::string("kiv.splash") + host::kPluginSuffix);
+  if (!std::filesystem::is_directory(dir / "externals", ec) ||
+      !std::filesystem::is_regular_file(splash, ec))
+    throw Failure(kNoInput, "no kiv.descriptors package at " + dir.lexically_normal().string() +
+                                " (its externals and extensions folders are missing; "
+                                "use --package DIR or KIV_PACKAGE)");
+  return dir.lexically_normal();
+}
+
+}  // namespace kiv::tool

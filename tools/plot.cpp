@@ -1,0 +1,351 @@
+#include "plot.h"
+
+#include <plplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "failure.h"
+#include "output.h"
+
+namespace kiv::tool {
+
+namespace {
+
+constexpr std::size_t kMaxColumns = 1000;
+constexpr std::size_t kMaxRows = 480;
+constexpr double kSpectrogramRange = 90.0;  // dB shown below the loudest cell
+constexpr double kMelRange = 80.0;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// cmap0 slots.
+enum Colour : PLINT { kWhite = 0, kBlack = 1, kPitch = 2, kRolloff = 3, kLine = 4, kGrey = 5 };
+
+// PLplot reports trouble through handlers: an abort is kept and reported
+// after the picture; a fatal error ends the program, so the pending files
+// go first.
+std::string g_plot_error;
+void on_plot_abort(PLCHAR_VECTOR message) {
+  if (g_plot_error.empty() && message) g_plot_error = message;
+}
+int on_plot_exit(PLCHAR_VECTOR) {
+  remove_pending_files();
+  return kCantCreate;
+}
+
+struct SpectrogramMap {
+  double u0, du;  // image column → seconds
+  double bin_hz;  // frequency of one bin
+  double group;   // bins per image row
+};
+
+// Image coordinates (column, row) of the spectrogram to (seconds, log10 Hz):
+// row y starts at bin 1 − 0.5 + y·group.
+void spectrogram_transform(PLFLT x, PLFLT y, PLFLT* tx, PLFLT* ty, PLPointer data) {
+  const auto* m = static_cast<const SpectrogramMap*>(data);
+  *tx = m->u0 + x * m->du;
+  *ty = std::log10((0.5 + y * m->group) * m->bin_hz);
+}
+
+// Low and high ends of the values, leaving out the outermost percent.
+std::pair<double, double> robust_range(const std::vector<double>& values) {
+  std::vector<double> v;
+  for (double x : values)
+    if (std::isfinite(x)) v.push_back(x);
+  if (v.empty()) return {0.0, 1.0};
+  std::sort(v.begin(), v.end());
+  const auto at = [&](double q) { return v[static_cast<std::size_t>(q * (v.size() - 1))]; };
+  double lo = at(0.01), hi = at(0.99);
+  if (!(hi > lo)) {
+    lo -= 0.5 + std::abs(lo) * 0.1;
+    hi += 0.5 + std::abs(hi) * 0.1;
+  }
+  const double pad = (hi - lo) * 0.06;
+  return {lo - pad, hi + pad};
+}
+
+// Draws the runs of consecutive finite points as lines.
+void draw_runs(const std::vector<double>& x, const std::vector<double>& y, double lo, double hi) {
+  std::vector<PLFLT> rx, ry;
+  auto flush = [&] {
+    if (rx.size() == 1) plpoin(1, rx.data(), ry.data(), 1);
+    if (rx.size() > 1) plline(static_cast<PLINT>(rx.size()), rx.data(), ry.data());
+    rx.clear();
+    ry.clear();
+  };
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    if (std::isfinite(y[i])) {
+      rx.push_back(x[i]);
+      ry.push_back(std::clamp(y[i], lo, hi));
+    } else {
+      flush();
+    }
+  }
+  flush();
+}
+
+std::vector<const PLFLT*> rows_of(const std::vector<double>& matrix, std::size_t nx,
+                                  std::size_t ny) {
+  std::vector<const PLFLT*> rows(nx);
+  for (std::size_t i = 0; i < nx; ++i) rows[i] = matrix.data() + i * ny;
+  return rows;
+}
+
+void set_colours() {
+  // Background, axes, pitch, rolloff, curves, notes.
+  plscol0(kWhite, 255, 255, 255);
+  plscol0(kBlack, 0, 0, 0);
+  plscol0(kPitch, 255, 60, 40);
+  plscol0(kRolloff, 255, 255, 255);
+  plscol0(kLine, 31, 90, 170);
+  plscol0(kGrey, 110, 110, 110);
+  // A dark-to-light ramp (after viridis) for the heat maps.
+  PLFLT pos[] = {0.0, 0.25, 0.5, 0.75, 1.0};
+  PLFLT r[] = {68 / 255.0, 59 / 255.0, 33 / 255.0, 94 / 255.0, 253 / 255.0};
+  PLFLT g[] = {1 / 255.0, 82 / 255.0, 145 / 255.0, 201 / 255.0, 231 / 255.0};
+  PLFLT b[] = {84 / 255.0, 139 / 255.0, 140 / 255.0, 98 / 255.0, 37 / 255.0};
+  plscmap1n(256);
+  plscmap1l(1, 5, pos, r, g, b, nullptr);
+}
+
+void colour_bar(double zmin, double zmax, const char* label) {
+  PLFLT width = 0.0, height = 0.0;
+  PLINT label_opts[] = {PL_COLORBAR_LABEL_TOP};
+  const char* labels[] = {label};
+  const char* axis_opts[] = {"bcmtv"};
+  PLFLT ticks[] = {0.0};
+  PLINT sub_ticks[] = {0};
+  PLINT n_values[] = {2};
+  PLFLT range[] = {zmin, zmax};
+  const PLFLT* values[] = {range};
+  plcol0(kBlack);
+  plcolorbar(&width, &height, PL_COLORBAR_IMAGE, PL_POSITION_RIGHT | PL_POSITION_OUTSIDE, 0.015,
+             0.0, 0.018, 0.9, kWhite, kBlack, 1, 0.0, 0.0, 0, 0.0, 1, label_opts, labels, 1,
+             axis_opts, ticks, sub_ticks, n_values, values);
+}
+
+void note_in_panel(const char* text) {
+  plcol0(kGrey);
+  plmtex("t", -2.5, 0.5, 0.5, text);
+  plcol0(kBlack);
+}
+
+}  // namespace
+
+void Plot::Series::add(std::size_t column, double v) {
+  if (!std::isfinite(v)) return;
+  sum[column] += v;
+  ++count[column];
+}
+
+std::vector<double> Plot::Series::means() const {
+  std::vector<double> m(sum.size(), kNaN);
+  for (std::size_t i = 0; i < sum.size(); ++i)
+    if (count[i]) m[i] = sum[i] / count[i];
+  return m;
+}
+
+Plot::Plot(Geometry geometry, std::string title) : geometry_(geometry), title_(std::move(title)) {
+  columns_ = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(geometry.frames, 1, static_cast<std::int64_t>(kMaxColumns)));
+  const std::int32_t bins = geometry.fft_size / 2;
+  const std::int32_t usable = std::max(bins - 1, 1);  // bin 0 has no place on a log axis
+  bin_group_ = static_cast<std::int32_t>((usable + kMaxRows - 1) / kMaxRows);
+  rows_ = static_cast<std::size_t>((usable + bin_group_ - 1) / bin_group_);
+  power_.assign(columns_ * rows_, 0.0);
+  power_count_.assign(columns_ * rows_, 0);
+  for (Series* s : {&pitch_, &rolloff_, &flux_, &spread_, &skewness_, &kurtosis_}) {
+    s->sum.assign(columns_, 0.0);
+    s->count.assign(columns_, 0);
+  }
+}
+
+std::size_t Plot::column_of(std::int64_t frame) const {
+  const std::int64_t frames = std::max<std::int64_t>(geometry_.frames, 1);
+  const auto c = static_cast<std::size_t>(frame * static_cast<std::int64_t>(columns_) / frames);
+  return std::min(c, columns_ - 1);
+}
+
+void Plot::add(std::int64_t frame, const FrameView& view) {
+  const std::size_t c = column_of(frame);
+  const auto bins = static_cast<std::size_t>(geometry_.fft_size / 2);
+  if (view.spectrum.size() == bins) {
+    for (std::size_t k = 1; k < bins; ++k) {
+      const double p = view.spectrum[k];
+      if (!std::isfinite(p)) continue;
+      const std::size_t cell = c * rows_ + (k - 1) / static_cast<std::size_t>(bin_group_);
+      power_[cell] += p;
+      ++power_count_[cell];
+    }
+  }
+  if (!view.mel.empty()) {
+    if (mel_bands_ == 0) {
+      mel_bands_ = view.mel.size();
+      mel_.assign(columns_ * mel_bands_, 0.0);
+      mel_count_.assign(columns_ * mel_bands_, 0);
+    }
+    if (view.mel.size() == mel_bands_)
+      for (std::size_t b = 0; b < mel_bands_; ++b)
+        if (std::isfinite(view.mel[b])) {
+          mel_[c * mel_bands_ + b] += view.mel[b];
+          ++mel_count_[c * mel_bands_ + b];
+        }
+  }
+  if (view.pitch_hz) pitch_.add(c, *view.pitch_hz);
+  if (view.rolloff_hz) rolloff_.add(c, *view.rolloff_hz);
+  if (view.flux) flux_.add(c, *view.flux);
+  if (view.spread_hz2) spread_.add(c, std::sqrt(*view.spread_hz2));
+  if (view.skewness) skewness_.add(c, *view.skewness);
+  if (view.kurtosis) kurtosis_.add(c, *view.kurtosis);
+}
+
+void Plot::render(const std::string& format, const std::string& path) const {
+  const Geometry& g = geometry_;
+  const double frames = static_cast<double>(std::max<std::int64_t>(g.frames, 1));
+  // Image column u covers frame positions u·F/W − 0.5 onwards.
+  const double frames_per_column = frames / static_cast<double>(columns_);
+  const double u0 = (g.fft_size / 2 - g.hop_size / 2.0) / g.sample_rate;
+  const double du = frames_per_column * g.hop_size / g.sample_rate;
+  const double t_end = u0 + du * static_cast<double>(columns_);
+  std::vector<double> column_time(columns_);
+  for (std::size_t c = 0; c < columns_; ++c) column_time[c] = u0 + (c + 0.5) * du;
+  const double bin_hz = g.sample_rate / g.fft_size;
+  const double f_lo = std::log10(0.5 * bin_hz);
+  const double f_hi = std::log10(g.sample_rate / 2.0);
+
+  // Power in dB against a full-scale sinusoid under the same window.
+  const auto window = host::make_window(g.window, g.fft_size);
+  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / g.fft_size;
+  const double full_scale = std::pow(g.fft_size * gain / 2.0, 2.0);
+  std::vector<double> db(columns_ * rows_, kNaN);
+  double db_max = -std::numeric_limits<double>::infinity();
+  for (std::size_t i = 0; i < db.size(); ++i)
+    if (power_count_[i] && power_[i] > 0.0) {
+      db[i] = 10.0 * std::log10(power_[i] / power_count_[i] / full_scale);
+      db_max = std::max(db_max, db[i]);
+    }
+  const bool have_spectrum = std::isfinite(db_max);
+  const double db_min = db_max - kSpectrogramRange;
+  for (double& v : db) v = std::isfinite(v) ? std::max(v, db_min) : db_min;
+
+  g_plot_error.clear();
+  plsabort(on_plot_abort);
+  plsexit(on_plot_exit);
+  plsdev(format == "svg" ? "svgcairo" : "pngcairo");
+  plsfnam(path.c_str());
+  plsetopt("geometry", "1400x1100");
+  plscolbg(255, 255, 255);
+  plinit();
+  set_colours();
+  pladv(0);
+  plschr(0.0, 0.78);
+  plwidth(1.2);
+
+  const double x0 = 0.085, x1 = 0.885;
+  // Spectrogram with the pitch and the rolloff frequency.
+  plvpor(x0, x1, 0.56, 0.94);
+  plwind(0.0, t_end, f_lo, f_hi);
+  if (have_spectrum) {
+    const auto rows = rows_of(db, columns_, rows_);
+    SpectrogramMap map{u0, du, bin_hz, static_cast<double>(bin_group_)};
+    plimagefr(rows.data(), static_cast<PLINT>(columns_), static_cast<PLINT>(rows_), 0.0,
+              static_cast<double>(columns_), 0.0, static_cast<double>(rows_), db_min, db_max,
+              db_min, db_max, spectrogram_transform, &map);
+    colour_bar(db_min, db_max, "dB FS");
+  } else {
+    note_in_panel("no spectrum: kiv.energy~ gives power for real/imaginary input only");
+  }
+  const auto log_hz = [&](const std::vector<double>& hz) {
+    std::vector<double> y(hz.size(), kNaN);
+    for (std::size_t i = 0; i < hz.size(); ++i)
+      if (hz[i] > 0.0) y[i] = std::log10(hz[i]);
+    return y;
+  };
+  plwidth(2.0);
+  plcol0(kRolloff);
+  draw_runs(column_time, log_hz(rolloff_.means()), f_lo, f_hi);
+  plcol0(kPitch);
+  draw_runs(column_time, log_hz(pitch_.means()), f_lo, f_hi);
+  plwidth(1.2);
+  plcol0(kBlack);
+  plbox("bcst", 0.0, 0, "bcnstlv", 0.0, 0);
+  plmtex("l", 4.2, 0.5, 0.5, "frequency (Hz)");
+  plmtex("t", 2.6, 0.0, 0.0, title_.c_str());
+  plcol0(kPitch);
+  plmtex("t", 0.8, 0.0, 0.0, "pitch of kiv.fund");
+  plcol0(kBlack);
+  plmtex("t", 0.8, 0.5, 0.5, "over the spectrogram of kiv.energy~");
+  plcol0(kGrey);
+  plmtex("t", 0.8, 1.0, 1.0, "rolloff frequency of kiv.rolloff~ (white)");
+  plcol0(kBlack);
+
+  // Descriptor curves on the same time axis.
+  struct Panel {
+    const char* label;
+    std::vector<double> values;
+    bool log_axis;
+  };
+  std::vector<double> kurt = kurtosis_.means();
+  bool kurt_positive = true;
+  for (double v : kurt)
+    if (std::isfinite(v) && v <= 0.0) kurt_positive = false;
+  if (kurt_positive)
+    for (double& v : kurt) v = std::isfinite(v) ? std::log10(v) : v;
+  const Panel panels[] = {
+      {"flux", flux_.means(), false},
+      {"spread (Hz)", spread_.means(), false},
+      {"skewness", skewness_.means(), false},
+      {"kurtosis", kurt, kurt_positive},
+  };
+  double top = 0.535;
+  const double height = 0.078, gap = 0.012;
+  for (const Panel& p : panels) {
+    plvpor(x0, x1, top - height, top);
+    const auto [lo, hi] = robust_range(p.values);
+    plwind(0.0, t_end, lo, hi);
+    plcol0(kBlack);
+    plbox("bcst", 0.0, 0, p.log_axis ? "bcnstlv" : "bcnstv", 0.0, 0);
+    plmtex("l", 4.2, 0.5, 0.5, p.label);
+    plcol0(kLine);
+    draw_runs(column_time, p.values, lo, hi);
+    bool any = false;
+    for (double v : p.values) any = any || std::isfinite(v);
+    if (!any) note_in_panel("not computed");
+    top -= height + gap;
+  }
+
+  // Mel bands as a heat map.
+  plvpor(x0, x1, 0.065, top);
+  if (mel_bands_ > 0) {
+    std::vector<double> mel_db(columns_ * mel_bands_, kNaN);
+    double m_max = -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < mel_db.size(); ++i)
+      if (mel_count_[i] && mel_[i] > 0.0) {
+        mel_db[i] = 10.0 * std::log10(mel_[i] / mel_count_[i]);
+        m_max = std::max(m_max, mel_db[i]);
+      }
+    if (!std::isfinite(m_max)) m_max = 0.0;
+    const double m_min = m_max - kMelRange;
+    for (double& v : mel_db) v = std::isfinite(v) ? std::max(v, m_min) : m_min;
+    plwind(0.0, t_end, 0.5, static_cast<double>(mel_bands_) + 0.5);
+    const auto rows = rows_of(mel_db, columns_, mel_bands_);
+    plimagefr(rows.data(), static_cast<PLINT>(columns_), static_cast<PLINT>(mel_bands_), u0, t_end,
+              0.5, static_cast<double>(mel_bands_) + 0.5, m_min, m_max, m_min, m_max, nullptr,
+              nullptr);
+    colour_bar(m_min - m_max, 0.0, "dB");
+  } else {
+    plwind(0.0, t_end, 0.5, 24.5);
+    note_in_panel("no mel bands: kiv.mel~ is not in the set");
+  }
+  plcol0(kBlack);
+  plbox("bcnst", 0.0, 0, "bcnstv", 0.0, 0);
+  plmtex("l", 4.2, 0.5, 0.5, "mel band");
+  plmtex("b", 2.6, 0.5, 0.5, "time (s)");
+  plend();
+  if (!g_plot_error.empty())
+    throw Failure(kCantCreate, path + ": the picture could not be drawn: " + g_plot_error);
+}
+
+}  // namespace kiv::tool

@@ -1,0 +1,55 @@
+// The picture of an analysis: the spectrogram of kiv.energy~ in dB with the
+// pitch of kiv.fund and the rolloff frequency over it, and beneath it, on
+// the same time axis, flux, spread (as a standard deviation in Hz),
+// skewness, kurtosis and the mel bands as a heat map. Frames are gathered
+// into at most a thousand time columns as they come, so that the picture
+// takes the same memory for any length of sound.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis.h"
+
+namespace kiv::tool {
+
+class Plot {
+ public:
+  struct Geometry {
+    std::int64_t frames;
+    std::int32_t fft_size;
+    std::int32_t hop_size;
+    double sample_rate;
+    host::Window window;
+  };
+  Plot(Geometry geometry, std::string title);
+
+  void add(std::int64_t frame, const FrameView& view);
+  // Draws the picture into path as PNG or SVG (by its extension, given in
+  // format: "png" or "svg"). Throws Failure when it cannot be written.
+  void render(const std::string& format, const std::string& path) const;
+
+ private:
+  struct Series {
+    std::vector<double> sum;
+    std::vector<std::int32_t> count;
+    void add(std::size_t column, double v);
+    std::vector<double> means() const;  // NaN where a column got nothing
+  };
+  std::size_t column_of(std::int64_t frame) const;
+
+  Geometry geometry_;
+  std::string title_;
+  std::size_t columns_ = 0;
+  std::size_t rows_ = 0;        // spectrogram rows, each a group of bins from bin 1 up
+  std::int32_t bin_group_ = 1;  // bins per row
+  std::vector<double> power_;   // columns_ × rows_, summed power
+  std::vector<std::int32_t> power_count_;
+  std::size_t mel_bands_ = 0;
+  std::vector<double> mel_;  // columns_ × mel_bands_
+  std::vector<std::int32_t> mel_count_;
+  Series pitch_, rolloff_, flux_, spread_, skewness_, kurtosis_;
+};
+
+}  // namespace kiv::tool
