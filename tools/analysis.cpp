@@ -16,8 +16,8 @@ namespace {
 
 // The message objects' inputs, chosen so that the estimates mean something
 // on recordings of instruments (README, "The default chain").
-constexpr std::size_t kVirtfundPartials = 6;  // the strongest peaks only
-constexpr std::size_t kPitchSlopeFrames = 5;  // consecutive frames with a pitch
+constexpr std::size_t kVirtfundPartials = 5;  // the strongest peaks only
+constexpr double kPitchSlopeSeconds = 0.05;   // the pitches of about the last 50 ms
 constexpr double kBandEnergyFloor = 1e-6;     // kiv.dct's band-energy floor
 // The peak threshold: the level of a sinusoid 60 dB below full scale.
 constexpr double kPeakFloorAmplitude = 0.001;
@@ -118,7 +118,7 @@ std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings) {
       {"kiv.bark~", {}},
       {"kiv.flatness~", {}},
       {"kiv.fund @freqmin 27.5 @freqmax 4200", {}},
-      {"kiv.virtfund @quiet 1", {}},
+      {"kiv.virtfund @gridratio 0.02 @quiet 1", {}},
       {"kiv.decrease", {}},
       {"kiv.slope", {}},
       {"kiv.dct @fbe 1", {}},
@@ -128,7 +128,10 @@ std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings) {
 
 Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sample_rate,
                    std::vector<std::string>& notes)
-    : host_(host), settings_(settings) {
+    : host_(host),
+      settings_(settings),
+      pitch_slope_frames_(static_cast<std::size_t>(
+          std::max(3.0, std::round(kPitchSlopeSeconds * sample_rate / settings.hop_size())))) {
   try {
     pfft_ = std::make_unique<host::Pfft>(
         host::Pfft::Options{settings.fft_size, settings.hop_size(), sample_rate, settings.window});
@@ -392,11 +395,11 @@ void Analysis::feed_message_objects() {
           // them had a pitch.
           if (source.list.size() >= 2 && source.list[1] > 0.0) {
             node.history.push_back(source.list[0]);
-            if (node.history.size() > kPitchSlopeFrames) node.history.erase(node.history.begin());
+            if (node.history.size() > pitch_slope_frames_) node.history.erase(node.history.begin());
           } else {
             node.history.clear();
           }
-          if (node.history.size() == kPitchSlopeFrames)
+          if (node.history.size() == pitch_slope_frames_)
             for (double p : node.history) set_atoms(node.atoms, count++, p);
           break;
         default:

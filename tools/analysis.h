@@ -95,6 +95,7 @@ class Analysis {
 
   host::Host& host_;
   AnalysisSettings settings_;
+  std::size_t pitch_slope_frames_;  // how many recent pitches kiv.slope takes
   std::unique_ptr<host::Pfft> pfft_;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;

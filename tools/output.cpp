@@ -61,10 +61,24 @@ void install_signal_handlers() {
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, remove_temps_and_exit);
 }
 
+namespace {
+
+// A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written in place:
+// it cannot be replaced by a renamed file, and there is nothing to keep.
+bool is_special(const std::filesystem::path& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+         !std::filesystem::is_directory(status);
+}
+
+}  // namespace
+
 void check_can_create(const std::filesystem::path& path, bool force) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
     throw Failure(kCantCreate, path.string() + ": is a directory");
+  if (is_special(path)) return;
   if (!force && std::filesystem::exists(path, ec))
     throw Failure(kCantCreate, path.string() + ": exists already (use --force to overwrite it)");
   const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
@@ -75,6 +89,13 @@ void check_can_create(const std::filesystem::path& path, bool force) {
 PendingFile::PendingFile(const std::filesystem::path& path, bool force)
     : path_(path), force_(force) {
   check_can_create(path, force);
+  if (is_special(path)) {
+    direct_ = true;
+    temp_ = path.string();
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) throw Failure(kCantCreate, temp_ + ": cannot be opened: " + why());
+    return;
+  }
   const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
   std::string pattern = (dir / ("." + path.filename().string() + ".kiv-XXXXXX")).string();
   fd_ = ::mkstemp(pattern.data());
@@ -85,7 +106,7 @@ PendingFile::PendingFile(const std::filesystem::path& path, bool force)
 
 PendingFile::~PendingFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_) ::unlink(temp_.c_str());
+  if (!committed_ && !direct_) ::unlink(temp_.c_str());
   release_temp(slot_);
 }
 
@@ -99,6 +120,10 @@ void PendingFile::commit() {
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;
+  }
+  if (direct_) {
+    committed_ = true;
+    return;
   }
   // The temporary file was made with mode 0600: give it the usual mode.
   const mode_t mask = ::umask(0);

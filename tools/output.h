@@ -24,7 +24,8 @@ void remove_pending_files();
 void check_can_create(const std::filesystem::path& path, bool force);
 
 // A temporary file next to the final path, renamed onto it by commit().
-// Removed by the destructor if it was not committed.
+// Removed by the destructor if it was not committed. A device or a pipe is
+// written in place instead.
 class PendingFile {
  public:
   PendingFile(const std::filesystem::path& path, bool force);
@@ -44,6 +45,7 @@ class PendingFile {
   int fd_ = -1;
   int slot_ = -1;
   bool force_ = false;
+  bool direct_ = false;  // a device or pipe, written in place
   bool committed_ = false;
 };
 

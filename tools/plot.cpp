@@ -66,6 +66,15 @@ std::pair<double, double> robust_range(const std::vector<double>& values) {
   return {lo - pad, hi + pad};
 }
 
+// A round tick step that puts about three labels on a small panel.
+double tick_step(double lo, double hi) {
+  const double raw = (hi - lo) / 3.0;
+  if (!(raw > 0.0) || !std::isfinite(raw)) return 0.0;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double r = raw / magnitude;
+  return (r < 1.5 ? 1.0 : r < 3.0 ? 2.0 : r < 7.0 ? 5.0 : 10.0) * magnitude;
+}
+
 // Draws the runs of consecutive finite points as lines.
 void draw_runs(const std::vector<double>& x, const std::vector<double>& y, double lo, double hi) {
   std::vector<PLFLT> rx, ry;
@@ -243,9 +252,9 @@ void Plot::render(const std::string& format, const std::string& path) const {
   plschr(0.0, 0.78);
   plwidth(1.2);
 
-  const double x0 = 0.085, x1 = 0.885;
+  const double x0 = 0.085, x1 = 0.87;
   // Spectrogram with the pitch and the rolloff frequency.
-  plvpor(x0, x1, 0.56, 0.94);
+  plvpor(x0, x1, 0.56, 0.93);
   plwind(0.0, t_end, f_lo, f_hi);
   if (have_spectrum) {
     const auto rows = rows_of(db, columns_, rows_);
@@ -263,41 +272,37 @@ void Plot::render(const std::string& format, const std::string& path) const {
       if (hz[i] > 0.0) y[i] = std::log10(hz[i]);
     return y;
   };
-  plwidth(2.0);
+  plwidth(2.5);
   plcol0(kRolloff);
   draw_runs(column_time, log_hz(rolloff_.means()), f_lo, f_hi);
+  plwidth(3.0);
   plcol0(kPitch);
   draw_runs(column_time, log_hz(pitch_.means()), f_lo, f_hi);
   plwidth(1.2);
   plcol0(kBlack);
   plbox("bcst", 0.0, 0, "bcnstlv", 0.0, 0);
   plmtex("l", 4.2, 0.5, 0.5, "frequency (Hz)");
-  plmtex("t", 2.6, 0.0, 0.0, title_.c_str());
+  plschr(0.0, 0.9);
+  plmtex("t", 2.4, 0.0, 0.0, title_.c_str());
+  plschr(0.0, 0.78);
+  plmtex("t", 0.8, 0.0, 0.0, "power of kiv.energy~");
   plcol0(kPitch);
-  plmtex("t", 0.8, 0.0, 0.0, "pitch of kiv.fund");
-  plcol0(kBlack);
-  plmtex("t", 0.8, 0.5, 0.5, "over the spectrogram of kiv.energy~");
+  plmtex("t", 0.8, 0.5, 0.5, "red: pitch of kiv.fund");
   plcol0(kGrey);
-  plmtex("t", 0.8, 1.0, 1.0, "rolloff frequency of kiv.rolloff~ (white)");
+  plmtex("t", 0.8, 1.0, 1.0, "white: rolloff of kiv.rolloff~");
   plcol0(kBlack);
 
   // Descriptor curves on the same time axis.
   struct Panel {
     const char* label;
+    const char* unit;
     std::vector<double> values;
-    bool log_axis;
   };
-  std::vector<double> kurt = kurtosis_.means();
-  bool kurt_positive = true;
-  for (double v : kurt)
-    if (std::isfinite(v) && v <= 0.0) kurt_positive = false;
-  if (kurt_positive)
-    for (double& v : kurt) v = std::isfinite(v) ? std::log10(v) : v;
   const Panel panels[] = {
-      {"flux", flux_.means(), false},
-      {"spread (Hz)", spread_.means(), false},
-      {"skewness", skewness_.means(), false},
-      {"kurtosis", kurt, kurt_positive},
+      {"flux", "", flux_.means()},
+      {"spread", "(Hz)", spread_.means()},
+      {"skewness", "", skewness_.means()},
+      {"kurtosis", "", kurtosis_.means()},
   };
   double top = 0.535;
   const double height = 0.078, gap = 0.012;
@@ -306,8 +311,11 @@ void Plot::render(const std::string& format, const std::string& path) const {
     const auto [lo, hi] = robust_range(p.values);
     plwind(0.0, t_end, lo, hi);
     plcol0(kBlack);
-    plbox("bcst", 0.0, 0, p.log_axis ? "bcnstlv" : "bcnstv", 0.0, 0);
-    plmtex("l", 4.2, 0.5, 0.5, p.label);
+    plschr(0.0, 0.65);
+    plbox("bcst", 0.0, 0, "bcnstv", tick_step(lo, hi), 0);
+    plschr(0.0, 0.78);
+    plmtex("rv", 1.0, *p.unit ? 0.65 : 0.5, 0.0, p.label);
+    if (*p.unit) plmtex("rv", 1.0, 0.25, 0.0, p.unit);
     plcol0(kLine);
     draw_runs(column_time, p.values, lo, hi);
     bool any = false;
