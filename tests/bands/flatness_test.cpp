@@ -214,6 +214,21 @@ TEST_F(FlatnessTest, EdgesFollowTheFrameLengthAndTheSetUp) {
   host.destroy(x);
 }
 
+TEST_F(FlatnessTest, AListSentAfterFreqGrewCarriesOnlyFloats) {
+  ListRig r(host, "kiv.flatness~", options());
+  r.rig().run(ones_with({}));
+  r.send("freq 100 200 300 400 500 600 700 800 900 1000");
+  host.run_clocks();
+  ASSERT_EQ(r.recorder.messages.size(), 1u);
+  const auto& atoms = r.recorder.messages[0].atoms;
+  ASSERT_EQ(atoms.size(), 9u);
+  // Bands 4 to 8 were in no frame yet.
+  for (std::size_t i = 4; i < atoms.size(); ++i) {
+    EXPECT_EQ(atoms[i].a_type, A_FLOAT) << i;
+    EXPECT_EQ(atom_getfloat(&atoms[i]), 0.0) << i;
+  }
+}
+
 TEST_F(FlatnessTest, AFrameWithoutBinsHasOnlyEmptyBands) {
   ListRig r(host, "kiv.flatness~", options());
   r.frame(ones_with({}));

@@ -142,6 +142,17 @@ TEST_F(FreqpeakTest, OnlyAChangeOfPeaksReplacesTheStore) {
   EXPECT_EQ(list[0], 0.0);
 }
 
+TEST_F(FreqpeakTest, AListPendingWhenPeaksGrowsIsNoLongerThanItsStore) {
+  ListRig r(host, "kiv.freqpeak~", options());
+  r.rig().run(bins(64, {{20, 1.0}}));
+  r.send("peaks 100");
+  host.run_clocks();
+  ASSERT_EQ(r.recorder.messages.size(), 1u);
+  EXPECT_EQ(r.recorder.numbers(0).size(), 64u);
+  EXPECT_EQ(r.recorder.numbers(0)[0], 20 * hz_per_bin(64));
+  EXPECT_EQ(r.frame(bins(64, {})).size(), 200u);
+}
+
 TEST_F(FreqpeakTest, AutolengthSendsOnlyTheFoundPairs) {
   const auto five = bins(64, {{10, 1}, {20, 1}, {30, 1}, {40, 1}, {50, 1}});
   const auto two = bins(64, {{15, 1}, {25, 1}});

@@ -166,6 +166,18 @@ TEST_F(MelTest, BandsSetBeforeTheFirstSetUpLeavesAFiniteEmptyBank) {
   host.destroy(x);
 }
 
+TEST_F(MelTest, AListSentAfterBandsGrewCarriesNoUninitialisedValues) {
+  ListRig r(host, "kiv.mel~", at(44100.0, 1024));
+  r.rig().run(std::vector<double>(512, 1.0));
+  r.rig().chain().stop();
+  r.send("bands 100");  // audio off: the bank waits for the next set-up
+  host.run_clocks();
+  ASSERT_EQ(r.recorder.messages.size(), 1u);
+  const auto list = r.recorder.numbers(0);
+  ASSERT_EQ(list.size(), 100u);
+  for (std::size_t b = 24; b < list.size(); ++b) EXPECT_EQ(list[b], 0.0) << b;
+}
+
 TEST_F(MelTest, ReadsNoBinBeyondTheFrame) {
   // The bank reaches up to bin 511, but a frame of 8 bins holds only those.
   ListRig r(host, "kiv.mel~", at(44100.0, 1024));

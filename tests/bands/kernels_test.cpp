@@ -1,0 +1,79 @@
+// The pure kernels on the inputs that only bad data or an unset object give
+// them: conversions to bin and band numbers must stay in range.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+#include "bark_kernel.h"
+#include "flatness_kernel.h"
+#include "mel_kernel.h"
+
+namespace kiv::test {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(FlatnessKernel, EdgeBinIsTheNearestBinInsideTheFrame) {
+  struct Case {
+    double freq, sample_rate;
+    int32_t fft_size, n, expected;
+  } cases[] = {
+      {250.0, 44100.0, 1024, 512, 6},
+      {21.5, 44100.0, 1024, 512, 0},  // 0.4992 bins: rounds down to bin 0
+      {21.6, 44100.0, 1024, 512, 1},
+      {-100.0, 44100.0, 1024, 512, 0},
+      {-kInf, 44100.0, 1024, 512, 0},
+      {kNaN, 44100.0, 1024, 512, 0},
+      {22050.0, 44100.0, 1024, 512, 511},
+      {1e300, 44100.0, 1024, 512, 511},
+      {kInf, 44100.0, 1024, 512, 511},
+      {4000.0, 44100.0, 1024, 1, 0},
+      {4000.0, 44100.0, 1024, 0, 0},  // no frame seen yet
+      {4000.0, 0.0, 1024, 512, 0},    // before the first set-up
+      {4000.0, 44100.0, 0, 512, 0},
+      {4000.0, kNaN, 1024, 512, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.freq << " Hz, sr " << c.sample_rate << ", N " << c.fft_size << ", n " << c.n);
+    EXPECT_EQ(kiv::flatness::edge_bin(c.freq, c.sample_rate, c.fft_size, c.n), c.expected);
+  }
+}
+
+TEST(BarkKernel, BandIsTheTruncatedBarkValueBelow25) {
+  struct Case {
+    double freq;
+    int32_t expected;
+  } cases[] = {
+      {0.0, 0},      {86.1, 0},     {129.2, 1}, {-50.0, 0},  // just below 0 truncates to 0
+      {26000.0, 24}, {27000.0, -1}, {kInf, -1}, {kNaN, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freq);
+    EXPECT_EQ(kiv::bark::band_of(c.freq), c.expected);
+  }
+}
+
+TEST(MelKernel, ABankOfUnknownSizesIsEmptyAndFinite) {
+  double freqs[kiv::mel::kTableSize], values[kiv::mel::kTableSize], norms[kiv::mel::kTableSize];
+  int32_t bins[kiv::mel::kTableSize];
+  const kiv::mel::FilterTable t{freqs, bins, values, norms};
+  struct Case {
+    double sample_rate;
+    int32_t fft_size;
+  } cases[] = {{0.0, 0}, {44100.0, 0}, {0.0, 1024}, {kNaN, 1024}, {kInf, 1024}, {-44100.0, 1024}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sample_rate << " " << c.fft_size);
+    std::fill(std::begin(bins), std::end(bins), -1);
+    std::fill(std::begin(norms), std::end(norms), kNaN);
+    kiv::mel::build(t, 8, c.sample_rate, c.fft_size, kiv::mel::mel(c.sample_rate * 0.5));
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(bins[i], 0) << i;
+    for (int b = 0; b < 8; ++b) EXPECT_EQ(norms[b], 0.0) << b;
+  }
+}
+
+}  // namespace
+}  // namespace kiv::test
