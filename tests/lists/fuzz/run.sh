@@ -16,7 +16,8 @@ build="$(realpath -m "$1")"
 seconds="$2"
 
 for tool in clang clang++ cmake ninja; do
-  command -v "$tool" >/dev/null || { echo "run.sh: $tool is not installed" >&2; exit 2; }
+  command -v "$tool" >/dev/null ||
+    { echo "run.sh: $tool is not installed (scripts/setup.sh installs what the build needs)" >&2; exit 2; }
 done
 
 # A build directory made with another compiler cannot be switched to clang.
