@@ -89,7 +89,7 @@ bool reallocate(t_freqpeak* x) {
 
 template <class BinValue>
 void analyse(t_freqpeak* x, t_int32 n, BinValue value) {
-  const kiv::freqpeak::Factors k = kiv::freqpeak::factors(x->sr, n);
+  const kiv::freqpeak::Factors f = kiv::freqpeak::factors(x->sr, n);
   if (shared(x->analysis_off).load(std::memory_order_relaxed)) return;
   // Taking the request before reading "peaks" means a change made while
   // this allocation runs asks for another one.
@@ -108,9 +108,9 @@ void analyse(t_freqpeak* x, t_int32 n, BinValue value) {
       kiv::freqpeak::scan(n, value, {x->threshold, slots}, x->positions, x->heights);
   for (t_int32 i = 0; i < slots; ++i) {
     if (i < count) {
-      atom_setfloat(&x->peak_list[2 * i], k.hz_per_bin * x->positions[i]);
+      atom_setfloat(&x->peak_list[2 * i], f.hz_per_bin * x->positions[i]);
       atom_setfloat(&x->peak_list[2 * i + 1],
-                    kiv::freqpeak::amplitude(x->heights[i], k.amplitude_scale));
+                    kiv::freqpeak::amplitude(x->heights[i], f.amplitude_scale));
     } else {
       // The frequency of an unused slot stays as an earlier frame left it.
       atom_setfloat(&x->peak_list[2 * i + 1], 0.0);
