@@ -259,14 +259,13 @@ TEST_F(FluxTest, AttributesAreClampedAndReadBack) {
   host.destroy(x);
 }
 
-TEST_F(FluxTest, ADelayOutsideTheRingNeverLeavesIt) {
-  // A not-a-number delay slips past the clip filter and is stored as 0; the
-  // ring is still read in 0..15, as for a delay of 16.
+TEST_F(FluxTest, ANotANumberDelayIsClampedToOneFrame) {
+  // The clip filter turns a not-a-number into its lower bound.
   SpectralRig rig(host, flux_box(kEuclidean), {.fft_size = 8});
   const t_atom nan = host::make_float(kNaN);
   host.set_attribute(rig.object(), "frame", {&nan, 1});
-  ASSERT_EQ(atom_getlong(&host.get_attribute(rig.object(), "frame")[0]), 0);
-  for (int t = 0; t < 20; ++t) EXPECT_EQ(run_value(rig, {t + 1.0}), t < 16 ? t + 1.0 : 16.0);
+  ASSERT_EQ(atom_getlong(&host.get_attribute(rig.object(), "frame")[0]), 1);
+  for (int t = 0; t < 20; ++t) EXPECT_EQ(run_value(rig, {2.0 * t}), t == 0 ? 0.0 : 2.0);
 }
 
 TEST_F(FluxTest, DeclaresItsAttributes) {
