@@ -99,6 +99,7 @@ int run(int argc, char** argv) {
                  "Folder of the collection (default: ../package/kiv.descriptors next to the "
                  "program, or $KIV_PACKAGE)");
   app.require_subcommand(1);
+  app.fallthrough();  // --package also after the command
   app.footer("Run kiv COMMAND --help for a command's options and examples.");
 
   // analyze

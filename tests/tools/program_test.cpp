@@ -1,0 +1,617 @@
+// The kiv program end to end, run as a user runs it: the demo analysis, a
+// tone of known pitch, sound formats, frames and lists, pictures, several
+// files, and the bad inputs with their exit codes.
+#include <sndfile.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "host_fixture.h"
+#include "program_runner.h"
+
+namespace kiv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool built(const std::string& class_name) {
+  return fs::exists(package_dir() / "externals" / (class_name + ".so"));
+}
+
+// The plug-ins of the list that are not built yet.
+std::string missing(std::initializer_list<const char*> classes) {
+  std::string m;
+  for (const char* c : classes)
+    if (!built(c)) m += std::string(m.empty() ? "" : ", ") + c;
+  return m;
+}
+
+#define REQUIRE_OBJECTS(...) \
+  if (const std::string m = missing({__VA_ARGS__}); !m.empty()) GTEST_SKIP() << "waits for " << m
+
+// The columns of the default analysis, object by object (see README).
+struct ObjectColumns {
+  const char* class_name;
+  std::vector<std::string> columns;
+};
+
+std::vector<std::string> numbered(const std::string& base, int count) {
+  std::vector<std::string> v;
+  for (int i = 1; i <= count; ++i) v.push_back(base + "_" + std::to_string(i));
+  return v;
+}
+
+std::vector<ObjectColumns> documented_columns() {
+  std::vector<std::string> peaks;
+  for (int i = 1; i <= 32; ++i) {
+    peaks.push_back("freqpeak_freq_" + std::to_string(i));
+    peaks.push_back("freqpeak_amp_" + std::to_string(i));
+  }
+  return {
+      {"kiv.ampstats~", {"ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum"}},
+      {"kiv.flux~", {"flux"}},
+      {"kiv.spread~", {"spread"}},
+      {"kiv.skewness~", {"skewness"}},
+      {"kiv.kurtosis~", {"kurtosis"}},
+      {"kiv.slope~", {"slope"}},
+      {"kiv.rolloff~", {"rolloff"}},
+      {"kiv.decrease~", {"decrease"}},
+      {"kiv.freqpeak~", peaks},
+      {"kiv.mel~", numbered("mel", 24)},
+      {"kiv.bark~", numbered("bark", 25)},
+      {"kiv.flatness~", numbered("flatness", 4)},
+      {"kiv.fund", {"fund_pitch", "fund_amp"}},
+      {"kiv.virtfund", {"virtfund"}},
+      {"kiv.decrease", {"peak_decrease"}},
+      {"kiv.slope", {"pitch_slope"}},
+      {"kiv.dct", numbered("dct", 24)},
+  };
+}
+
+// Columns of the objects that must give a finite number in every frame of
+// the demo (its silence included).
+const std::set<std::string> kAlwaysFinite = {
+    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum", "flux",    "spread",
+    "skewness",     "kurtosis",      "slope",        "rolloff",      "decrease"};
+
+TEST(KivAnalyze, DemoGivesTheDocumentedColumnsWithFiniteValues) {
+  const Outcome r = run_kiv({"analyze", "-q"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const Table t = parse_csv(r.out);
+  std::vector<std::string> expected = {"frame", "time"};
+  for (const auto& oc : documented_columns()) {
+    const char* source = nullptr;
+    const std::string name = oc.class_name;
+    if (name == "kiv.fund" || name == "kiv.virtfund" || name == "kiv.decrease")
+      source = "kiv.freqpeak~";
+    if (name == "kiv.dct") source = "kiv.mel~";
+    if (name == "kiv.slope") source = "kiv.fund";
+    if (built(name) && (!source || built(source)))
+      expected.insert(expected.end(), oc.columns.begin(), oc.columns.end());
+  }
+  EXPECT_EQ(t.columns, expected);
+  // 3.75 s at 44.1 kHz, hop 256: ceil(165375 / 256) frames.
+  ASSERT_EQ(t.rows.size(), 646u);
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    ASSERT_EQ(t.rows[i].size(), t.columns.size()) << i;
+    EXPECT_EQ(t.number(i, "frame"), static_cast<double>(i));
+    EXPECT_EQ(t.number(i, "time"), (static_cast<double>(i) * 256 + 512) / 44100.0) << i;
+    for (const auto& c : t.columns) {
+      if (kAlwaysFinite.count(c)) {
+        EXPECT_TRUE(std::isfinite(t.number(i, c))) << c << " in frame " << i;
+      }
+    }
+    // Message objects answer only when they were sent a list; an answer is
+    // finite.
+    for (const char* c :
+         {"fund_pitch", "fund_amp", "virtfund", "peak_decrease", "pitch_slope", "dct_1"}) {
+      if (t.has(c) && !t.rows[i][static_cast<std::size_t>(t.column(c))].empty()) {
+        EXPECT_TRUE(std::isfinite(t.number(i, c))) << c << " in frame " << i;
+      }
+    }
+  }
+  // The demo ends with silence: no peak, so nothing for the message objects.
+  if (t.has("fund_pitch")) {
+    EXPECT_TRUE(std::isnan(t.number(t.rows.size() - 1, "fund_pitch")));
+  }
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(KivAnalyze, ToneOfKnownPitchGivesPeaksFundamentalAndVirtualFundamental) {
+  REQUIRE_OBJECTS("kiv.freqpeak~", "kiv.fund", "kiv.virtfund");
+  TempDir dir;
+  write_sound(dir / "a4.wav", harmonic_tone(440.0, 6, 0.2, 1.0, 44100), 1, 44100,
+              SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+  const Outcome r = run_kiv({"analyze", "-q", (dir / "a4.wav").string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const Table t = parse_csv(r.out);
+  const double bin = 44100.0 / 1024.0;  // the analysis resolution
+  int frames = 0;
+  for (std::size_t i = 0; i < t.rows.size(); ++i) {
+    const double time = t.number(i, "time");
+    if (time < 0.05 || time > 0.95) continue;  // whole windows of the tone only
+    ++frames;
+    SCOPED_TRACE(time);
+    EXPECT_NEAR(t.number(i, "freqpeak_freq_1"), 440.0, bin);
+    EXPECT_GT(t.number(i, "freqpeak_amp_1"), 0.0);
+    EXPECT_NEAR(t.number(i, "freqpeak_freq_2"), 880.0, bin);
+    EXPECT_EQ(t.number(i, "fund_pitch"), 69.0);  // A4
+    EXPECT_NEAR(t.number(i, "virtfund"), 440.0, bin);
+  }
+  EXPECT_GT(frames, 150);
+}
+
+TEST(KivAnalyze, WavAndFlacOfOneSignalGiveTheSameTable) {
+  TempDir dir;
+  auto s = harmonic_tone(330.0, 4, 0.3, 0.5, 22050);
+  for (std::size_t i = 0; i < s.size(); ++i)
+    s[i] += 0.05 * std::sin(0.37 * static_cast<double>(i * i % 1000));
+  write_sound(dir / "x.wav", s, 1, 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  write_sound(dir / "x.flac", s, 1, 22050, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  const Outcome wav = run_kiv({"analyze", "-q", (dir / "x.wav").string()});
+  const Outcome flac = run_kiv({"analyze", "-q", (dir / "x.flac").string()});
+  ASSERT_EQ(wav.code, 0) << wav.err;
+  ASSERT_EQ(flac.code, 0) << flac.err;
+  EXPECT_GT(wav.out.size(), 1000u);
+  EXPECT_EQ(wav.out, flac.out);
+}
+
+TEST(KivAnalyze, ChannelsAreAveragedUnlessOneIsPicked) {
+  TempDir dir;
+  // Float samples keep the halves exact: the mix of a and b is (a + b) / 2.
+  const auto a = harmonic_tone(500.0, 3, 0.25, 0.3, 16000);
+  const auto b = harmonic_tone(700.0, 2, 0.25, 0.3, 16000);
+  std::vector<double> stereo, mix;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const double fa = static_cast<float>(a[i]), fb = static_cast<float>(b[i]);
+    stereo.push_back(fa);
+    stereo.push_back(fb);
+    mix.push_back((fa + fb) / 2.0);
+  }
+  const int format = SF_FORMAT_WAV | SF_FORMAT_DOUBLE;
+  write_sound(dir / "stereo.wav", stereo, 2, 16000, format);
+  write_sound(dir / "mix.wav", mix, 1, 16000, format);
+  write_sound(dir / "b.wav", b, 1, 16000, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  const auto table = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"analyze", "-q", "-x", "kiv.energy~", "--spectrum"});
+    Outcome r = run_kiv(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return r.out;
+  };
+  EXPECT_EQ(table({(dir / "stereo.wav").string()}), table({(dir / "mix.wav").string()}));
+  EXPECT_EQ(table({(dir / "stereo.wav").string(), "--channel", "2"}),
+            table({(dir / "b.wav").string()}));
+  const Outcome r = run_kiv({"analyze", (dir / "stereo.wav").string(), "--channel", "3"});
+  EXPECT_EQ(r.code, 65);
+  EXPECT_NE(r.err.find("no channel 3"), std::string::npos) << r.err;
+}
+
+TEST(KivAnalyze, SpectrumColumnsOnlyWhenAsked) {
+  const auto columns = [](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"analyze", "-q",          "--fft", "64",
+                                     "-x",      "kiv.energy~", "-x",    "kiv.flux~"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome r = run_kiv(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    return parse_csv(r.out).columns;
+  };
+  EXPECT_EQ(columns({}), (std::vector<std::string>{"frame", "time", "flux"}));
+  auto with = columns({"--spectrum"});
+  ASSERT_EQ(with.size(), 2u + 32u + 1u);
+  EXPECT_EQ(with[2], "energy_1");
+  EXPECT_EQ(with[33], "energy_32");
+}
+
+TEST(KivAnalyze, ObjectsGivenWithMessagesAndRepeatedClasses) {
+  REQUIRE_OBJECTS("kiv.flatness~");
+  const Outcome r = run_kiv({"analyze", "-q", "-x", "kiv.flux~ @mode 3", "-x", "kiv.flux~", "-x",
+                             "kiv.flatness~", "-m", "freq 100 400 1600 6400 12800"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const Table t = parse_csv(r.out);
+  EXPECT_EQ(t.columns, (std::vector<std::string>{"frame", "time", "flux", "flux.2", "flatness_1",
+                                                 "flatness_2", "flatness_3", "flatness_4"}));
+  // Euclidean flux of the noise burst is far above the 0 … 1 of Peeters.
+  bool above_one = false;
+  for (std::size_t i = 0; i < t.rows.size(); ++i)
+    above_one = above_one || t.number(i, "flux") > 1.0;
+  EXPECT_TRUE(above_one);
+}
+
+TEST(KivAnalyze, JsonHasMetadataAndOneArrayPerColumn) {
+  REQUIRE_OBJECTS("kiv.freqpeak~", "kiv.fund");
+  TempDir dir;
+  const Outcome r = run_kiv({"analyze", "-q", "-o", (dir / "demo.json").string(), "-x",
+                             "kiv.freqpeak~ @autolength 1", "-x", "kiv.fund", "-x", "kiv.spread~"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto j = nlohmann::json::parse(read_file(dir / "demo.json"));
+  const auto& meta = j.at("metadata");
+  EXPECT_EQ(meta.at("sample_rate"), 44100.0);
+  EXPECT_EQ(meta.at("fft_size"), 1024);
+  EXPECT_EQ(meta.at("hop_size"), 256);
+  EXPECT_EQ(meta.at("window"), "hann");
+  EXPECT_EQ(meta.at("channel"), "mix");
+  EXPECT_EQ(meta.at("frames"), 646);
+  EXPECT_TRUE(meta.contains("version"));
+  EXPECT_TRUE(meta.contains("time"));
+  const auto& cols = j.at("columns");
+  ASSERT_TRUE(cols.is_object());
+  EXPECT_EQ(cols.begin().key(), "frame");
+  for (const auto& [name, values] : cols.items()) EXPECT_EQ(values.size(), 646u) << name;
+  EXPECT_EQ(cols.at("time")[1], (256.0 + 512.0) / 44100.0);
+  // The last frames are silent: kiv.fund was sent nothing.
+  EXPECT_TRUE(cols.at("fund_pitch")[645].is_null());
+  EXPECT_TRUE(cols.at("fund_pitch")[10].is_number());
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"demo.json"}));
+}
+
+TEST(KivAnalyze, NotANumberSamplesAreAnalysedWithOneWarning) {
+  REQUIRE_OBJECTS("kiv.spread~");
+  TempDir dir;
+  auto s = harmonic_tone(600.0, 3, 0.2, 0.2, 8000);
+  s[500] = std::nan("");
+  s[900] = INFINITY;
+  write_sound(dir / "bad.wav", s, 1, 8000, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+  const Outcome r = run_kiv({"analyze", "-q", "-x", "kiv.spread~", (dir / "bad.wav").string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = r.err_lines();
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find("2 samples are NaN or infinite"), std::string::npos) << lines[0];
+  EXPECT_NE(r.out.find(",nan\n"), std::string::npos);
+}
+
+TEST(KivAnalyze, PlotWritesAValidPicture) {
+  TempDir dir;
+  const Outcome png = run_kiv(
+      {"analyze", "-q", "-o", (dir / "t.csv").string(), "--plot", (dir / "t.png").string()});
+  ASSERT_EQ(png.code, 0) << png.err;
+  const std::string p = read_file(dir / "t.png");
+  ASSERT_GT(p.size(), 10000u);
+  EXPECT_EQ(p.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  EXPECT_EQ(p.substr(12, 4), "IHDR");
+  const Outcome svg = run_kiv({"analyze", "-q", "-o", (dir / "t2.csv").string(), "--plot", "svg"});
+  ASSERT_EQ(svg.code, 0) << svg.err;
+  const std::string s = read_file(dir / "demo.svg");
+  EXPECT_EQ(s.rfind("<?xml", 0), 0u);
+  EXPECT_NE(s.find("<svg"), std::string::npos);
+  EXPECT_NE(s.find("</svg>"), std::string::npos);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"demo.svg", "t.csv", "t.png", "t2.csv"}));
+}
+
+TEST(KivAnalyze, SeveralFilesGoOnPastAFailingOne) {
+  TempDir dir;
+  write_sound(dir / "one.wav", harmonic_tone(300.0, 2, 0.3, 0.2, 8000), 1, 8000,
+              SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  write_sound(dir / "two.aiff", harmonic_tone(400.0, 2, 0.3, 0.2, 8000), 1, 8000,
+              SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+  fs::create_directory(dir / "out");
+  std::ofstream(dir / "out" / "kept.json") << "mine\n";
+  write_sound(dir / "kept.wav", harmonic_tone(300.0, 2, 0.3, 0.2, 8000), 1, 8000,
+              SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  const Outcome r =
+      run_kiv({"analyze", "-q", "-j", "2", "-d", (dir / "out").string(), (dir / "one.wav").string(),
+               (dir / "missing.wav").string(), (dir / "two.aiff").string(),
+               (dir / "kept.wav").string(), "--format", "json"});
+  // The first failure in the order given decides the exit code.
+  EXPECT_EQ(r.code, 66) << r.err;
+  EXPECT_NE(r.err.find("missing.wav: no such file"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("exists already"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("2 of 4 files failed"), std::string::npos) << r.err;
+  EXPECT_EQ(read_file(dir / "out" / "kept.json"), "mine\n");
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir / "out"))
+    out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  EXPECT_EQ(out, (std::vector<std::string>{"kept.json", "one.json", "two.json"}));
+  EXPECT_NO_THROW(nlohmann::json::parse(read_file(dir / "out" / "one.json")));
+}
+
+TEST(KivAnalyze, MissingPluginIsLeftOutWithOneWarning) {
+  REQUIRE_OBJECTS("kiv.mel~", "kiv.dct");
+  TempDir dir;
+  const fs::path pkg = dir / "pkg";
+  fs::create_directories(pkg / "externals");
+  fs::create_directory_symlink(package_dir() / "extensions", pkg / "extensions");
+  for (const auto& e : fs::directory_iterator(package_dir() / "externals"))
+    if (e.path().filename() != "kiv.mel~.so")
+      fs::create_symlink(e.path(), pkg / "externals" / e.path().filename());
+  const Outcome r = run_kiv({"analyze", "-q", "--package", pkg.string()});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto lines = r.err_lines();
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find("kiv.mel~"), std::string::npos);
+  EXPECT_NE(lines[0].find("kiv.dct"), std::string::npos);  // it takes the mel bands
+  const Table t = parse_csv(r.out);
+  EXPECT_FALSE(t.has("mel_1"));
+  EXPECT_FALSE(t.has("dct_1"));
+  EXPECT_TRUE(t.has("bark_1") || !built("kiv.bark~"));
+}
+
+TEST(KivAnalyze, BadInputsGiveTheirExitCodesAndLeaveNoFile) {
+  TempDir dir;
+  std::ofstream(dir / "text.wav") << "this is not a sound file at all, just some words\n";
+  std::ofstream(dir / "empty.wav");
+  fs::create_directory(dir / "folder.wav");
+  std::ofstream(dir / "taken.csv") << "keep me\n";
+  const std::string out = (dir / "out.csv").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {"missing file", {(dir / "nope.wav").string(), "-o", out}, 66},
+      {"a directory", {(dir / "folder.wav").string(), "-o", out}, 66},
+      {"not a sound file", {(dir / "text.wav").string(), "-o", out}, 65},
+      {"empty file", {(dir / "empty.wav").string(), "-o", out}, 65},
+      {"FFT size not a power of two", {"--fft", "1000", "-o", out}, 64},
+      {"FFT size too small", {"--fft", "8", "-o", out}, 64},
+      {"FFT size too large", {"--fft", "131072", "-o", out}, 64},
+      {"overlap larger than the FFT size", {"--fft", "16", "--overlap", "32", "-o", out}, 64},
+      {"unknown window", {"--window", "kaiser", "-o", out}, 64},
+      {"unknown class", {"-x", "kiv.nothing~", "-o", out}, 64},
+      {"unknown attribute", {"-x", "kiv.flux~ @speed 3", "-o", out}, 64},
+      {"message the object does not understand",
+       {"-x", "kiv.flux~", "-m", "jump 3", "-o", out},
+       64},
+      {"message before any object", {"-m", "mode 3", "-x", "kiv.flux~", "-o", out}, 64},
+      {"unknown option", {"--colour", "-o", out}, 64},
+      {"several files without -d", {(dir / "a.wav").string(), (dir / "b.wav").string()}, 64},
+      {"output folder missing", {"-o", (dir / "no" / "out.csv").string()}, 73},
+      {"output exists", {"-o", (dir / "taken.csv").string()}, 73},
+      {"picture with an unknown extension", {"-o", out, "--plot", (dir / "p.gif").string()}, 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"analyze", "-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = run_kiv(args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_GE(r.err_lines().size(), 1u);
+    EXPECT_EQ(r.err_lines().front().rfind("kiv: ", 0), 0u) << r.err;
+    EXPECT_EQ(dir.entries(),
+              (std::vector<std::string>{"empty.wav", "folder.wav", "taken.csv", "text.wav"}));
+  }
+  EXPECT_EQ(read_file(dir / "taken.csv"), "keep me\n");
+}
+
+TEST(KivAnalyze, ClosedStandardOutputIsAnIoError) {
+  const Outcome r = run_kiv({"analyze", "-q"}, {.input = {}, .close_stdout = true, .env = {}});
+  EXPECT_EQ(r.code, 74) << r.err;
+  ASSERT_EQ(r.err_lines().size(), 1u) << r.err;
+  EXPECT_NE(r.err.find("closed"), std::string::npos) << r.err;
+}
+
+TEST(KivAnalyze, UnreadableFileIsMissingInput) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempDir dir;
+  write_sound(dir / "locked.wav", harmonic_tone(300.0, 1, 0.3, 0.1, 8000), 1, 8000,
+              SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  fs::permissions(dir / "locked.wav", fs::perms::none);
+  const Outcome r = run_kiv({"analyze", "-q", (dir / "locked.wav").string()});
+  EXPECT_EQ(r.code, 66) << r.err;
+}
+
+TEST(KivFrames, WorkedExamples) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input, output;
+    const char* needs;
+  } cases[] = {
+      {"spread of 0 1 0 1 at sample rate 8",
+       {"kiv.spread~", "--sr", "8", "--fft", "8"},
+       "0 1 0 1\n",
+       "0 0 signal 1 1 1 1\n",
+       "kiv.spread~"},
+      {"energy of real and imaginary parts, comma separated",
+       {"kiv.energy~", "--sr", "8", "--fft", "8", "--input", "reim"},
+       "3,0,4,0\n1 1\n",
+       "0 0 signal 25 0\n1 0 signal 2\n",
+       "kiv.energy~"},
+      {"the hop size reaches the object",
+       {"kiv.rolloff~", "@rolloff", "0.5", "--sr", "8", "--fft", "4", "--hop", "2"},
+       "1 1 1 1\n",
+       "0 0 signal 2 2 2 2\n",
+       "kiv.rolloff~"},
+      {"a message sent before the frames",
+       {"kiv.flux~", "-m", "mode 3", "--sr", "8", "--fft", "2"},
+       "3 0\n0 4\n",
+       "0 0 signal 3 3\n1 0 signal 5 5\n",
+       "kiv.flux~"},
+      {"not-a-number and infinities pass through",
+       {"kiv.energy~", "--sr", "8", "--fft", "4", "--input", "reim"},
+       "nan inf 0 -inf\n",
+       "0 0 signal nan inf\n",
+       "kiv.energy~"},
+      {"four statistics on four outlets",
+       {"kiv.ampstats~", "--sr", "8", "--fft", "4"},
+       "1 2 3 6\n",
+       "0 0 signal 1 1 1 1\n0 1 signal 3 3 3 3\n0 2 signal 6 6 6 6\n0 3 signal 12 12 12 12\n",
+       "kiv.ampstats~"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!built(c.needs)) continue;
+    std::vector<std::string> args = {"frames"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = run_kiv(args, {.input = c.input, .close_stdout = false, .env = {}});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, c.output);
+  }
+}
+
+TEST(KivFrames, ListsSentFromTheSchedulerFollowTheirFrame) {
+  REQUIRE_OBJECTS("kiv.freqpeak~");
+  // 64 bins, all 0 but bin 20: one peak at 20 × (64 / 64) × 0.5 Hz with
+  // amplitude 1 / 64.
+  std::string frame;
+  for (int k = 0; k < 64; ++k) frame += k == 20 ? "1 " : "0 ";
+  const Outcome r = run_kiv(
+      {"frames", "kiv.freqpeak~", "@peaks", "4", "@autolength", "1", "--sr", "64", "--fft", "64"},
+      {.input = frame + "\n" + frame + "\n", .close_stdout = false, .env = {}});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "0 0 list 10 0.015625\n1 0 list 10 0.015625\n");
+}
+
+TEST(KivFrames, BadInputs) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    int code;
+  } cases[] = {
+      {"more bins than the FFT size", {"kiv.energy~", "--sr", "8", "--fft", "2"}, "1 2 3\n", 65},
+      {"not a number", {"kiv.energy~", "--sr", "8", "--fft", "8"}, "1 two 3\n", 65},
+      {"odd count of real and imaginary parts",
+       {"kiv.energy~", "--sr", "8", "--fft", "8", "--input", "reim"},
+       "1 2 3\n",
+       65},
+      {"a message class", {"kiv.slope", "--sr", "8", "--fft", "8"}, "1\n", 64},
+      {"an unknown class", {"kiv.nothing~", "--sr", "8", "--fft", "8"}, "1\n", 64},
+      {"an unknown attribute", {"kiv.flux~", "@speed", "2", "--sr", "8", "--fft", "8"}, "1\n", 64},
+      {"FFT size not a power of two", {"kiv.energy~", "--sr", "8", "--fft", "6"}, "1\n", 64},
+      {"FFT size too large", {"kiv.energy~", "--sr", "8", "--fft", "131072"}, "1\n", 64},
+      {"hop size larger than the FFT size",
+       {"kiv.energy~", "--sr", "8", "--fft", "8", "--hop", "9"},
+       "1\n",
+       64},
+      {"no sample rate", {"kiv.energy~", "--fft", "8"}, "1\n", 64},
+      {"unknown input", {"kiv.energy~", "--sr", "8", "--fft", "8", "--input", "polar"}, "1\n", 64},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"frames"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = run_kiv(args, {.input = c.input, .close_stdout = false, .env = {}});
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_FALSE(r.err.empty());
+  }
+}
+
+TEST(KivSend, WorkedExamples) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input, output;
+    const char* needs;
+  } cases[] = {
+      {"list slope of five pitches",
+       {"kiv.slope", "--", "60", "62", "64", "65", "67"},
+       "",
+       "0 float 1.7\n",
+       "kiv.slope"},
+      {"one list per line of stdin",
+       {"kiv.decrease"},
+       "1 0.5 0.25\n2 2 2\n",
+       "0 float -0.2857142857142857\n0 float 0\n",
+       "kiv.decrease"},
+      {"box attributes and a message before the list",
+       {"kiv.dct", "-m", "fbe 1", "--", "0"},
+       "",
+       "0 list 19.538082402181765\n",
+       "kiv.dct"},
+      {"fundamental of four partials",
+       {"kiv.fund", "@freqmin", "20", "@freqmax", "22050", "--", "220", "1", "440", "1", "660", "1",
+        "880", "1"},
+       "",
+       "0 list 57 4\n",
+       "kiv.fund"},
+      {"a symbol counts as 0", {"kiv.slope", "--", "1", "x", "3"}, "", "0 float 1\n", "kiv.slope"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!built(c.needs)) continue;
+    std::vector<std::string> args = {"send"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = run_kiv(args, {.input = c.input, .close_stdout = false, .env = {}});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, c.output);
+  }
+}
+
+TEST(KivSend, VirtualFundamentalReportsInOrderAndWarnsOnStderr) {
+  REQUIRE_OBJECTS("kiv.virtfund");
+  const Outcome ok = run_kiv({"send", "kiv.virtfund", "--", "200", "300"});
+  ASSERT_EQ(ok.code, 0) << ok.err;
+  const auto lines = split(ok.out, '\n');
+  ASSERT_EQ(lines.size(), 4u) << ok.out;
+  EXPECT_EQ(lines[0].rfind("1 calculation_time ", 0), 0u);
+  EXPECT_EQ(lines[1], "1 success 1");
+  EXPECT_EQ(lines[2].rfind("0 float 100.0", 0), 0u);
+  const Outcome limit =
+      run_kiv({"send", "kiv.virtfund", "@max_iterations", "1", "--ints", "--", "440", "660"});
+  ASSERT_EQ(limit.code, 0) << limit.err;
+  EXPECT_NE(limit.out.find("1 success 0\n"), std::string::npos) << limit.out;
+  EXPECT_NE(limit.err.find("kiv.virtfund: warning: had to stop, too many iterations"),
+            std::string::npos);
+}
+
+TEST(KivSend, BadInputs) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+  } cases[] = {
+      {"a signal class", {"kiv.flux~", "--", "1", "2"}, 64},
+      {"an unknown class", {"kiv.nothing", "--", "1"}, 64},
+      {"an unknown attribute", {"kiv.fund", "@grain", "2", "--", "1"}, 64},
+      {"a package that is not there", {"--package", "/nonexistent", "kiv.slope", "--", "1"}, 66},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"send"};
+    if (c.args[0] == "--package") args = {c.args[0], c.args[1], "send"};
+    args.insert(args.end(), c.args.begin() + (c.args[0] == "--package" ? 2 : 0), c.args.end());
+    const Outcome r = run_kiv(args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(KivInfo, ListsTheCollectionAndShowsWhatAClassRegistered) {
+  const Outcome all = run_kiv({"info"});
+  ASSERT_EQ(all.code, 0) << all.err;
+  EXPECT_EQ(split(all.out, '\n').size(), 19u);  // eighteen lines and the last newline
+  EXPECT_NE(all.out.find("kiv.virtfund"), std::string::npos);
+
+  const Outcome energy = run_kiv({"info", "kiv.energy~"});
+  ASSERT_EQ(energy.code, 0) << energy.err;
+  EXPECT_NE(energy.out.find("0: (signal) Real / X Input"), std::string::npos) << energy.out;
+  EXPECT_NE(energy.out.find("0: (signal) Energy Out"), std::string::npos);
+  EXPECT_NE(energy.out.find("attributes: none"), std::string::npos);
+
+  if (built("kiv.flux~")) {
+    const Outcome flux = run_kiv({"info", "kiv.flux~"});
+    ASSERT_EQ(flux.code, 0) << flux.err;
+    EXPECT_NE(flux.out.find("@frame  (long)  \"Number of Frame(s) Delay\""), std::string::npos)
+        << flux.out;
+    EXPECT_NE(flux.out.find("range: 1 to 16"), std::string::npos);
+    EXPECT_NE(flux.out.find("values: 0 Peeters, 1 Positive, 2 Negative, 3 Euclidean"),
+              std::string::npos);
+    EXPECT_NE(flux.out.find("amplitudes: (signal) amplitude input (or root amplitude input)"),
+              std::string::npos);
+  }
+  EXPECT_EQ(run_kiv({"info", "kiv.nothing"}).code, 64);
+}
+
+TEST(KivProgram, HelpVersionAndUsage) {
+  const Outcome help = run_kiv({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("analyze"), std::string::npos);
+  for (const char* command : {"analyze", "frames", "send", "info"}) {
+    const Outcome r = run_kiv({command, "--help"});
+    EXPECT_EQ(r.code, 0) << command;
+    EXPECT_NE(r.out.find("Examples:"), std::string::npos) << command;
+  }
+  const Outcome version = run_kiv({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("kiv ", 0), 0u);
+  EXPECT_EQ(run_kiv({}).code, 64);
+  EXPECT_EQ(run_kiv({"transmogrify"}).code, 64);
+}
+
+}  // namespace
+}  // namespace kiv::test
