@@ -163,9 +163,10 @@ TEST_F(PfftTest, ObjectsReadTheContainersSizes) {
   std::vector<double> x(32);
   for (std::size_t j = 0; j < x.size(); ++j)
     x[j] = std::cos(2.0 * std::numbers::pi * 8.0 * j / 32.0);
-  pfft.process(x, [&](std::int64_t i, double) {
-    if (i == 0) EXPECT_EQ(pfft.chain().output(r, 0)[0], 2.0 * 44100.0 / 16.0);
-  });
+  std::vector<double> values;
+  pfft.process(x, [&](std::int64_t, double) { values.push_back(pfft.chain().output(r, 0)[0]); });
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_EQ(values[0], 2.0 * 44100.0 / 16.0);
 }
 
 }  // namespace
