@@ -32,13 +32,13 @@ std::string attribute_lines(host::Host& host, t_object* object, const host::Attr
   s += '\n';
   s += "      initial value: " + atoms_text(host.get_attribute(object, a.name)) + "\n";
   if (const auto def = a.property("default")) s += "      declared default: " + *def + "\n";
-  if (a.clip_min || a.clip_max) {
-    s += "      range: ";
-    s += a.clip_min ? number_text(*a.clip_min) : std::string("-inf");
-    s += " to ";
-    s += a.clip_max ? number_text(*a.clip_max) : std::string("inf");
-    s += " (values outside are clipped)\n";
-  }
+  if (a.clip_min && a.clip_max)
+    s += "      range: " + number_text(*a.clip_min) + " to " + number_text(*a.clip_max) +
+         " (values outside are clipped)\n";
+  else if (a.clip_min)
+    s += "      range: " + number_text(*a.clip_min) + " and above (lower values are clipped)\n";
+  else if (a.clip_max)
+    s += "      range: up to " + number_text(*a.clip_max) + " (higher values are clipped)\n";
   if (a.custom_setter) s += "      set through the object's own setter, which limits the value\n";
   const auto style = a.property("style");
   if (style) s += "      style: " + *style + "\n";
