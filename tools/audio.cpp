@@ -31,7 +31,7 @@ class FileSource final : public AudioSource {
     if (std::filesystem::is_regular_file(status) && std::filesystem::file_size(path, ec) == 0 &&
         !ec)
       throw Failure(kBadData, name + ": the file is empty");
-    file_ = sf_open(name.c_str(), SFM_READ, &info_);
+    file_.reset(sf_open(name.c_str(), SFM_READ, &info_));
     if (!file_)
       throw Failure(kBadData,
                     name + ": not a sound file libsndfile can read (" + sf_strerror(nullptr) + ")");
@@ -44,9 +44,6 @@ class FileSource final : public AudioSource {
                                   std::to_string(*channel));
     if (channel) channel_ = *channel - 1;
   }
-  ~FileSource() override {
-    if (file_) sf_close(file_);
-  }
 
   double sample_rate() const override { return info_.samplerate; }
   std::int64_t length() const override { return info_.frames; }
@@ -58,9 +55,9 @@ class FileSource final : public AudioSource {
     const auto channels = static_cast<std::size_t>(info_.channels);
     interleaved_.resize(out.size() * channels);
     const sf_count_t got =
-        sf_readf_double(file_, interleaved_.data(), static_cast<sf_count_t>(out.size()));
-    if (got < static_cast<sf_count_t>(out.size()) && sf_error(file_) != SF_ERR_NO_ERROR)
-      throw Failure(kIoError, path_.string() + ": reading failed: " + sf_strerror(file_));
+        sf_readf_double(file_.get(), interleaved_.data(), static_cast<sf_count_t>(out.size()));
+    if (got < static_cast<sf_count_t>(out.size()) && sf_error(file_.get()) != SF_ERR_NO_ERROR)
+      throw Failure(kIoError, path_.string() + ": reading failed: " + sf_strerror(file_.get()));
     const auto frames = static_cast<std::size_t>(got < 0 ? 0 : got);
     for (std::size_t i = 0; i < frames; ++i) {
       const double* frame = interleaved_.data() + i * channels;
@@ -79,7 +76,11 @@ class FileSource final : public AudioSource {
  private:
   std::filesystem::path path_;
   SF_INFO info_{};
-  SNDFILE* file_ = nullptr;
+  struct Close {
+    void operator()(SNDFILE* f) const { sf_close(f); }
+  };
+  // Closed also when the constructor gives up on the file.
+  std::unique_ptr<SNDFILE, Close> file_;
   int channel_ = -1;
   std::vector<double> interleaved_;
 };
