@@ -39,7 +39,7 @@ std::string attribute_lines(host::Host& host, t_object* object, const host::Attr
     s += "      range: " + number_text(*a.clip_min) + " and above (lower values are clipped)\n";
   else if (a.clip_max)
     s += "      range: up to " + number_text(*a.clip_max) + " (higher values are clipped)\n";
-  if (a.custom_setter) s += "      set through the object's own setter, which limits the value\n";
+  if (a.custom_setter) s += "      set through the object's own setter\n";
   const auto style = a.property("style");
   if (style) s += "      style: " + *style + "\n";
   if (const auto values = a.property("enumvals")) {
@@ -88,8 +88,6 @@ int run_info(const InfoOptions& o) {
   std::string text = std::string(entry.name) + ": " + std::string(entry.summary) + "\n";
   text += signal ? "signal object, made to run inside pfft~ on spectral frames\n"
                  : "message object: answers every list it receives\n";
-  text += std::string("attribute settings in its box: ") +
-          (entry.box_attributes ? "applied" : "ignored (send them as messages)") + "\n";
 
   std::vector<std::string> notes;
   host::Container container(1024, 256);
@@ -129,7 +127,13 @@ int run_info(const InfoOptions& o) {
     if (a.property("invisible") == std::optional<std::string>("1")) continue;
     attrs += attribute_lines(host, fresh, a);
   }
-  text += attrs.empty() ? "attributes: none\n" : "attributes:\n" + attrs;
+  if (attrs.empty()) {
+    text += "attributes: none\n";
+  } else {
+    text += entry.box_attributes ? "attributes (also as \"@name value\" in the box):\n"
+                                 : "attributes (set by message; the box ignores them):\n";
+    text += attrs;
+  }
   out->write(text);
   out->commit();
   return kOk;

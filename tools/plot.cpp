@@ -273,7 +273,7 @@ void Plot::render(const std::string& format, const std::string& path) const {
     return y;
   };
   plwidth(2.5);
-  plcol0(kRolloff);
+  plcol0(have_spectrum ? kRolloff : kGrey);
   draw_runs(column_time, log_hz(rolloff_.means()), f_lo, f_hi);
   plwidth(3.0);
   plcol0(kPitch);
