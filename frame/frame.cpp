@@ -28,7 +28,8 @@ void register_class(t_class* c) {
 }
 
 void* finish_new(t_object* x) {
-  auto* splash = static_cast<t_object*>(object_new_typed(gensym("nobox"), gensym("kiv.splash"), 0, nullptr));
+  auto* splash =
+      static_cast<t_object*>(object_new_typed(gensym("nobox"), gensym("kiv.splash"), 0, nullptr));
   if (splash) {
     object_attr_setobj(x, gensym("splash"), splash);
     return x;

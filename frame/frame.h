@@ -87,16 +87,16 @@ constexpr bool check_attr_width() {
 
 // attr_offset_new for FIELD of STRUCT, checking at compile time that the
 // field has the width the host stores for TYPE.
-#define KIV_ATTR_OFFSET_NEW(NAME, TYPE, STRUCT, FIELD)                                   \
+#define KIV_ATTR_OFFSET_NEW(NAME, TYPE, STRUCT, FIELD)                                \
   (kiv::check_attr_width<kiv::attr_width(TYPE), sizeof(((STRUCT*)nullptr)->FIELD)>(), \
-   attr_offset_new(NAME, gensym(TYPE), 0, nullptr, nullptr,                             \
+   attr_offset_new(NAME, gensym(TYPE), 0, nullptr, nullptr,                           \
                    static_cast<t_int32>(offsetof(STRUCT, FIELD))))
 
 // attr_offset_array_new for the array FIELD of STRUCT with its count in
 // COUNT_FIELD (a 32-bit integer), checking the element width.
-#define KIV_ATTR_OFFSET_ARRAY_NEW(NAME, TYPE, SIZE, STRUCT, FIELD, COUNT_FIELD)                 \
-  (kiv::check_attr_width<kiv::attr_width(TYPE), sizeof(((STRUCT*)nullptr)->FIELD[0])>(),     \
-   kiv::check_attr_width<4, sizeof(((STRUCT*)nullptr)->COUNT_FIELD)>(),                      \
-   attr_offset_array_new(NAME, gensym(TYPE), SIZE, 0, nullptr, nullptr,                        \
-                         static_cast<t_int32>(offsetof(STRUCT, COUNT_FIELD)),                  \
+#define KIV_ATTR_OFFSET_ARRAY_NEW(NAME, TYPE, SIZE, STRUCT, FIELD, COUNT_FIELD)          \
+  (kiv::check_attr_width<kiv::attr_width(TYPE), sizeof(((STRUCT*)nullptr)->FIELD[0])>(), \
+   kiv::check_attr_width<4, sizeof(((STRUCT*)nullptr)->COUNT_FIELD)>(),                  \
+   attr_offset_array_new(NAME, gensym(TYPE), SIZE, 0, nullptr, nullptr,                  \
+                         static_cast<t_int32>(offsetof(STRUCT, COUNT_FIELD)),            \
                          static_cast<t_int32>(offsetof(STRUCT, FIELD))))

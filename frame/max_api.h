@@ -62,11 +62,11 @@ typedef struct _atom {
 // Signal objects begin with this header; z_dsp_setup fills it in.
 typedef struct _pxobject {
   t_object z_ob;
-  t_int32 z_in;       // number of signal inlets
-  void* z_proxy;      // host data
+  t_int32 z_in;   // number of signal inlets
+  void* z_proxy;  // host data
   t_int32 z_disabled;
   short z_count;
-  short z_misc;       // flags: Z_NO_INPLACE asks for outputs apart from inputs
+  short z_misc;  // flags: Z_NO_INPLACE asks for outputs apart from inputs
 } t_pxobject;
 
 enum { Z_NO_INPLACE = 1 };
@@ -92,8 +92,8 @@ typedef void* (*t_newmethod)(t_symbol* s, t_int32 argc, t_atom* argv);
 typedef void (*t_freemethod)(t_object* x);
 typedef void (*t_clockmethod)(t_object* x);
 typedef void (*t_perfroutine64)(t_object* x, t_object* dsp64, double** ins, t_int32 numins,
-                                double** outs, t_int32 numouts, t_int32 sampleframes,
-                                t_int32 flags, void* userparam);
+                                double** outs, t_int32 numouts, t_int32 sampleframes, t_int32 flags,
+                                void* userparam);
 typedef t_max_err (*t_attr_setter)(t_object* x, t_object* attr, t_int32 argc, t_atom* argv);
 typedef t_max_err (*t_attr_getter)(t_object* x, t_object* attr, t_int32* argc, t_atom** argv);
 
@@ -145,8 +145,8 @@ t_max_err class_register(t_symbol* name_space, t_class* c);
 void class_dspinit(t_class* c);
 
 // Attributes
-t_object* attr_offset_new(const char* name, t_symbol* type, t_int32 flags, method mget,
-                          method mset, t_int32 offset);
+t_object* attr_offset_new(const char* name, t_symbol* type, t_int32 flags, method mget, method mset,
+                          t_int32 offset);
 t_object* attr_offset_array_new(const char* name, t_symbol* type, t_int32 size, t_int32 flags,
                                 method mget, method mset, t_int32 offsetcount, t_int32 offset);
 t_max_err class_addattr(t_class* c, t_object* attr);

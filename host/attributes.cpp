@@ -1,11 +1,11 @@
 // Attributes: offset and array attributes, clip filters, setters and
 // getters, attribute-attributes and box arguments.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
-#include <new>
-#include <algorithm>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "internal.h"
@@ -36,8 +36,10 @@ T saturate(double v) {
 
 template <class T>
 T saturate_long(t_atom_long v) {
-  if (v > static_cast<t_atom_long>(std::numeric_limits<T>::max())) return std::numeric_limits<T>::max();
-  if (v < static_cast<t_atom_long>(std::numeric_limits<T>::min())) return std::numeric_limits<T>::min();
+  if (v > static_cast<t_atom_long>(std::numeric_limits<T>::max()))
+    return std::numeric_limits<T>::max();
+  if (v < static_cast<t_atom_long>(std::numeric_limits<T>::min()))
+    return std::numeric_limits<T>::min();
   return static_cast<T>(v);
 }
 
@@ -123,9 +125,7 @@ t_object* new_attribute(const char* name, t_symbol* type, t_int32 flags, method 
   return &attr->ob;
 }
 
-void free_attribute(t_object* o) {
-  reinterpret_cast<HostAttribute*>(o)->~HostAttribute();
-}
+void free_attribute(t_object* o) { reinterpret_cast<HostAttribute*>(o)->~HostAttribute(); }
 
 }  // namespace
 
@@ -151,8 +151,10 @@ t_max_err set_attribute(t_object* x, HostAttribute* attr, std::int32_t ac, const
     if (!is_numeric(a) || !(attr->clip_min || attr->clip_max)) continue;
     if (a.a_type == A_LONG) {
       t_atom_long v = a.a_w.w_long;
-      if (attr->clip_min && static_cast<double>(v) < attr->min) v = static_cast<t_atom_long>(attr->min);
-      if (attr->clip_max && static_cast<double>(v) > attr->max) v = static_cast<t_atom_long>(attr->max);
+      if (attr->clip_min && static_cast<double>(v) < attr->min)
+        v = static_cast<t_atom_long>(attr->min);
+      if (attr->clip_max && static_cast<double>(v) > attr->max)
+        v = static_cast<t_atom_long>(attr->max);
       a.a_w.w_long = v;
     } else {
       double v = a.a_w.w_float;
@@ -164,15 +166,17 @@ t_max_err set_attribute(t_object* x, HostAttribute* attr, std::int32_t ac, const
     }
   }
   if (attr->setter)
-    return reinterpret_cast<t_attr_setter>(attr->setter)(x, &attr->ob, static_cast<t_int32>(atoms.size()),
-                                                         atoms.data());
+    return reinterpret_cast<t_attr_setter>(attr->setter)(
+        x, &attr->ob, static_cast<t_int32>(atoms.size()), atoms.data());
   if (atoms.empty()) return MAX_ERR_NONE;
   char* base = reinterpret_cast<char*>(x);
   if (attr->is_array) {
-    const std::int32_t count = std::min<std::int32_t>(static_cast<std::int32_t>(atoms.size()), attr->size);
+    const std::int32_t count =
+        std::min<std::int32_t>(static_cast<std::int32_t>(atoms.size()), attr->size);
     const std::size_t es = element_size(type);
     for (std::int32_t i = 0; i < count; ++i)
-      store(base + attr->offset + static_cast<std::size_t>(i) * es, type, atoms[static_cast<std::size_t>(i)]);
+      store(base + attr->offset + static_cast<std::size_t>(i) * es, type,
+            atoms[static_cast<std::size_t>(i)]);
     std::memcpy(base + attr->offsetcount, &count, sizeof count);
   } else {
     store(base + attr->offset, type, atoms[0]);
@@ -208,9 +212,10 @@ std::vector<t_atom> get_attribute(t_object* x, HostAttribute* attr) {
 }
 
 void register_attribute_class(State& s) {
-  s.attribute_class = builtin_class("attribute", reinterpret_cast<method>(free_attribute),
-                                    sizeof(HostAttribute));
-  add_builtin_method(s.attribute_class, "setmethod", reinterpret_cast<method>(attr_setmethod), A_CANT);
+  s.attribute_class =
+      builtin_class("attribute", reinterpret_cast<method>(free_attribute), sizeof(HostAttribute));
+  add_builtin_method(s.attribute_class, "setmethod", reinterpret_cast<method>(attr_setmethod),
+                     A_CANT);
   add_builtin_method(s.attribute_class, "gettype", reinterpret_cast<method>(attr_gettype), A_CANT);
 }
 
@@ -218,8 +223,8 @@ void register_attribute_class(State& s) {
 
 extern "C" {
 
-t_object* attr_offset_new(const char* name, t_symbol* type, t_int32 flags, method mget,
-                          method mset, t_int32 offset) {
+t_object* attr_offset_new(const char* name, t_symbol* type, t_int32 flags, method mget, method mset,
+                          t_int32 offset) {
   return new_attribute(name, type, flags, mget, mset, offset);
 }
 

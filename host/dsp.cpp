@@ -45,7 +45,8 @@ struct HostChainObject {
 };
 
 // "dsp_add64": chain, object, routine, flags, user parameter.
-void* chain_dsp_add64(HostChainObject* chain, t_object* x, void* routine, void* flags, void* userparam) {
+void* chain_dsp_add64(HostChainObject* chain, t_object* x, void* routine, void* flags,
+                      void* userparam) {
   Impl::Entry* e = chain->impl->building;
   if (!e || e->object != x) return nullptr;
   e->routine = reinterpret_cast<t_perfroutine64>(routine);
@@ -115,7 +116,9 @@ Container::Container(std::int32_t fft_size, std::int32_t hop_size) {
 
 Container::~Container() { std::free(object_); }
 
-std::int32_t Container::fft_size() const { return reinterpret_cast<t_pfftpub*>(object_)->x_fftsize; }
+std::int32_t Container::fft_size() const {
+  return reinterpret_cast<t_pfftpub*>(object_)->x_fftsize;
+}
 std::int32_t Container::hop_size() const { return reinterpret_cast<t_pfftpub*>(object_)->x_ffthop; }
 
 DspChain::DspChain(double sample_rate, const Container* container, std::int32_t vector_size)
@@ -150,7 +153,8 @@ int DspChain::add(t_object* object, std::vector<bool> connected) {
   // Objects read the counts of two inlets; an object with one inlet gets a
   // second count of 0.
   e.counts.assign(static_cast<std::size_t>(std::max(inlets, 2)), 0);
-  for (int i = 0; i < inlets; ++i) e.counts[static_cast<std::size_t>(i)] = connected[static_cast<std::size_t>(i)] ? 1 : 0;
+  for (int i = 0; i < inlets; ++i)
+    e.counts[static_cast<std::size_t>(i)] = connected[static_cast<std::size_t>(i)] ? 1 : 0;
   const auto cap = static_cast<std::size_t>(impl_->capacity);
   e.ins.assign(static_cast<std::size_t>(inlets), std::vector<double>(cap, 0.0));
   e.outs.assign(static_cast<std::size_t>(outlets), std::vector<double>(cap, 0.0));
@@ -180,8 +184,8 @@ void DspChain::start() {
     const HostMethod* m = e.object->o_class->find_method("dsp64");
     if (!m || !m->fn) continue;
     impl_->building = &e;
-    reinterpret_cast<Dsp64Fn>(m->fn)(e.object, impl_->chain_object, e.counts.data(), impl_->sample_rate,
-                                     impl_->capacity, 0);
+    reinterpret_cast<Dsp64Fn>(m->fn)(e.object, impl_->chain_object, e.counts.data(),
+                                     impl_->sample_rate, impl_->capacity, 0);
     impl_->building = nullptr;
   }
   bound->s_thing = previous;
@@ -201,7 +205,8 @@ std::span<double> DspChain::input(int index, int inlet) {
 }
 
 std::span<const double> DspChain::output(int index, int outlet) {
-  return impl_->entries.at(static_cast<std::size_t>(index)).outs.at(static_cast<std::size_t>(outlet));
+  return impl_->entries.at(static_cast<std::size_t>(index))
+      .outs.at(static_cast<std::size_t>(outlet));
 }
 
 int DspChain::signal_inlets(int index) const {
@@ -229,8 +234,9 @@ bool DspChain::tick(std::int32_t n) {
     // Unconnected inlets carry zeros.
     for (std::size_t i = 0; i < e.ins.size(); ++i)
       if (!e.connected[i]) std::fill_n(e.ins[i].begin(), n, 0.0);
-    e.routine(e.object, impl_->chain_object, e.in_ptrs.data(), static_cast<t_int32>(e.in_ptrs.size()),
-              e.out_ptrs.data(), static_cast<t_int32>(e.out_ptrs.size()), n, e.flags, e.userparam);
+    e.routine(e.object, impl_->chain_object, e.in_ptrs.data(),
+              static_cast<t_int32>(e.in_ptrs.size()), e.out_ptrs.data(),
+              static_cast<t_int32>(e.out_ptrs.size()), n, e.flags, e.userparam);
   }
   return true;
 }

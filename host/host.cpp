@@ -54,7 +54,8 @@ bool load_plugin(State& s, const std::filesystem::path& path) {
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();
-    post(ConsoleLine::Kind::kError, nullptr, "cannot load " + file + ": " + (why ? why : "unknown error"));
+    post(ConsoleLine::Kind::kError, nullptr,
+         "cannot load " + file + ": " + (why ? why : "unknown error"));
     return false;
   }
   void* sym = dlsym(handle, "main");
@@ -215,7 +216,8 @@ bool Host::load(std::string_view class_name) {
   const auto path = s.package / "externals" / (name + kPluginSuffix);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    post(ConsoleLine::Kind::kError, nullptr, name + ": no such object (no plug-in file " + path.string() + ")");
+    post(ConsoleLine::Kind::kError, nullptr,
+         name + ": no such object (no plug-in file " + path.string() + ")");
     return false;
   }
   if (!load_plugin(s, path)) return false;
@@ -243,8 +245,8 @@ t_object* Host::create(std::string_view box_text, const Container* inside) {
   t_symbol* bound = gensym("__pfft~__");
   t_object* previous = bound->s_thing;
   bound->s_thing = inside ? inside->object() : nullptr;
-  void* x = reinterpret_cast<NewFn>(c->mnew)(gensym(name.c_str()), static_cast<t_int32>(atoms.size() - 1),
-                                              atoms.data() + 1);
+  void* x = reinterpret_cast<NewFn>(c->mnew)(
+      gensym(name.c_str()), static_cast<t_int32>(atoms.size() - 1), atoms.data() + 1);
   bound->s_thing = previous;
   if (!x) {
     post(ConsoleLine::Kind::kError, nullptr, "could not create \"" + std::string(box_text) + "\"");
@@ -288,8 +290,8 @@ bool Host::send(t_object* object, std::string_view selector, std::span<const t_a
   if (!object) return false;
   if (atoms.size() > kMaxMessageAtoms) {
     post(ConsoleLine::Kind::kError, object,
-         "refused a message of " + std::to_string(atoms.size()) + " atoms: the host's messages hold at most " +
-             std::to_string(kMaxMessageAtoms));
+         "refused a message of " + std::to_string(atoms.size()) +
+             " atoms: the host's messages hold at most " + std::to_string(kMaxMessageAtoms));
     return false;
   }
   std::vector<t_atom> copy(atoms.begin(), atoms.end());
@@ -334,15 +336,16 @@ bool Host::set_attribute(t_object* object, std::string_view name, std::span<cons
     post(ConsoleLine::Kind::kError, object, "no attribute \"" + std::string(name) + "\"");
     return false;
   }
-  return detail::set_attribute(object, attr, static_cast<std::int32_t>(atoms.size()), atoms.data()) ==
-         MAX_ERR_NONE;
+  return detail::set_attribute(object, attr, static_cast<std::int32_t>(atoms.size()),
+                               atoms.data()) == MAX_ERR_NONE;
 }
 
 std::string Host::assist(t_object* object, bool inlet, int index) {
   const HostMethod* m = object->o_class->find_method("assist");
   if (!m || !m->fn) return {};
   char text[ASSIST_STRING_MAXSIZE] = {};
-  reinterpret_cast<AssistFn>(m->fn)(object, nullptr, inlet ? ASSIST_INLET : ASSIST_OUTLET, index, text);
+  reinterpret_cast<AssistFn>(m->fn)(object, nullptr, inlet ? ASSIST_INLET : ASSIST_OUTLET, index,
+                                    text);
   return text;
 }
 
@@ -351,7 +354,9 @@ void Host::dblclick(t_object* object) {
   if (m && m->fn) reinterpret_cast<DblclickFn>(m->fn)(object);
 }
 
-int Host::outlet_count(const t_object* object) const { return static_cast<int>(info(object)->outlets.size()); }
+int Host::outlet_count(const t_object* object) const {
+  return static_cast<int>(info(object)->outlets.size());
+}
 
 void Host::run_clocks() { run_pending_clocks(st()); }
 

@@ -221,8 +221,8 @@ t_max_err typedmess(void* p, t_symbol* sel, short ac, t_atom* av) {
     return MAX_ERR_NONE;
   }
   if (m && m->type == A_NOTHING) {
-    reinterpret_cast<AnyFn>(m->fn)(x, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr, nullptr);
+    reinterpret_cast<AnyFn>(m->fn)(x, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr);
     return MAX_ERR_NONE;
   }
   if (!m) {

@@ -24,7 +24,8 @@ int outlet_index(HostOutlet* outlet) {
 }  // namespace
 
 void register_outlet_class(State& s) {
-  s.outlet_class = builtin_class("outlet", reinterpret_cast<method>(free_outlet), sizeof(HostOutlet));
+  s.outlet_class =
+      builtin_class("outlet", reinterpret_cast<method>(free_outlet), sizeof(HostOutlet));
 }
 
 void deliver(HostOutlet* outlet, t_symbol* selector, std::int32_t ac, const t_atom* av) {

@@ -60,7 +60,8 @@ bool run_one(State& s) {
 }  // namespace
 
 void register_clock_class(State& s) {
-  s.clock_class = builtin_class("clock", reinterpret_cast<method>(free_clock_object), sizeof(HostClock));
+  s.clock_class =
+      builtin_class("clock", reinterpret_cast<method>(free_clock_object), sizeof(HostClock));
 }
 
 void run_pending_clocks(State& s) {

@@ -37,7 +37,8 @@ TEST_F(HostTestPackage, BrokenOrMissingPluginsAreClearErrors) {
   };
   // A file that is not a loadable module at all.
   {
-    std::ofstream garbage(host.package() / "externals" / (std::string("kiv.garbage") + host::kPluginSuffix));
+    std::ofstream garbage(host.package() / "externals" /
+                          (std::string("kiv.garbage") + host::kPluginSuffix));
     garbage << "not a plug-in\n";
   }
   for (const auto& c : cases) {
@@ -59,13 +60,18 @@ TEST_F(HostTestPackage, ClipFiltersClampEveryValueSet) {
     t_atom value;
     double expected;
   } cases[] = {
-      {"clipped", make_long(0), 1},        {"clipped", make_long(20), 16},
-      {"clipped", make_float(7.9), 7},     {"clipped", make_long(1LL << 40), 16},
-      {"level", make_float(-1.0), 0.0},    {"level", make_float(1e9), 1e9},
-      {"big", make_long(0), 1},            {"big", make_long(1LL << 40), 2147483647.0},
+      {"clipped", make_long(0), 1},
+      {"clipped", make_long(20), 16},
+      {"clipped", make_float(7.9), 7},
+      {"clipped", make_long(1LL << 40), 16},
+      {"level", make_float(-1.0), 0.0},
+      {"level", make_float(1e9), 1e9},
+      {"big", make_long(0), 1},
+      {"big", make_long(1LL << 40), 2147483647.0},
       {"big", make_long(5000000000), 2147483647.0},
       {"flag", make_long(1), 1},
-      {"clipped", make_float(std::nan("")), 1}, {"level", make_float(std::nan("")), 0.0},
+      {"clipped", make_float(std::nan("")), 1},
+      {"level", make_float(std::nan("")), 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.attr);
@@ -104,7 +110,8 @@ TEST_F(HostTestPackage, SettersReceiveFilteredValuesAndDefaultsAreOnlyShown) {
 }
 
 TEST_F(HostTestPackage, BoxArgumentsApplyInOrderAndBadOnesAreReported) {
-  t_object* x = host.create("kiv.hosttest ignored 3 @clipped 4 @level 0.75 @clipped 9 @nosuch 1 @big foo");
+  t_object* x =
+      host.create("kiv.hosttest ignored 3 @clipped 4 @level 0.75 @clipped 9 @nosuch 1 @big foo");
   ASSERT_NE(x, nullptr);
   EXPECT_EQ(number(x, "clipped"), 9);
   EXPECT_EQ(number(x, "level"), 0.75);

@@ -20,7 +20,8 @@ void* splash_new(t_symbol*, t_int32, t_atom*) { return object_alloc(splash_class
 void splash_free(t_splash*) {}
 
 void splash_open(t_splash* x, t_symbol*, t_int32, t_atom*) {
-  object_post(&x->ob, "%s", "kiv.descriptors " KIV_VERSION " - audio descriptors for spectral frames and lists");
+  object_post(&x->ob, "%s",
+              "kiv.descriptors " KIV_VERSION " - audio descriptors for spectral frames and lists");
 }
 
 // Sent by the owning object just before it frees its splash object.
@@ -29,8 +30,9 @@ void splash_close(t_splash*) {}
 }  // namespace
 
 __attribute__((visibility("default"))) int main() {
-  splash_class = class_new("kiv.splash", reinterpret_cast<method>(splash_new),
-                           reinterpret_cast<method>(splash_free), sizeof(t_splash), nullptr, A_GIMME, 0);
+  splash_class =
+      class_new("kiv.splash", reinterpret_cast<method>(splash_new),
+                reinterpret_cast<method>(splash_free), sizeof(t_splash), nullptr, A_GIMME, 0);
   class_addmethod(splash_class, reinterpret_cast<method>(splash_open), "open", A_GIMME, 0);
   class_addmethod(splash_class, reinterpret_cast<method>(splash_close), "close", A_NOTHING, 0);
   class_register(gensym("nobox"), splash_class);

@@ -63,9 +63,8 @@ void energy_free(t_energy* x) {
 }  // namespace
 
 KIV_EXPORT int main() {
-  t_class* c = class_new("kiv.energy~", kiv::as_method(energy_new),
-                         kiv::as_method(energy_free), sizeof(t_energy), nullptr, A_GIMME,
-                         0);
+  t_class* c = class_new("kiv.energy~", kiv::as_method(energy_new), kiv::as_method(energy_free),
+                         sizeof(t_energy), nullptr, A_GIMME, 0);
   kiv::common_class_setup(c);
   class_dspinit(c);
   class_addmethod(c, kiv::as_method(energy_dsp64), "dsp64", A_CANT, 0);

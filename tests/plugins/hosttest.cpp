@@ -10,16 +10,16 @@ namespace {
 struct t_hosttest {
   t_object ob;
   t_object* splash;
-  t_int32 clipped;      // "long", clipped to 1..16
-  double level;         // "float64", lower bound 0
-  char flag;            // "char"
-  t_atom_long big;      // "atom_long", clipped to 1..2147483647
-  t_int32 setter_value; // "long" with a setter that doubles the value
+  t_int32 clipped;       // "long", clipped to 1..16
+  double level;          // "float64", lower bound 0
+  char flag;             // "char"
+  t_atom_long big;       // "atom_long", clipped to 1..2147483647
+  t_int32 setter_value;  // "long" with a setter that doubles the value
   t_int32 setter_calls;
-  double values[4];     // "float64" array of up to 4
+  double values[4];  // "float64" array of up to 4
   t_int32 value_count;
   t_clock* clock;
-  void* left;           // leftmost outlet
+  void* left;  // leftmost outlet
   void* right;
   t_int32 ticks;
 };
@@ -45,7 +45,9 @@ void hosttest_disarm(t_hosttest* x, t_symbol*, t_int32, t_atom*) { clock_unset(x
 void hosttest_say(t_hosttest* x, t_symbol*, t_int32 argc, t_atom* argv) {
   outlet_anything(x->right, gensym("said"), static_cast<short>(argc), argv);
 }
-void hosttest_list(t_hosttest* x, t_symbol*, t_int32 argc, t_atom*) { outlet_float(x->right, argc); }
+void hosttest_list(t_hosttest* x, t_symbol*, t_int32 argc, t_atom*) {
+  outlet_float(x->right, argc);
+}
 
 void hosttest_assist(t_hosttest*, void*, t_int32 direction, t_int32 index, char* s) {
   kiv::write_assist(s, direction == ASSIST_INLET ? "in" : (index == 0 ? "left out" : "right out"));
@@ -72,8 +74,8 @@ void hosttest_free(t_hosttest* x) {
 }  // namespace
 
 KIV_EXPORT int main() {
-  t_class* c = class_new("kiv.hosttest", kiv::as_method(hosttest_new), kiv::as_method(hosttest_free),
-                         sizeof(t_hosttest), nullptr, A_GIMME, 0);
+  t_class* c = class_new("kiv.hosttest", kiv::as_method(hosttest_new),
+                         kiv::as_method(hosttest_free), sizeof(t_hosttest), nullptr, A_GIMME, 0);
   kiv::common_class_setup(c);
   class_addmethod(c, kiv::as_method(hosttest_list), "list", A_GIMME, 0);
   class_addmethod(c, kiv::as_method(hosttest_assist), "assist", A_CANT, 0);
@@ -85,7 +87,8 @@ KIV_EXPORT int main() {
   t_object* attr = KIV_ATTR_OFFSET_NEW("clipped", "long", t_hosttest, clipped);
   class_addattr(c, attr);
   attr_addfilter_clip(class_attr_get(c, gensym("clipped")), 1, 16, 1, 1);
-  class_attr_addattr_format(c, "clipped", "label", gensym("symbol"), 0, "s", gensym_tr("Clipped Count"));
+  class_attr_addattr_format(c, "clipped", "label", gensym("symbol"), 0, "s",
+                            gensym_tr("Clipped Count"));
 
   class_addattr(c, KIV_ATTR_OFFSET_NEW("level", "float64", t_hosttest, level));
   attr_addfilter_clip(class_attr_get(c, gensym("level")), 0, 0, 1, 0);
@@ -101,11 +104,13 @@ KIV_EXPORT int main() {
   class_addattr(c, attr);
   object_method_imp(attr, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
                     nullptr, nullptr, nullptr);
-  object_method_imp(attr, gensym("setmethod"), gensym("set"), reinterpret_cast<void*>(hosttest_set_doubled),
-                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  object_method_imp(attr, gensym("setmethod"), gensym("set"),
+                    reinterpret_cast<void*>(hosttest_set_doubled), nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr);
   class_attr_addattr_parse(c, "doubled", "enumvals", gensym("atom"), 0, "Zero One Two");
 
-  class_addattr(c, KIV_ATTR_OFFSET_ARRAY_NEW("values", "float64", 4, t_hosttest, values, value_count));
+  class_addattr(c,
+                KIV_ATTR_OFFSET_ARRAY_NEW("values", "float64", 4, t_hosttest, values, value_count));
 
   kiv::register_class(c);
   return 0;

@@ -24,7 +24,8 @@ SpectralRig::SpectralRig(host::Host& h, const std::string& box_text, Options opt
     container_ = std::make_unique<host::Container>(options.fft_size, options.hop_size);
   object_ = h.create(box_text, container_.get());
   if (!object_) throw std::runtime_error("could not create " + box_text);
-  chain_ = std::make_unique<host::DspChain>(options.sample_rate, container_.get(), options.vector_size);
+  chain_ =
+      std::make_unique<host::DspChain>(options.sample_rate, container_.get(), options.vector_size);
   chain_->add(object_, options.connected);
   chain_->start();
 }
@@ -32,7 +33,8 @@ SpectralRig::SpectralRig(host::Host& h, const std::string& box_text, Options opt
 std::vector<std::vector<double>> SpectralRig::run_all(const std::vector<double>& left,
                                                       const std::vector<double>& right) {
   const auto n = static_cast<std::int32_t>(left.size());
-  if (chain_->signal_inlets(0) > 0) std::copy(left.begin(), left.end(), chain_->input(0, 0).begin());
+  if (chain_->signal_inlets(0) > 0)
+    std::copy(left.begin(), left.end(), chain_->input(0, 0).begin());
   if (!right.empty() && chain_->signal_inlets(0) > 1)
     std::copy(right.begin(), right.end(), chain_->input(0, 1).begin());
   if (!chain_->tick(n)) throw std::runtime_error("frame refused");
@@ -44,7 +46,8 @@ std::vector<std::vector<double>> SpectralRig::run_all(const std::vector<double>&
   return outs;
 }
 
-std::vector<double> SpectralRig::run(const std::vector<double>& left, const std::vector<double>& right) {
+std::vector<double> SpectralRig::run(const std::vector<double>& left,
+                                     const std::vector<double>& right) {
   auto outs = run_all(left, right);
   return outs.empty() ? std::vector<double>{} : outs[0];
 }
