@@ -1,5 +1,6 @@
 #include "frame.h"
 
+#include <limits.h>
 #include <stdio.h>
 
 namespace kiv {
@@ -60,6 +61,22 @@ void dblclick(t_object* x) {
 }
 
 void fileusage(t_object*, void*) {}
+
+void process_box_args(void* x, t_int32 argc, t_atom* argv) {
+  if (argc < 0) argc = 0;
+  attr_args_process(x, static_cast<short>(argc > SHRT_MAX ? SHRT_MAX : argc), argv);
+}
+
+void set_attr_setter(t_object* attr, method setter) {
+  object_method_imp(attr, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
+                    nullptr, nullptr, nullptr);
+  object_method_imp(attr, gensym("setmethod"), gensym("set"), reinterpret_cast<void*>(setter),
+                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+void add_label(t_class* c, const char* attr, const char* label) {
+  class_attr_addattr_format(c, attr, "label", gensym("symbol"), 0, "s", gensym_tr(label));
+}
 
 void write_assist(char* s, const char* text) { snprintf(s, ASSIST_STRING_MAXSIZE, "%s", text); }
 

@@ -66,6 +66,20 @@ t_perfroutine64 as_perform(F f) {
 // Writes an assist text into the host's buffer with a fixed "%s" format.
 void write_assist(char* s, const char* text);
 
+// Applies the "@name value ..." settings typed into the box. The host's call
+// takes a 16-bit count: longer argument lists are cut at 32767 atoms.
+void process_box_args(void* x, t_int32 argc, t_atom* argv);
+
+// Gives an attribute a setter of its own through its "setmethod" message;
+// its getter stays the host's default one.
+void set_attr_setter(t_object* attr, method setter);
+
+// Attaches an attribute's "label", translated, as a symbol.
+void add_label(t_class* c, const char* attr, const char* label);
+
+// An atom counts as a number when it is an integer or a float.
+inline bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
+
 // Width in bytes that the host stores for an attribute type, 0 if unknown.
 constexpr size_t attr_width(std::string_view type) {
   if (type == "long") return 4;

@@ -28,6 +28,14 @@ void add_perform(t_object* dsp64, t_object* x, t_perfroutine64 routine) {
                     nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+void replace_frame_buffer(double** buffer, t_int32 fft_size, t_int32 frames) {
+  if (*buffer) sysmem_freeptr(*buffer);
+  *buffer = nullptr;
+  if (fft_size > 0 && frames > 0)
+    *buffer = static_cast<double*>(sysmem_newptr(static_cast<t_ptr_size>(fft_size) *
+                                                 static_cast<t_ptr_size>(frames) * sizeof(double)));
+}
+
 void zero_perform64(t_object*, t_object*, double**, t_int32, double** outs, t_int32, t_int32 n,
                     t_int32, void*) {
   fill(outs[0], n, 0.0);

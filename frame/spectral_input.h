@@ -44,6 +44,11 @@ void add_perform(t_object* dsp64, t_object* x, t_perfroutine64 routine);
 void zero_perform64(t_object* x, t_object* dsp64, double** ins, t_int32 numins, double** outs,
                     t_int32 numouts, t_int32 n, t_int32 flags, void* userparam);
 
+// Releases *buffer and allocates a new one of frames × fft_size doubles,
+// contents not cleared. Leaves null when the size is not positive or the
+// allocation fails: a routine that needs the buffer must not run then.
+void replace_frame_buffer(double** buffer, t_int32 fft_size, t_int32 frames = 1);
+
 // Frame-value output: writes one value into all n values of a vector.
 inline void fill(double* out, t_int32 n, double value) {
   for (t_int32 k = 0; k < n; ++k) out[k] = value;

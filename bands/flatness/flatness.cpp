@@ -164,13 +164,9 @@ KIV_EXPORT int main() {
 
   t_object* freq =
       KIV_ATTR_OFFSET_ARRAY_NEW("freq", "float64", kMaxFrequencies, t_flatness, freq, freq_count);
-  object_method_imp(freq, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr);
-  object_method_imp(freq, gensym("setmethod"), gensym("set"),
-                    reinterpret_cast<void*>(kiv::as_method(flatness_freq_set)), nullptr, nullptr,
-                    nullptr, nullptr, nullptr, nullptr);
+  kiv::set_attr_setter(freq, kiv::as_method(flatness_freq_set));
   class_addattr(c, freq);
-  class_attr_addattr_format(c, "freq", "label", gensym("symbol"), 0, "s", gensym_tr("Frequencies"));
+  kiv::add_label(c, "freq", "Frequencies");
 
   kiv::intern_container_symbol();
   kiv::register_class(c);

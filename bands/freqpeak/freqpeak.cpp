@@ -200,7 +200,7 @@ void* freqpeak_new(t_symbol*, t_int32 argc, t_atom* argv) {
   x->peaks = 32;
   x->threshold = 0.01;
   systhread_mutex_new(&x->lock, 0);
-  attr_args_process(x, static_cast<short>(argc), argv);
+  kiv::process_box_args(x, argc, argv);
   x->clock = clock_new(x, kiv::as_method(freqpeak_tick));
   return kiv::finish_new(&x->ob.z_ob);
 }
@@ -225,24 +225,17 @@ KIV_EXPORT int main() {
   kiv::add_splash_attribute(c, offsetof(t_freqpeak, splash));
 
   class_addattr(c, KIV_ATTR_OFFSET_NEW("threshold", "float64", t_freqpeak, threshold));
-  class_attr_addattr_format(c, "threshold", "label", gensym("symbol"), 0, "s",
-                            gensym_tr("Noise Threshold"));
+  kiv::add_label(c, "threshold", "Noise Threshold");
   attr_addfilter_clip(class_attr_get(c, gensym("threshold")), 0.0, 0.0, 1, 0);
 
   class_addattr(c, KIV_ATTR_OFFSET_NEW("autolength", "char", t_freqpeak, autolength));
-  class_attr_addattr_format(c, "autolength", "label", gensym("symbol"), 0, "s",
-                            gensym_tr("Adapt Output List Length Automatically"));
+  kiv::add_label(c, "autolength", "Adapt Output List Length Automatically");
   class_attr_addattr_parse(c, "autolength", "style", gensym("symbol"), 0, "onoff");
 
   t_object* peaks = KIV_ATTR_OFFSET_NEW("peaks", "long", t_freqpeak, peaks);
-  object_method_imp(peaks, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr);
-  object_method_imp(peaks, gensym("setmethod"), gensym("set"),
-                    reinterpret_cast<void*>(kiv::as_method(freqpeak_peaks_set)), nullptr, nullptr,
-                    nullptr, nullptr, nullptr, nullptr);
+  kiv::set_attr_setter(peaks, kiv::as_method(freqpeak_peaks_set));
   class_addattr(c, peaks);
-  class_attr_addattr_format(c, "peaks", "label", gensym("symbol"), 0, "s",
-                            gensym_tr("Number of Peaks"));
+  kiv::add_label(c, "peaks", "Number of Peaks");
 
   kiv::intern_container_symbol();
   kiv::register_class(c);

@@ -122,7 +122,7 @@ void* mel_new(t_symbol*, t_int32 argc, t_atom* argv) {
   // "bands" grew never carries uninitialised values.
   kiv::mel::clear(table(x), kTableSize);
   x->clock = clock_new(x, kiv::as_method(mel_tick));
-  attr_args_process(x, static_cast<short>(argc), argv);
+  kiv::process_box_args(x, argc, argv);
   return kiv::finish_new(&x->ob.z_ob);
 }
 
@@ -148,14 +148,9 @@ KIV_EXPORT int main() {
   kiv::add_splash_attribute(c, offsetof(t_mel, splash));
 
   t_object* bands = KIV_ATTR_OFFSET_NEW("bands", "long", t_mel, bands);
-  object_method_imp(bands, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr);
-  object_method_imp(bands, gensym("setmethod"), gensym("set"),
-                    reinterpret_cast<void*>(kiv::as_method(mel_bands_set)), nullptr, nullptr,
-                    nullptr, nullptr, nullptr, nullptr);
+  kiv::set_attr_setter(bands, kiv::as_method(mel_bands_set));
   class_addattr(c, bands);
-  class_attr_addattr_format(c, "bands", "label", gensym("symbol"), 0, "s",
-                            gensym_tr("Number of Mel Bands"));
+  kiv::add_label(c, "bands", "Number of Mel Bands");
 
   kiv::intern_container_symbol();
   kiv::register_class(c);

@@ -53,7 +53,7 @@ void* dct_new(t_symbol*, t_int32 argc, t_atom* argv) {
   auto* x = static_cast<t_dct*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   x->outlet = outlet_new(x, nullptr);
-  attr_args_process(x, static_cast<short>(argc < SHRT_MAX ? argc : SHRT_MAX), argv);
+  kiv::process_box_args(x, argc, argv);
   return kiv::finish_new(&x->ob);
 }
 
@@ -70,8 +70,7 @@ KIV_EXPORT int main() {
   kiv::add_splash_attribute(c, offsetof(t_dct, splash));
   class_addattr(c, KIV_ATTR_OFFSET_NEW("fbe", "long", t_dct, fbe));
   class_attr_addattr_parse(c, "fbe", "style", gensym("symbol"), 0, "onoff");
-  class_attr_addattr_format(c, "fbe", "label", gensym("symbol"), 0, "s",
-                            gensym_tr("Frequency Band Energy"));
+  kiv::add_label(c, "fbe", "Frequency Band Energy");
   kiv::register_class(c);
   return 0;
 }

@@ -13,14 +13,12 @@ struct t_decrease {
   void* outlet;
 };
 
-bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
-
 void decrease_list(t_decrease* x, t_symbol*, t_int32 argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
-  const double reference = argc > 0 && is_number(argv[0]) ? atom_getfloat(&argv[0]) : 0.0;
+  const double reference = argc > 0 && kiv::is_number(argv[0]) ? atom_getfloat(&argv[0]) : 0.0;
   kiv::lists::decrease::Sums sums(reference);
   for (t_int32 i = 0; i < argc; ++i)
-    if (is_number(argv[i])) sums.add(i, atom_getfloat(&argv[i]));
+    if (kiv::is_number(argv[i])) sums.add(i, atom_getfloat(&argv[i]));
   outlet_float(x->outlet, sums.result());
 }
 

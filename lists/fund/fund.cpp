@@ -1,6 +1,5 @@
 // kiv.fund: a pitch estimate, as a MIDI note number and its summed amplitude,
 // from a list of frequency/amplitude pairs.
-#include <limits.h>
 #include <stddef.h>
 
 #include "frame.h"
@@ -23,8 +22,6 @@ struct t_fund {
   double lastpitch;
   void* outlet;
 };
-
-bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
 
 fund::Settings settings_of(const t_fund* x) {
   return fund::Settings{x->grid, x->refscale, x->pitchmin, x->pitchmax};
@@ -70,9 +67,9 @@ void fund_list(t_fund* x, t_symbol*, t_int32 argc, t_atom* argv) {
   for (int i = 0; i < n; ++i) {
     const t_atom& f = argv[2 * i];
     const t_atom& a = argv[2 * i + 1];
-    partials[i].freq_is_number = is_number(f);
+    partials[i].freq_is_number = kiv::is_number(f);
     partials[i].freq_hz = partials[i].freq_is_number ? atom_getfloat(&f) : 0.0;
-    partials[i].amplitude_is_number = is_number(a);
+    partials[i].amplitude_is_number = kiv::is_number(a);
     partials[i].amplitude = partials[i].amplitude_is_number ? atom_getfloat(&a) : 0.0;
   }
   const fund::Estimate e = fund::estimate(partials, n, settings_of(x), x->histogram);
@@ -112,7 +109,7 @@ void* fund_new(t_symbol*, t_int32 argc, t_atom* argv) {
     return nullptr;
   }
   x->outlet = outlet_new(x, nullptr);
-  attr_args_process(x, static_cast<short>(argc < SHRT_MAX ? argc : SHRT_MAX), argv);
+  kiv::process_box_args(x, argc, argv);
   return kiv::finish_new(&x->ob);
 }
 
@@ -124,13 +121,9 @@ void fund_free(t_fund* x) {
 // A float64 attribute with its own setter, clip filter and declared default.
 void add_attribute(t_class* c, t_object* attr, const char* name, method setter, const char* label,
                    const char* default_text, bool clip) {
-  object_method_imp(attr, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr);
-  object_method_imp(attr, gensym("setmethod"), gensym("set"), reinterpret_cast<void*>(setter),
-                    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  kiv::set_attr_setter(attr, setter);
   class_addattr(c, attr);
-  if (label)
-    class_attr_addattr_format(c, name, "label", gensym("symbol"), 0, "s", gensym_tr(label));
+  if (label) kiv::add_label(c, name, label);
   auto* type =
       static_cast<t_symbol*>(object_method_imp(attr, gensym("gettype"), nullptr, nullptr, nullptr,
                                                nullptr, nullptr, nullptr, nullptr, nullptr));

@@ -1,5 +1,4 @@
 // kiv.slope: the least-squares slope of a list against its positions.
-#include <limits.h>
 #include <stddef.h>
 
 #include "frame.h"
@@ -13,13 +12,11 @@ struct t_slope {
   void* outlet;
 };
 
-bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
-
 void slope_list(t_slope* x, t_symbol*, t_int32 argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   kiv::lists::slope::Sums sums;
   for (t_int32 i = 0; i < argc; ++i)
-    if (is_number(argv[i])) sums.add(static_cast<int64_t>(i) + 1, atom_getfloat(&argv[i]));
+    if (kiv::is_number(argv[i])) sums.add(static_cast<int64_t>(i) + 1, atom_getfloat(&argv[i]));
   outlet_float(x->outlet, sums.slope(argc));
 }
 
@@ -30,7 +27,7 @@ void slope_assist(t_slope*, void*, t_int32 direction, t_int32, char* s) {
 void* slope_new(t_symbol*, t_int32 argc, t_atom* argv) {
   auto* x = static_cast<t_slope*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
-  attr_args_process(x, static_cast<short>(argc < SHRT_MAX ? argc : SHRT_MAX), argv);
+  kiv::process_box_args(x, argc, argv);
   x->outlet = outlet_new(x, nullptr);
   return kiv::finish_new(&x->ob);
 }

@@ -1,6 +1,5 @@
 // kiv.virtfund: the virtual fundamental of a list of partial frequencies,
 // with the duration of the estimation and whether the search succeeded.
-#include <limits.h>
 #include <stddef.h>
 #include <stdint.h>
 
@@ -27,8 +26,6 @@ struct t_virtfund {
 inline constexpr const char* kIterationWarning =
     "had to stop, too many iterations, try increasing max_iterations attribute";
 
-bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
-
 t_max_err virtfund_gridratio_set(t_virtfund* x, t_object*, t_int32 argc, t_atom* argv) {
   if (argc < 1 || !argv) return MAX_ERR_NONE;
   const double r = atom_getfloat(argv);
@@ -50,7 +47,7 @@ void virtfund_list(t_virtfund* x, t_symbol*, t_int32 argc, t_atom* argv) {
   // the fundamental from above.
   int64_t n = 0;
   for (t_int32 i = 0; i < argc; ++i)
-    if (is_number(argv[i]) && vf::takes_part(atom_getfloat(&argv[i]))) ++n;
+    if (kiv::is_number(argv[i]) && vf::takes_part(atom_getfloat(&argv[i]))) ++n;
   double* values = nullptr;
   vf::Level* levels = nullptr;
   if (n > 0) {
@@ -66,7 +63,7 @@ void virtfund_list(t_virtfund* x, t_symbol*, t_int32 argc, t_atom* argv) {
   double bound = 0.0;
   int64_t kept = 0;
   for (t_int32 i = 0; i < argc; ++i) {
-    if (!is_number(argv[i])) continue;
+    if (!kiv::is_number(argv[i])) continue;
     const double v = atom_getfloat(&argv[i]);
     if (!vf::takes_part(v)) continue;
     if (kept == 0 || v < bound) bound = v;
@@ -106,17 +103,13 @@ void* virtfund_new(t_symbol*, t_int32 argc, t_atom* argv) {
   if (!x) return nullptr;
   object_attr_setfloat(x, gensym("gridratio"), 0.01);
   x->max_iterations = 1024;
-  attr_args_process(x, static_cast<short>(argc < SHRT_MAX ? argc : SHRT_MAX), argv);
+  kiv::process_box_args(x, argc, argv);
   x->infoout = outlet_new(x, nullptr);
   x->estimateout = outlet_new(x, nullptr);
   return kiv::finish_new(&x->ob);
 }
 
 void virtfund_free(t_virtfund* x) { kiv::splash_teardown(&x->ob); }
-
-void add_label(t_class* c, const char* name, const char* label) {
-  class_attr_addattr_format(c, name, "label", gensym("symbol"), 0, "s", gensym_tr(label));
-}
 
 }  // namespace
 
@@ -129,21 +122,17 @@ KIV_EXPORT int main() {
   kiv::add_splash_attribute(c, offsetof(t_virtfund, splash));
 
   t_object* attr = KIV_ATTR_OFFSET_NEW("gridratio", "float64", t_virtfund, gridratio);
-  object_method_imp(attr, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr);
-  object_method_imp(attr, gensym("setmethod"), gensym("set"),
-                    reinterpret_cast<void*>(kiv::as_method(virtfund_gridratio_set)), nullptr,
-                    nullptr, nullptr, nullptr, nullptr, nullptr);
+  kiv::set_attr_setter(attr, kiv::as_method(virtfund_gridratio_set));
   class_addattr(c, attr);
-  add_label(c, "gridratio", "Grid Ratio");
+  kiv::add_label(c, "gridratio", "Grid Ratio");
 
   attr = KIV_ATTR_OFFSET_NEW("max_iterations", "atom_long", t_virtfund, max_iterations);
   class_addattr(c, attr);
-  add_label(c, "max_iterations", "Maximum Number of Iterations");
+  kiv::add_label(c, "max_iterations", "Maximum Number of Iterations");
   attr_addfilter_clip(attr, 1.0, 2147483647.0, 1, 1);
 
   class_addattr(c, KIV_ATTR_OFFSET_NEW("quiet", "char", t_virtfund, quiet));
-  add_label(c, "quiet", "Quiet Mode");
+  kiv::add_label(c, "quiet", "Quiet Mode");
   class_attr_addattr_parse(c, "quiet", "style", gensym("symbol"), 0, "onoff");
 
   kiv::register_class(c);

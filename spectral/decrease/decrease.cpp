@@ -56,9 +56,7 @@ void decrease_dsp64(t_decrease* x, t_object* dsp64, short* count, double, t_int3
     return;
   }
   kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
-  if (x->scratch) sysmem_freeptr(x->scratch);
-  const size_t values = static_cast<size_t>(x->fft_size > 0 ? x->fft_size : 0);
-  x->scratch = static_cast<double*>(sysmem_newptr(values * sizeof(double)));
+  kiv::replace_frame_buffer(&x->scratch, x->fft_size);
   x->input_mode = kiv::input_mode_from(count);
   if (x->scratch && x->input_mode == kiv::kRealImag)
     kiv::add_perform(dsp64, self, kiv::as_perform(decrease_reim_perform64));
@@ -82,7 +80,7 @@ void* decrease_new(t_symbol*, t_int32 argc, t_atom* argv) {
   x->pfft = nullptr;
   x->scratch = nullptr;
   x->binmin = 0;
-  attr_args_process(x, static_cast<short>(argc), argv);
+  kiv::process_box_args(x, argc, argv);
   return kiv::finish_new(&x->ob.z_ob);
 }
 
@@ -104,11 +102,7 @@ KIV_EXPORT int main() {
   kiv::add_splash_attribute(c, offsetof(t_decrease, splash));
 
   t_object* binmin = KIV_ATTR_OFFSET_NEW("binmin", "long", t_decrease, binmin);
-  object_method_imp(binmin, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr);
-  object_method_imp(binmin, gensym("setmethod"), gensym("set"),
-                    reinterpret_cast<void*>(decrease_set_binmin), nullptr, nullptr, nullptr,
-                    nullptr, nullptr, nullptr);
+  kiv::set_attr_setter(binmin, kiv::as_method(decrease_set_binmin));
   class_addattr(c, binmin);
 
   kiv::intern_container_symbol();

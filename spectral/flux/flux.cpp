@@ -54,11 +54,11 @@ void flux_dsp64(t_flux* x, t_object* dsp64, short* count, double, t_int32, t_int
   kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
   // A fresh ring, so that frames of an earlier run are never compared with
   // those of this one; it starts silent.
-  if (x->history) sysmem_freeptr(x->history);
-  const size_t values = static_cast<size_t>(kiv::flux::kSlots) *
-                        static_cast<size_t>(x->fft_size > 0 ? x->fft_size : 0);
-  x->history = static_cast<double*>(sysmem_newptr(values * sizeof(double)));
-  if (x->history) memset(x->history, 0, values * sizeof(double));
+  kiv::replace_frame_buffer(&x->history, x->fft_size, kiv::flux::kSlots);
+  if (x->history)
+    memset(
+        x->history, 0,
+        static_cast<size_t>(kiv::flux::kSlots) * static_cast<size_t>(x->fft_size) * sizeof(double));
   x->input_mode = kiv::input_mode_from(count);
   if (!x->history || x->input_mode == kiv::kNothingConnected)
     kiv::add_perform(dsp64, self, kiv::zero_perform64);
@@ -82,7 +82,7 @@ void* flux_new(t_symbol*, t_int32 argc, t_atom* argv) {
   x->frame = 1;
   x->frame_counter = 0;
   x->pfft = nullptr;
-  attr_args_process(x, static_cast<short>(argc), argv);
+  kiv::process_box_args(x, argc, argv);
   return kiv::finish_new(&x->ob.z_ob);
 }
 
@@ -104,15 +104,14 @@ KIV_EXPORT int main() {
   kiv::add_splash_attribute(c, offsetof(t_flux, splash));
 
   class_addattr(c, KIV_ATTR_OFFSET_NEW("frame", "long", t_flux, frame));
-  class_attr_addattr_format(c, "frame", "label", gensym("symbol"), 0, "s",
-                            gensym_tr("Number of Frame(s) Delay"));
+  kiv::add_label(c, "frame", "Number of Frame(s) Delay");
   attr_addfilter_clip(class_attr_get(c, gensym("frame")), 1, kiv::flux::kSlots, 1, 1);
 
   class_addattr(c, KIV_ATTR_OFFSET_NEW("mode", "long", t_flux, mode));
   class_attr_addattr_parse(c, "mode", "style", gensym("symbol"), 0, "enumindex");
   class_attr_addattr_parse(c, "mode", "enumvals", gensym("atom"), 0,
                            "Peeters Positive Negative Euclidean");
-  class_attr_addattr_format(c, "mode", "label", gensym("symbol"), 0, "s", gensym_tr("Mode"));
+  kiv::add_label(c, "mode", "Mode");
 
   kiv::intern_container_symbol();
   kiv::register_class(c);

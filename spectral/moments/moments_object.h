@@ -6,8 +6,6 @@
 // overlap, sr, input_mode, threshold and scratch.
 #pragma once
 
-#include <limits.h>
-
 #include "frame.h"
 #include "max_api.h"
 #include "moments_kernel.h"
@@ -26,7 +24,7 @@ void* object_new(t_int32 argc, t_atom* argv) {
   outlet_new(x, "signal");
   x->pfft = nullptr;
   x->threshold = 0.0;
-  attr_args_process(x, static_cast<short>(argc > SHRT_MAX ? SHRT_MAX : argc), argv);
+  kiv::process_box_args(x, argc, argv);
   return finish_new(&x->ob.z_ob);
 }
 
@@ -36,17 +34,6 @@ void object_free(T* x) {
   splash_teardown(&x->ob.z_ob);
   if (x->scratch) sysmem_freeptr(x->scratch);
   x->scratch = nullptr;
-}
-
-// Releases the old scratch array and allocates one of fft_size doubles,
-// contents not cleared. Leaves null when the size is not positive or the
-// allocation fails.
-inline void replace_scratch(double** scratch, t_int32 fft_size) {
-  if (*scratch) sysmem_freeptr(*scratch);
-  *scratch = nullptr;
-  if (fft_size > 0)
-    *scratch =
-        static_cast<double*>(sysmem_newptr(static_cast<t_ptr_size>(fft_size) * sizeof(double)));
 }
 
 // dsp64: outside a container the zero routine. Inside one, the sizes and
@@ -63,7 +50,7 @@ void object_dsp64(T* x, t_object* dsp64, const short* count, double sample_rate,
   }
   read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
   x->sr = sample_rate;
-  replace_scratch(&x->scratch, x->fft_size);
+  replace_frame_buffer(&x->scratch, x->fft_size);
   x->input_mode = input_mode_from(count);
   t_perfroutine64 routine = zero_perform64;
   if (x->scratch && x->input_mode == kAmplitude) routine = amplitude_routine;
@@ -102,8 +89,7 @@ void object_assist(T* x, t_int32 direction, t_int32 index, char* s, const char* 
 template <class T>
 void add_threshold_attribute(t_class* c) {
   class_addattr(c, KIV_ATTR_OFFSET_NEW("threshold", "float64", T, threshold));
-  class_attr_addattr_format(c, "threshold", "label", gensym("symbol"), 0, "s",
-                            gensym_tr("Noise Threshold"));
+  kiv::add_label(c, "threshold", "Noise Threshold");
   attr_addfilter_clip(class_attr_get(c, gensym("threshold")), 0.0, 0.0, 1, 0);
 }
 

@@ -47,9 +47,7 @@ void rolloff_dsp64(t_rolloff* x, t_object* dsp64, short* count, double sample_ra
   }
   kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
   x->sr = sample_rate;
-  if (x->frame_copy) sysmem_freeptr(x->frame_copy);
-  const size_t values = static_cast<size_t>(x->fft_size > 0 ? x->fft_size : 0);
-  x->frame_copy = static_cast<double*>(sysmem_newptr(values * sizeof(double)));
+  kiv::replace_frame_buffer(&x->frame_copy, x->fft_size);
   x->input_mode = kiv::input_mode_from(count);
   if (!x->frame_copy || x->input_mode == kiv::kNothingConnected)
     kiv::add_perform(dsp64, self, kiv::zero_perform64);
@@ -74,7 +72,7 @@ void* rolloff_new(t_symbol*, t_int32 argc, t_atom* argv) {
   outlet_new(x, "signal");
   x->pfft = nullptr;
   x->rolloff = 0.95;
-  attr_args_process(x, static_cast<short>(argc), argv);
+  kiv::process_box_args(x, argc, argv);
   return kiv::finish_new(&x->ob.z_ob);
 }
 
@@ -96,8 +94,7 @@ KIV_EXPORT int main() {
   kiv::add_splash_attribute(c, offsetof(t_rolloff, splash));
 
   class_addattr(c, KIV_ATTR_OFFSET_NEW("rolloff", "float64", t_rolloff, rolloff));
-  class_attr_addattr_format(c, "rolloff", "label", gensym("symbol"), 0, "s",
-                            gensym_tr("Rolloff Percentage (0.-1.)"));
+  kiv::add_label(c, "rolloff", "Rolloff Percentage (0.-1.)");
   attr_addfilter_clip(class_attr_get(c, gensym("rolloff")), 0.0, 1.0, 1, 1);
 
   kiv::intern_container_symbol();

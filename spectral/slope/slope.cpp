@@ -42,11 +42,6 @@ void slope_reim_perform64(t_slope* x, t_object*, double** ins, t_int32, double**
   kiv::fill(outs[0], n, kiv::slope::fit(x->scratch, n, {.sample_rate_hz = x->sr}));
 }
 
-double* new_frame_array(t_int32 fft_size) {
-  const size_t values = static_cast<size_t>(fft_size > 0 ? fft_size : 0);
-  return static_cast<double*>(sysmem_newptr(values * sizeof(double)));
-}
-
 void slope_dsp64(t_slope* x, t_object* dsp64, short* count, double sample_rate, t_int32, t_int32) {
   t_object* self = &x->ob.z_ob;
   if (!kiv::find_container(&x->pfft)) {
@@ -56,10 +51,8 @@ void slope_dsp64(t_slope* x, t_object* dsp64, short* count, double sample_rate, 
   }
   kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
   x->sr = sample_rate;
-  if (x->scratch) sysmem_freeptr(x->scratch);
-  if (x->scratch2) sysmem_freeptr(x->scratch2);
-  x->scratch = new_frame_array(x->fft_size);
-  x->scratch2 = new_frame_array(x->fft_size);
+  kiv::replace_frame_buffer(&x->scratch, x->fft_size);
+  kiv::replace_frame_buffer(&x->scratch2, x->fft_size);
   x->input_mode = kiv::input_mode_from(count);
   if (!x->scratch || !x->scratch2 || x->input_mode == kiv::kNothingConnected)
     kiv::add_perform(dsp64, self, kiv::zero_perform64);
@@ -81,7 +74,7 @@ void* slope_new(t_symbol*, t_int32 argc, t_atom* argv) {
   x->ob.z_misc = Z_NO_INPLACE;
   outlet_new(x, "signal");
   x->pfft = nullptr;
-  attr_args_process(x, static_cast<short>(argc), argv);
+  kiv::process_box_args(x, argc, argv);
   return kiv::finish_new(&x->ob.z_ob);
 }
 
@@ -106,7 +99,7 @@ KIV_EXPORT int main() {
   class_addattr(c, KIV_ATTR_OFFSET_NEW("mode", "long", t_slope, mode));
   class_attr_addattr_parse(c, "mode", "style", gensym("symbol"), 0, "enumindex");
   class_attr_addattr_parse(c, "mode", "enumvals", gensym("atom"), 0, "Linear Log");
-  class_attr_addattr_format(c, "mode", "label", gensym("symbol"), 0, "s", gensym_tr("Mode"));
+  kiv::add_label(c, "mode", "Mode");
 
   kiv::intern_container_symbol();
   kiv::register_class(c);
