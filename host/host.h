@@ -36,6 +36,9 @@ struct ConsoleLine {
   std::string text;
 };
 
+// "source: error: text", as the host echoes a console line on stderr.
+std::string console_text(const ConsoleLine& line);
+
 // A message an object sent through one of its outlets.
 struct Message {
   int outlet = 0;  // 0 = leftmost

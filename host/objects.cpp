@@ -32,12 +32,7 @@ void post(ConsoleLine::Kind kind, const t_object* source, const std::string& tex
     s->console.push_back(line);
     echo = s->echo;
   }
-  if (echo) {
-    const char* tag = kind == ConsoleLine::Kind::kError     ? "error: "
-                      : kind == ConsoleLine::Kind::kWarning ? "warning: "
-                                                            : "";
-    std::fprintf(stderr, "%s: %s%s\n", line.source.c_str(), tag, line.text.c_str());
-  }
+  if (echo) std::fprintf(stderr, "%s\n", console_text(line).c_str());
 }
 
 t_class* builtin_class(const char* name, method mfree, std::int32_t size) {
@@ -64,6 +59,13 @@ t_object* builtin_alloc(t_class* c) {
 }
 
 }  // namespace kiv::host::detail
+
+std::string kiv::host::console_text(const ConsoleLine& line) {
+  const char* tag = line.kind == ConsoleLine::Kind::kError     ? "error: "
+                    : line.kind == ConsoleLine::Kind::kWarning ? "warning: "
+                                                               : "";
+  return line.source + ": " + tag + line.text;
+}
 
 using namespace kiv::host::detail;
 using kiv::host::ConsoleLine;

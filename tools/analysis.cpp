@@ -429,10 +429,7 @@ void Analysis::note_console() {
   if (lines.empty()) return;
   host_.clear_console();
   for (const auto& line : lines) {
-    const char* tag = line.kind == host::ConsoleLine::Kind::kError     ? "error: "
-                      : line.kind == host::ConsoleLine::Kind::kWarning ? "warning: "
-                                                                       : "";
-    std::string text = line.source + ": " + tag + line.text;
+    std::string text = host::console_text(line);
     auto it = std::find_if(console_.begin(), console_.end(),
                            [&](const auto& entry) { return entry.first == text; });
     if (it == console_.end())

@@ -282,9 +282,7 @@ int run_analyze(const AnalyzeOptions& o) {
   } else {
     for (const ObjectSpec& spec : o.objects) {
       const ClassEntry& entry = class_of_box(spec.box);
-      if (!plugin_built(ctx.package, entry.name))
-        throw Failure(kUsage, std::string(entry.name) + " is not built (no plug-in file " +
-                                  plugin_path(ctx.package, entry.name).string() + ")");
+      require_plugin(ctx.package, entry.name);
     }
     ctx.settings.objects = o.objects;
   }

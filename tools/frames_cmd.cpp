@@ -27,12 +27,7 @@ void echo_console(host::Host& host) {
   const auto lines = host.console();
   if (lines.empty()) return;
   host.clear_console();
-  for (const auto& l : lines) {
-    const char* tag = l.kind == host::ConsoleLine::Kind::kError     ? "error: "
-                      : l.kind == host::ConsoleLine::Kind::kWarning ? "warning: "
-                                                                    : "";
-    std::fprintf(stderr, "%s: %s%s\n", l.source.c_str(), tag, l.text.c_str());
-  }
+  for (const auto& l : lines) std::fprintf(stderr, "%s\n", host::console_text(l).c_str());
 }
 
 }  // namespace
@@ -57,9 +52,7 @@ int run_frames(const FramesOptions& o) {
     throw Failure(kUsage, "--input " + o.input + ": use amp or reim");
   const bool reim = o.input == "reim";
   const auto package = find_package(o.package);
-  if (!plugin_built(package, entry.name))
-    throw Failure(kUsage, std::string(entry.name) + " is not built (no plug-in file " +
-                              plugin_path(package, entry.name).string() + ")");
+  require_plugin(package, entry.name);
 
   host::Host host(package);
   host.set_echo(false);

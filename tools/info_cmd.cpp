@@ -77,9 +77,7 @@ int run_info(const InfoOptions& o) {
   }
 
   const ClassEntry& entry = class_of_box(o.class_name);
-  if (!plugin_built(package, entry.name))
-    throw Failure(kUsage, std::string(entry.name) + " is not built (no plug-in file " +
-                              plugin_path(package, entry.name).string() + ")");
+  require_plugin(package, entry.name);
   host::Host host(package);
   host.set_echo(false);
   const auto info = host.class_info(entry.name);

@@ -28,6 +28,12 @@ bool plugin_built(const std::filesystem::path& package, std::string_view class_n
   return std::filesystem::is_regular_file(plugin_path(package, class_name), ec);
 }
 
+void require_plugin(const std::filesystem::path& package, std::string_view class_name) {
+  if (!plugin_built(package, class_name))
+    throw Failure(kUsage, std::string(class_name) + " is not built (no plug-in file " +
+                              plugin_path(package, class_name).string() + ")");
+}
+
 std::filesystem::path find_package(const std::string& option) {
   std::filesystem::path dir;
   if (!option.empty()) {

@@ -19,4 +19,7 @@ bool plugin_built(const std::filesystem::path& package, std::string_view class_n
 std::filesystem::path plugin_path(const std::filesystem::path& package,
                                   std::string_view class_name);
 
+// Fails (usage) when the plug-in file of the class is not in the package.
+void require_plugin(const std::filesystem::path& package, std::string_view class_name);
+
 }  // namespace kiv::tool

@@ -31,9 +31,7 @@ int run_send(const SendOptions& o) {
     throw Failure(kUsage, std::string(entry.name) +
                               " is a signal object: run it on spectral frames with kiv frames");
   const auto package = find_package(o.package);
-  if (!plugin_built(package, entry.name))
-    throw Failure(kUsage, std::string(entry.name) + " is not built (no plug-in file " +
-                              plugin_path(package, entry.name).string() + ")");
+  require_plugin(package, entry.name);
 
   host::Host host(package);
   host.set_echo(false);
@@ -60,12 +58,8 @@ int run_send(const SendOptions& o) {
       line += '\n';
       out->write(line);
     }
-    for (const auto& l : host.console()) {
-      const char* tag = l.kind == host::ConsoleLine::Kind::kError     ? "error: "
-                        : l.kind == host::ConsoleLine::Kind::kWarning ? "warning: "
-                                                                      : "";
-      std::fprintf(stderr, "%s: %s%s\n", l.source.c_str(), tag, l.text.c_str());
-    }
+    for (const auto& l : host.console())
+      std::fprintf(stderr, "%s\n", host::console_text(l).c_str());
     if (!delivered) throw Failure(kBadData, where + "the list was not delivered");
   };
 
