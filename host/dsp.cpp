@@ -90,7 +90,6 @@ void z_dsp_setup(t_pxobject* x, t_int32 nsignals) {
 
 void z_dsp_free(t_pxobject* x) {
   if (!x) return;
-  if (InstanceInfo* inf = info(&x->z_ob)) inf->dsp_freed = true;
   drop_from_chains(&x->z_ob);
 }
 
@@ -111,7 +110,6 @@ Container::Container(std::int32_t fft_size, std::int32_t hop_size) {
   auto* pub = reinterpret_cast<t_pfftpub*>(object_);
   pub->x_fftsize = fft_size;
   pub->x_ffthop = hop_size;
-  pub->x_fullspect = 0;
 }
 
 Container::~Container() { std::free(object_); }

@@ -64,7 +64,6 @@ struct HostOutlet {
 struct InstanceInfo {
   std::vector<HostOutlet*> outlets;  // leftmost first
   std::int32_t signal_inlets = 0;
-  bool dsp_freed = false;
 };
 
 struct HostClock {
