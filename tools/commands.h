@@ -58,7 +58,4 @@ struct InfoOptions {
 };
 int run_info(const InfoOptions& options);
 
-// "kiv.flux~" and its box arguments as one box text.
-std::string box_text(const std::string& class_name, const std::vector<std::string>& args);
-
 }  // namespace kiv::tool

@@ -12,12 +12,6 @@
 
 namespace kiv::tool {
 
-std::string box_text(const std::string& class_name, const std::vector<std::string>& args) {
-  std::string s = class_name;
-  for (const auto& a : args) s += " " + a;
-  return s;
-}
-
 namespace {
 
 constexpr const char* kAnalyzeExamples = R"(

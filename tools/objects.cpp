@@ -21,6 +21,12 @@ void check_console(host::Host& host, std::vector<std::string>& notes) {
 
 }  // namespace
 
+std::string box_text(const std::string& class_name, const std::vector<std::string>& args) {
+  std::string s = class_name;
+  for (const auto& a : args) s += " " + a;
+  return s;
+}
+
 const ClassEntry& class_of_box(std::string_view box_text) {
   const auto tokens = split_tokens(box_text, false);
   if (tokens.empty()) throw Failure(kUsage, "an empty box: give a class name such as kiv.flux~");

@@ -13,6 +13,9 @@
 
 namespace kiv::tool {
 
+// "kiv.flux~" and its box arguments as one box text.
+std::string box_text(const std::string& class_name, const std::vector<std::string>& args);
+
 // The class named at the start of a box text; fails (usage) for a name
 // that is not one of the collection's classes.
 const ClassEntry& class_of_box(std::string_view box_text);
