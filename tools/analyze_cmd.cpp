@@ -28,23 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One input and where its results go.
-struct Job {
-  std::optional<fs::path> file;  // none: the demo sound
-  std::string name;              // for messages and output names
-  std::optional<fs::path> data;  // none: standard output
-  std::string format;            // "csv" or "json"
-  std::optional<fs::path> plot;
-  std::string plot_format;  // "png" or "svg"
-};
-
-struct Context {
-  fs::path package;
-  AnalysisSettings settings;
-  std::optional<int> channel;
-  bool force = false;
-  bool quiet = false;
-};
+using Job = AnalyzeJob;
+using Context = AnalyzeContext;
 
 void say(const std::string& text) { std::fprintf(stderr, "kiv: %s\n", text.c_str()); }
 
@@ -64,73 +49,8 @@ int run_one(const Job& job, const Context& ctx, bool show_progress) {
   try {
     std::unique_ptr<AudioSource> source =
         job.file ? AudioSource::open_file(*job.file, ctx.channel) : AudioSource::demo();
-    if (job.data) check_can_create(*job.data, ctx.force);
-    if (job.plot) check_can_create(*job.plot, ctx.force);
-
-    host::Host host(ctx.package);
-    host.set_echo(false);
-    std::vector<std::string> notes;  // reported once, before the files were started
-    Analysis analysis(host, ctx.settings, source->sample_rate(), notes);
-    const std::int64_t frames = analysis.frame_count(source->length());
-
-    auto out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
-    std::unique_ptr<TableWriter> writer;
-    if (job.format == "json") {
-      Metadata meta;
-      meta.file = source->description();
-      meta.sample_rate = source->sample_rate();
-      meta.fft_size = ctx.settings.fft_size;
-      meta.hop_size = ctx.settings.hop_size();
-      meta.window = host::window_name(ctx.settings.window);
-      meta.channel = ctx.channel ? std::to_string(*ctx.channel) : "mix";
-      meta.input = ctx.settings.input == host::SpectralInput::kRealImag ? "reim" : "amp";
-      for (const auto& spec : ctx.settings.objects) meta.objects.push_back(objects_text(spec));
-      meta.version = KIV_VERSION;
-      meta.frames = frames;
-      writer = make_json_writer(*out, std::move(meta));
-    } else {
-      writer = make_csv_writer(*out);
-    }
-    writer->begin(analysis.columns());
-
-    std::optional<Plot> plot;
-    if (job.plot)
-      plot.emplace(Plot::Geometry{frames, ctx.settings.fft_size, ctx.settings.hop_size(),
-                                  source->sample_rate(), ctx.settings.window},
-                   job.name + "  (FFT " + std::to_string(ctx.settings.fft_size) + ", hop " +
-                       std::to_string(ctx.settings.hop_size()) + ", " +
-                       host::window_name(ctx.settings.window) + ", " +
-                       number_text(source->sample_rate()) + " Hz)");
-
-    Progress progress(frames, job.name, show_progress);
-    std::int64_t done = 0;
-    const auto on_row = [&](std::span<const double> values, std::span<const std::uint8_t> present,
-                            const FrameView& view) {
-      writer->row(values, present);
-      if (plot) plot->add(done, view);
-      progress.update(++done);
-    };
-    std::vector<double> block(8192);
-    while (const std::size_t n = source->read(block))
-      analysis.process(std::span<const double>(block.data(), n), on_row);
-    analysis.finish(on_row);
-    writer->end();
-    progress.finish();
-
-    std::optional<PendingFile> picture;
-    if (plot) {
-      picture.emplace(*job.plot, ctx.force);
-      plot->render(job.plot_format, picture->temp_path());
-    }
-    out->commit();
-    if (picture) picture->commit();
-
-    if (source->non_finite() > 0)
-      say("warning: " + job.name + ": " + std::to_string(source->non_finite()) +
-          " samples are NaN or infinite; they were analysed as they are");
-    for (const auto& [text, count] : analysis.console_summary())
-      say(job.name + ": " + text + " (" + std::to_string(count) + " frame" +
-          (count == 1 ? "" : "s") + ")");
+    for (const auto& remark : analyze_source(*source, job, ctx, show_progress, {}).remarks)
+      say(remark);
     return kOk;
   } catch (const Failure& f) {
     say(f.what());
@@ -140,7 +60,7 @@ int run_one(const Job& job, const Context& ctx, bool show_progress) {
 
 // The default set without the objects whose plug-ins are not built, and
 // without the message objects whose lists would come from one of them.
-std::vector<ObjectSpec> available_defaults(const Context& ctx) {
+std::vector<ObjectSpec> available_defaults(const Context& ctx, std::vector<std::string>& remarks) {
   std::vector<ObjectSpec> kept;
   std::vector<std::string> missing, orphaned;
   std::set<std::string> present;
@@ -165,7 +85,7 @@ std::vector<ObjectSpec> available_defaults(const Context& ctx) {
       for (const auto& o : orphaned) line += " " + o;
       line += ")";
     }
-    say(line);
+    remarks.push_back(line);
   }
   return kept;
 }
@@ -224,9 +144,9 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
   return first_failure;
 }
 
-}  // namespace
-
-int run_analyze(const AnalyzeOptions& o) {
+// The settings of one analysis, checked in the order the options are
+// described.
+void check_settings(const AnalyzeOptions& o) {
   const std::int32_t n = o.fft_size;
   if (n < 16 || n > 65536 || (n & (n - 1)) != 0)
     throw Failure(kUsage, "--fft " + std::to_string(n) +
@@ -238,13 +158,135 @@ int run_analyze(const AnalyzeOptions& o) {
     throw Failure(kUsage, "--overlap " + std::to_string(o.overlap) +
                               ": the overlap cannot be larger than the FFT size " +
                               std::to_string(n));
-  const auto window = host::window_from_name(o.window);
-  if (!window)
+  if (!host::window_from_name(o.window))
     throw Failure(kUsage, "--window " + o.window + ": use hann, rect, hamming or blackman");
   if (o.input != "reim" && o.input != "amp")
     throw Failure(kUsage, "--input " + o.input + ": use reim or amp");
   if (o.channel && *o.channel < 1)
     throw Failure(kUsage, "--channel " + std::to_string(*o.channel) + ": channels count from 1");
+}
+
+}  // namespace
+
+AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
+  check_settings(o);
+  Context ctx;
+  ctx.package = find_package(o.package);
+  ctx.settings.fft_size = o.fft_size;
+  ctx.settings.overlap = o.overlap;
+  ctx.settings.window = *host::window_from_name(o.window);
+  ctx.settings.input =
+      o.input == "amp" ? host::SpectralInput::kAmplitude : host::SpectralInput::kRealImag;
+  ctx.settings.spectrum = o.spectrum;
+  ctx.channel = o.channel;
+  ctx.force = o.force;
+  ctx.quiet = o.quiet;
+  if (o.objects.empty()) {
+    ctx.settings.objects = available_defaults(ctx, ctx.remarks);
+  } else {
+    for (const ObjectSpec& spec : o.objects) {
+      const ClassEntry& entry = class_of_box(spec.box);
+      require_plugin(ctx.package, entry.name);
+    }
+    ctx.settings.objects = o.objects;
+  }
+  if (ctx.settings.objects.empty()) throw Failure(kUsage, "no object to run");
+
+  // Make the chain once before any file is read: a wrong box text or
+  // message is reported once, not once per file.
+  host::Host host(ctx.package);
+  host.set_echo(false);
+  std::vector<std::string> notes;
+  Analysis probe(host, ctx.settings, 44100.0, notes);
+  std::set<std::string> said;
+  for (const auto& note : notes)
+    if (said.insert(note).second) ctx.remarks.push_back("note: " + note);
+  return ctx;
+}
+
+Metadata table_metadata(const AudioSource& source, const AnalyzeContext& ctx,
+                        std::int64_t frames) {
+  Metadata meta;
+  meta.file = source.description();
+  meta.sample_rate = source.sample_rate();
+  meta.fft_size = ctx.settings.fft_size;
+  meta.hop_size = ctx.settings.hop_size();
+  meta.window = host::window_name(ctx.settings.window);
+  meta.channel = ctx.channel ? std::to_string(*ctx.channel) : "mix";
+  meta.input = ctx.settings.input == host::SpectralInput::kRealImag ? "reim" : "amp";
+  for (const auto& spec : ctx.settings.objects) meta.objects.push_back(objects_text(spec));
+  meta.version = KIV_VERSION;
+  meta.frames = frames;
+  return meta;
+}
+
+AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const AnalyzeContext& ctx,
+                              bool show_progress, const RowSink& sink) {
+  if (job.data) check_can_create(*job.data, ctx.force);
+  if (job.plot) check_can_create(*job.plot, ctx.force);
+
+  host::Host host(ctx.package);
+  host.set_echo(false);
+  std::vector<std::string> notes;  // reported once, before the files were started
+  Analysis analysis(host, ctx.settings, source.sample_rate(), notes);
+  const std::int64_t frames = analysis.frame_count(source.length());
+  AnalyzeOutcome outcome;
+  outcome.columns = analysis.columns();
+  outcome.metadata = table_metadata(source, ctx, frames);
+
+  std::unique_ptr<Output> out;
+  std::unique_ptr<TableWriter> writer;
+  if (!job.format.empty()) {
+    out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
+    writer = job.format == "json" ? make_json_writer(*out, outcome.metadata)
+                                  : make_csv_writer(*out);
+    writer->begin(analysis.columns());
+  }
+
+  std::optional<Plot> plot;
+  if (job.plot)
+    plot.emplace(Plot::Geometry{frames, ctx.settings.fft_size, ctx.settings.hop_size(),
+                                source.sample_rate(), ctx.settings.window},
+                 job.name + "  (FFT " + std::to_string(ctx.settings.fft_size) + ", hop " +
+                     std::to_string(ctx.settings.hop_size()) + ", " +
+                     host::window_name(ctx.settings.window) + ", " +
+                     number_text(source.sample_rate()) + " Hz)");
+
+  Progress progress(frames, job.name, show_progress);
+  std::int64_t done = 0;
+  const auto on_row = [&](std::span<const double> values, std::span<const std::uint8_t> present,
+                          const FrameView& view) {
+    if (writer) writer->row(values, present);
+    if (sink) sink(values, present);
+    if (plot) plot->add(done, view);
+    progress.update(++done);
+  };
+  std::vector<double> block(8192);
+  while (const std::size_t n = source.read(block))
+    analysis.process(std::span<const double>(block.data(), n), on_row);
+  analysis.finish(on_row);
+  if (writer) writer->end();
+  progress.finish();
+
+  std::optional<PendingFile> picture;
+  if (plot) {
+    picture.emplace(*job.plot, ctx.force);
+    plot->render(job.plot_format, picture->temp_path());
+  }
+  if (out) out->commit();
+  if (picture) picture->commit();
+
+  if (source.non_finite() > 0)
+    outcome.remarks.push_back("warning: " + job.name + ": " + std::to_string(source.non_finite()) +
+                              " samples are NaN or infinite; they were analysed as they are");
+  for (const auto& [text, count] : analysis.console_summary())
+    outcome.remarks.push_back(job.name + ": " + text + " (" + std::to_string(count) + " frame" +
+                              (count == 1 ? "" : "s") + ")");
+  return outcome;
+}
+
+int run_analyze(const AnalyzeOptions& o) {
+  check_settings(o);
   if (o.jobs < 0) throw Failure(kUsage, "-j " + std::to_string(o.jobs) + ": give 1 or more");
   if (!o.output.empty() && !o.dir.empty())
     throw Failure(kUsage, "give either -o FILE or -d DIR, not both");
@@ -266,39 +308,8 @@ int run_analyze(const AnalyzeOptions& o) {
                         " names one picture; for several files give --plot png or --plot svg");
   }
 
-  Context ctx;
-  ctx.package = find_package(o.package);
-  ctx.settings.fft_size = n;
-  ctx.settings.overlap = o.overlap;
-  ctx.settings.window = *window;
-  ctx.settings.input =
-      o.input == "amp" ? host::SpectralInput::kAmplitude : host::SpectralInput::kRealImag;
-  ctx.settings.spectrum = o.spectrum;
-  ctx.channel = o.channel;
-  ctx.force = o.force;
-  ctx.quiet = o.quiet;
-  if (o.objects.empty()) {
-    ctx.settings.objects = available_defaults(ctx);
-  } else {
-    for (const ObjectSpec& spec : o.objects) {
-      const ClassEntry& entry = class_of_box(spec.box);
-      require_plugin(ctx.package, entry.name);
-    }
-    ctx.settings.objects = o.objects;
-  }
-  if (ctx.settings.objects.empty()) throw Failure(kUsage, "no object to run");
-
-  // Make the chain once before any file is read: a wrong box text or
-  // message is reported once, not once per file.
-  {
-    host::Host host(ctx.package);
-    host.set_echo(false);
-    std::vector<std::string> notes;
-    Analysis probe(host, ctx.settings, 44100.0, notes);
-    std::set<std::string> said;
-    for (const auto& note : notes)
-      if (said.insert(note).second) say("note: " + note);
-  }
+  const Context ctx = prepare_analyze(o);
+  for (const auto& remark : ctx.remarks) say(remark);
 
   // Inputs and their outputs.
   std::vector<Job> jobs;

@@ -2,11 +2,16 @@
 // throws Failure.
 #pragma once
 
+#include <filesystem>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis.h"
+#include "audio.h"
+#include "table.h"
 
 namespace kiv::tool {
 
@@ -29,6 +34,49 @@ struct AnalyzeOptions {
   std::string package;
 };
 int run_analyze(const AnalyzeOptions& options);
+
+// The analysis settings of kiv analyze, checked, with the package found and
+// the objects picked and made once (a wrong box text fails here, before any
+// input is read). Throws Failure with the program's messages.
+struct AnalyzeContext {
+  std::filesystem::path package;
+  AnalysisSettings settings;
+  std::optional<int> channel;
+  bool force = false;
+  bool quiet = false;
+  std::vector<std::string> remarks;  // "note: ..." and "warning: ..." lines for the user
+};
+AnalyzeContext prepare_analyze(const AnalyzeOptions& options);
+
+// One input of kiv analyze and where its results go.
+struct AnalyzeJob {
+  std::optional<std::filesystem::path> file;  // none: the demo sound
+  std::string name;                           // for messages and output names
+  std::optional<std::filesystem::path> data;  // none: standard output
+  std::string format;                         // "csv", "json", or empty for no table
+  std::optional<std::filesystem::path> plot;
+  std::string plot_format;  // "png" or "svg"
+};
+
+// The metadata of the JSON table of one source.
+Metadata table_metadata(const AudioSource& source, const AnalyzeContext& context,
+                        std::int64_t frames);
+
+struct AnalyzeOutcome {
+  std::vector<std::string> columns;
+  Metadata metadata;
+  std::vector<std::string> remarks;  // lines for the user after the run
+};
+// Receives every row of the table as it comes.
+using RowSink =
+    std::function<void(std::span<const double> values, std::span<const std::uint8_t> present)>;
+
+// Analyses one source as kiv analyze does: the table (when the job has a
+// format) and the picture are written whole or not at all, and every row
+// also goes to sink when one is given. Throws Failure.
+AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job,
+                              const AnalyzeContext& context, bool show_progress,
+                              const RowSink& sink);
 
 struct FramesOptions {
   std::string class_name;
