@@ -9,7 +9,7 @@ shift || true
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
           libfftw3-dev libsndfile1-dev libcli11-dev nlohmann-json3-dev
-          libplplot-dev plplot-driver-cairo flac binutils pkg-config)
+          libplplot-dev plplot-driver-cairo flac binutils pkg-config libssl-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -66,6 +66,7 @@ Outcome run_kiv(const std::vector<std::string>& args, const RunOptions& options)
     ::dup2(out, 1);
     ::dup2(err, 2);
     for (const auto& e : options.env) ::putenv(const_cast<char*>(e.c_str()));
+    if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(127);
     std::vector<char*> argv;
     std::string program = KIV_PROGRAM;
     argv.push_back(program.data());

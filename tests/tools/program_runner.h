@@ -17,6 +17,7 @@ struct RunOptions {
   std::string input;             // standard input
   bool close_stdout = false;     // stdout is a pipe whose reader has gone
   std::vector<std::string> env;  // extra NAME=VALUE entries
+  std::filesystem::path cwd{};   // working folder of the program; empty: this one
 };
 
 Outcome run_kiv(const std::vector<std::string>& args, const RunOptions& options = {});
