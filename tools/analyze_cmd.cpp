@@ -3,7 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -37,6 +40,16 @@ std::string lower_extension(const fs::path& p) {
   std::string e = p.extension().string();
   for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return e.empty() ? e : e.substr(1);
+}
+
+// The same file under two names gives the same key. A path that cannot be
+// resolved (a pipe behind /dev/stdout, a folder that cannot be searched)
+// is compared as written.
+std::string output_key(const fs::path& p) {
+  std::error_code ec;
+  fs::path key = fs::weakly_canonical(p, ec);
+  if (ec) key = fs::absolute(p, ec).lexically_normal();
+  return key.string();
 }
 
 std::string objects_text(const ObjectSpec& spec) {
@@ -99,7 +112,7 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
   while (next < jobs.size() || !running.empty()) {
     while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
       const std::size_t i = next++;
-      const pid_t pid = ::fork();
+      const pid_t pid = fork_worker();
       if (pid == 0) {
         const int code = run_one(jobs[i], ctx, false);
         std::fflush(nullptr);
@@ -114,12 +127,17 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
       running[pid] = i;
     }
     if (running.empty()) continue;
-    int status = 0;
-    const pid_t pid = ::waitpid(-1, &status, 0);
-    if (pid < 0) {
+    // The worker leaves the list of those a signal is passed on to before
+    // it is reaped, so that its process id cannot have been reused.
+    siginfo_t ended{};
+    if (::waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT) != 0) {
       if (errno == EINTR) continue;
       break;
     }
+    worker_ended(ended.si_pid);
+    int status = 0;
+    const pid_t pid = ::waitpid(ended.si_pid, &status, 0);
+    if (pid < 0) continue;
     auto it = running.find(pid);
     if (it == running.end()) continue;
     const std::size_t i = it->second;
@@ -271,7 +289,15 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   std::optional<PendingFile> picture;
   if (plot) {
     picture.emplace(*job.plot, ctx.force);
-    plot->render(job.plot_format, picture->temp_path());
+    const int fd = picture->take_fd();
+    try {
+      plot->render(job.plot_format, fd, job.plot->string());
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    if (::close(fd) != 0)
+      throw Failure(kIoError, "cannot write " + job.plot->string() + ": " + std::strerror(errno));
   }
   if (out) out->commit();
   if (picture) picture->commit();
@@ -342,7 +368,7 @@ int run_analyze(const AnalyzeOptions& o) {
       }
     }
     for (const auto& p : {job.data, job.plot})
-      if (p && !outputs.insert(fs::weakly_canonical(*p).string()).second)
+      if (p && !outputs.insert(output_key(*p)).second)
         throw Failure(kUsage,
                       p->string() + " would be written twice: give the inputs different names");
     jobs.push_back(std::move(job));
@@ -355,8 +381,9 @@ int run_analyze(const AnalyzeOptions& o) {
   }
 
   if (jobs.size() == 1) return run_one(jobs.front(), ctx, !ctx.quiet);
-  const int workers =
-      o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int workers = std::min(
+      kMaxWorkers,
+      o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   return run_parallel(jobs, ctx, workers);
 }
 

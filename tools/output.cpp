@@ -4,10 +4,12 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -15,14 +17,31 @@
 
 namespace kiv::tool {
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// Temporary files a signal may have to remove; plain arrays so that the
-// handler only reads memory and calls unlink.
+// Temporary files a signal may have to remove, and the worker processes it
+// is passed on to: plain arrays so that the handler only reads memory and
+// calls unlink, kill and waitpid.
 constexpr int kSlots = 8;
 constexpr std::size_t kPathMax = 4096;
 char g_paths[kSlots][kPathMax];
 std::atomic<bool> g_used[kSlots];
+std::atomic<pid_t> g_workers[kMaxWorkers];
+
+// The signals that end the program and can be caught. A closed pipe is
+// not among them: it is ignored, so that writing to it is an error.
+constexpr int kTerminating[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,
+                                SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                                SIGXFSZ,   SIGIO,   SIGPWR};
+
+sigset_t terminating_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kTerminating) sigaddset(&set, sig);
+  return set;
+}
 
 int register_temp(const std::string& path) {
   if (path.size() >= kPathMax) return -1;
@@ -40,10 +59,21 @@ void release_temp(int slot) {
   if (slot >= 0) g_used[slot].store(false);
 }
 
-extern "C" void remove_temps_and_exit(int sig) {
-  for (int i = 0; i < kSlots; ++i)
-    if (g_used[i].load()) ::unlink(g_paths[i]);
+// Passes the signal on to the workers and waits for them (each removes its
+// own temporary files), removes ours, and ends the program by the signal.
+extern "C" void on_terminating_signal(int sig) {
+  for (auto& w : g_workers)
+    if (const pid_t pid = w.load(); pid > 0) ::kill(pid, sig);
+  for (auto& w : g_workers)
+    if (const pid_t pid = w.load(); pid > 0)
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+  remove_pending_files();
   ::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(sig);
 }
 
@@ -58,46 +88,110 @@ void remove_pending_files() {
 
 void install_signal_handlers() {
   ::signal(SIGPIPE, SIG_IGN);
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, remove_temps_and_exit);
+  struct sigaction action {};
+  action.sa_handler = on_terminating_signal;
+  action.sa_mask = terminating_set();
+  for (int sig : kTerminating) {
+    // A signal ignored by whoever started the program (nohup) stays ignored.
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+pid_t fork_worker() {
+  // Held back until the worker is on the list: a signal in between would
+  // otherwise leave it running.
+  const sigset_t block = terminating_set();
+  sigset_t old;
+  ::sigprocmask(SIG_BLOCK, &block, &old);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (auto& w : g_workers) w.store(0);
+    for (auto& u : g_used) u.store(false);
+  } else if (pid > 0) {
+    for (auto& w : g_workers) {
+      pid_t expected = 0;
+      if (w.compare_exchange_strong(expected, pid)) break;
+    }
+  }
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  return pid;
+}
+
+void worker_ended(pid_t pid) {
+  for (auto& w : g_workers) {
+    pid_t expected = pid;
+    if (w.compare_exchange_strong(expected, 0)) break;
+  }
 }
 
 namespace {
 
-// A device or a pipe (/dev/null, /dev/stdout, a FIFO) is written in place:
-// it cannot be replaced by a renamed file, and there is nothing to keep.
-bool is_special(const std::filesystem::path& path) {
+// What a path names once symbolic links are followed.
+enum class Kind { kMissing, kRegular, kDirectory, kSpecial };
+
+Kind kind_of(const fs::path& path) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
-         !std::filesystem::is_directory(status);
+  const auto status = fs::status(path, ec);
+  if (!fs::exists(status)) {
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      throw Failure(kCantCreate, path.string() + ": cannot be reached: " + ec.message());
+    return Kind::kMissing;
+  }
+  if (fs::is_directory(status)) return Kind::kDirectory;
+  if (fs::is_regular_file(status)) return Kind::kRegular;
+  // A device or a pipe (/dev/null, /dev/stdout, a FIFO, the terminal).
+  return Kind::kSpecial;
+}
+
+bool is_link(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+fs::path folder_of(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
 }  // namespace
 
-void check_can_create(const std::filesystem::path& path, bool force) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    throw Failure(kCantCreate, path.string() + ": is a directory");
-  if (is_special(path)) return;
-  if (!force && std::filesystem::exists(path, ec))
+void check_can_create(const fs::path& path, bool force) {
+  const Kind kind = kind_of(path);
+  if (kind == Kind::kDirectory) throw Failure(kCantCreate, path.string() + ": is a directory");
+  if (kind == Kind::kSpecial) return;
+  if (kind == Kind::kMissing && is_link(path))
+    throw Failure(kCantCreate,
+                  path.string() + ": is a symbolic link to a file that does not exist");
+  if (!force && kind == Kind::kRegular)
     throw Failure(kCantCreate, path.string() + ": exists already (use --force to overwrite it)");
-  const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  if (!std::filesystem::is_directory(dir, ec))
+  const auto dir = folder_of(path);
+  const Kind dir_kind = kind_of(dir);
+  if (dir_kind != Kind::kDirectory)
     throw Failure(kCantCreate, path.string() + ": the folder " + dir.string() + " does not exist");
 }
 
-PendingFile::PendingFile(const std::filesystem::path& path, bool force)
-    : path_(path), force_(force) {
+PendingFile::PendingFile(const fs::path& path, bool force) : path_(path), force_(force) {
   check_can_create(path, force);
-  if (is_special(path)) {
+  if (kind_of(path) == Kind::kSpecial) {
+    // Written in place: it cannot be replaced by a renamed file, and there
+    // is nothing to keep.
     direct_ = true;
     temp_ = path.string();
     fd_ = ::open(temp_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd_ < 0) throw Failure(kCantCreate, temp_ + ": cannot be opened: " + why());
     return;
   }
-  const auto dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string pattern = (dir / ("." + path.filename().string() + ".kiv-XXXXXX")).string();
+  // A link to a file: the file is replaced, in its own folder; the link
+  // stays as it is.
+  target_ = path;
+  if (is_link(path)) {
+    std::error_code ec;
+    target_ = fs::canonical(path, ec);
+    if (ec) throw Failure(kCantCreate, path.string() + ": cannot follow the link: " + ec.message());
+  }
+  // A short name, so that any legal name of the output leaves room for it.
+  std::string pattern = (folder_of(target_) / ".kiv-XXXXXX").string();
   fd_ = ::mkstemp(pattern.data());
   if (fd_ < 0) throw Failure(kCantCreate, path.string() + ": cannot be created: " + why());
   temp_ = pattern;
@@ -116,10 +210,13 @@ int PendingFile::take_fd() {
   return fd;
 }
 
+fs::path PendingFile::folder() const { return direct_ ? fs::path() : folder_of(target_); }
+
 void PendingFile::commit() {
   if (fd_ >= 0) {
-    ::close(fd_);
+    const int fd = fd_;
     fd_ = -1;
+    if (::close(fd) != 0) throw Failure(kIoError, "cannot write " + path_.string() + ": " + why());
   }
   if (direct_) {
     committed_ = true;
@@ -130,7 +227,7 @@ void PendingFile::commit() {
   ::umask(mask);
   ::chmod(temp_.c_str(), 0666 & ~mask);
   const unsigned flags = force_ ? 0 : RENAME_NOREPLACE;
-  if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, path_.c_str(), flags) != 0) {
+  if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), flags) != 0) {
     if (errno == EEXIST)
       throw Failure(kCantCreate, path_.string() + ": exists already (use --force to overwrite it)");
     throw Failure(kCantCreate, path_.string() + ": cannot be created: " + why());
@@ -152,6 +249,25 @@ std::unique_ptr<Output> Output::to_stdout() {
   out->name_ = "standard output";
   out->stream_ = stdout;
   return out;
+}
+
+std::FILE* Output::scratch() const {
+  fs::path dir = pending_ ? pending_->folder() : fs::path();
+  if (dir.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    dir = tmp && *tmp ? fs::path(tmp) : fs::path("/tmp");
+  }
+  std::string pattern = (dir / ".kiv-XXXXXX").string();
+  const int fd = ::mkstemp(pattern.data());
+  if (fd < 0)
+    throw Failure(kCantCreate, "cannot make a scratch file in " + dir.string() + ": " + why());
+  ::unlink(pattern.c_str());
+  std::FILE* f = ::fdopen(fd, "w+");
+  if (!f) {
+    ::close(fd);
+    throw Failure(kCantCreate, "cannot make a scratch file in " + dir.string() + ": " + why());
+  }
+  return f;
 }
 
 Output::~Output() {

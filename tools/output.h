@@ -1,23 +1,36 @@
 // Outputs that appear whole or not at all: a file is written under a
 // temporary name in its own folder and renamed when it is complete; an
-// existing file is kept unless overwriting was asked for. Standard output
-// is checked for write errors, a closed pipe included.
+// existing file is kept unless overwriting was asked for. A symbolic link
+// to a file is followed and the file replaced, never the link; a device or
+// a pipe is written in place. Standard output is checked for write errors,
+// a closed pipe included.
 #pragma once
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <sys/types.h>
 #include <string>
 #include <string_view>
 
 namespace kiv::tool {
 
-// Removes pending temporary files when the program is interrupted
-// (SIGINT, SIGTERM, SIGHUP), and makes a closed pipe a write error
-// instead of a silent death.
+// Removes pending temporary files when a signal ends the program (every
+// terminating signal that can be caught; one that was ignored when the
+// program started stays ignored, as under nohup), after passing the signal
+// on to the worker processes and waiting for them. A closed pipe becomes a
+// write error instead of a silent death.
 void install_signal_handlers();
 // Removes every pending temporary file now (on a fatal error).
 void remove_pending_files();
+
+// The most worker processes at once.
+inline constexpr int kMaxWorkers = 512;
+// Forks a worker process that a terminating signal is passed on to; as
+// fork(), the worker gets 0. worker_ended() takes it off the list before it
+// is reaped.
+pid_t fork_worker();
+void worker_ended(pid_t pid);
 
 // Fails (output cannot be created) when the path exists and force is not
 // set, or when its folder does not exist.
@@ -38,9 +51,12 @@ class PendingFile {
   // Takes the open descriptor of the temporary file (-1 once taken).
   int take_fd();
   void commit();
+  // The folder the file is made in; empty for a device or a pipe.
+  std::filesystem::path folder() const;
 
  private:
   std::filesystem::path path_;
+  std::filesystem::path target_;  // the file replaced: path_, or where its link leads
   std::string temp_;
   int fd_ = -1;
   int slot_ = -1;
@@ -61,6 +77,10 @@ class Output {
   void write(std::string_view text);
   // Flushes and, for a file, renames it into place.
   void commit();
+  // A scratch file for what waits until the output can be written: made
+  // beside the output file, or in $TMPDIR (else /tmp) for standard output
+  // or a device, and unlinked at once. Throws Failure when it cannot be made.
+  std::FILE* scratch() const;
 
  private:
   Output() = default;

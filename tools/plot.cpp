@@ -1,8 +1,12 @@
 #include "plot.h"
 
 #include <plplot.h>
+#include <stdio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -33,6 +37,38 @@ void on_plot_abort(PLCHAR_VECTOR message) {
 int on_plot_exit(PLCHAR_VECTOR) {
   remove_pending_files();
   return kCantCreate;
+}
+
+// The stream PLplot writes the picture to: every write goes to the
+// descriptor and the first failure is kept, for PLplot does not check them.
+struct PictureSink {
+  int fd;
+  int error = 0;
+  bool closed = false;
+};
+
+ssize_t sink_write(void* cookie, const char* data, std::size_t size) {
+  auto* sink = static_cast<PictureSink*>(cookie);
+  std::size_t done = 0;
+  while (done < size && sink->error == 0) {
+    const ssize_t n = ::write(sink->fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      sink->error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (sink->error != 0) {
+    errno = sink->error;
+    return -1;
+  }
+  return static_cast<ssize_t>(size);
+}
+
+int sink_close(void* cookie) {
+  static_cast<PictureSink*>(cookie)->closed = true;
+  return 0;
 }
 
 struct SpectrogramMap {
@@ -210,7 +246,7 @@ void Plot::add(std::int64_t frame, const FrameView& view) {
   if (view.kurtosis) kurtosis_.add(c, *view.kurtosis);
 }
 
-void Plot::render(const std::string& format, const std::string& path) const {
+void Plot::render(const std::string& format, int fd, const std::string& name) const {
   const Geometry& g = geometry_;
   const double frames = static_cast<double>(std::max<std::int64_t>(g.frames, 1));
   // Image column u covers frame positions u·F/W − 0.5 onwards.
@@ -242,8 +278,12 @@ void Plot::render(const std::string& format, const std::string& path) const {
   g_plot_error.clear();
   plsabort(on_plot_abort);
   plsexit(on_plot_exit);
+  PictureSink sink{fd};
+  std::FILE* stream =
+      ::fopencookie(&sink, "w", cookie_io_functions_t{nullptr, sink_write, nullptr, sink_close});
+  if (!stream) throw Failure(kCantCreate, name + ": cannot be created: " + std::strerror(errno));
   plsdev(format == "svg" ? "svgcairo" : "pngcairo");
-  plsfnam(path.c_str());
+  plsfile(stream);  // closed by plend
   plsetopt("geometry", "1400x1100");
   plscolbg(255, 255, 255);
   plinit();
@@ -352,8 +392,11 @@ void Plot::render(const std::string& format, const std::string& path) const {
   plmtex("l", 4.2, 0.5, 0.5, "mel band");
   plmtex("b", 2.6, 0.5, 0.5, "time (s)");
   plend();
+  if (!sink.closed) std::fclose(stream);
+  if (sink.error != 0)
+    throw Failure(kIoError, "cannot write " + name + ": " + std::strerror(sink.error));
   if (!g_plot_error.empty())
-    throw Failure(kCantCreate, path + ": the picture could not be drawn: " + g_plot_error);
+    throw Failure(kCantCreate, name + ": the picture could not be drawn: " + g_plot_error);
 }
 
 }  // namespace kiv::tool

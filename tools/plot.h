@@ -26,9 +26,10 @@ class Plot {
   Plot(Geometry geometry, std::string title);
 
   void add(std::int64_t frame, const FrameView& view);
-  // Draws the picture into path as PNG or SVG (by its extension, given in
-  // format: "png" or "svg"). Throws Failure when it cannot be written.
-  void render(const std::string& format, const std::string& path) const;
+  // Draws the picture as PNG or SVG (format: "png" or "svg") into the open
+  // descriptor; name is for messages. Throws Failure when it cannot be
+  // drawn or written.
+  void render(const std::string& format, int fd, const std::string& name) const;
 
  private:
   struct Series {

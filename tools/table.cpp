@@ -57,10 +57,7 @@ class JsonWriter final : public TableWriter {
     columns_ = columns;
     values_.assign(columns.size() * kChunk, 0.0);
     present_.assign(columns.size() * kChunk, 0);
-    spill_ = std::tmpfile();
-    if (!spill_)
-      throw Failure(kCantCreate, std::string("cannot make a temporary file for the JSON table: ") +
-                                     std::strerror(errno));
+    spill_ = out_.scratch();
   }
 
   void row(std::span<const double> values, std::span<const std::uint8_t> present) override {

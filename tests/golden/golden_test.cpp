@@ -290,8 +290,10 @@ TEST_P(Golden, OutputIsUnchanged) {
   const Case& c = GetParam();
   TempDir dir;
   make_sounds(dir.path());
-  const Outcome r =
-      run_kiv(c.args, {.input = c.input, .close_stdout = false, .env = {}, .cwd = dir.path()});
+  RunOptions options;
+  options.input = c.input;
+  options.cwd = dir.path();
+  const Outcome r = run_kiv(c.args, options);
   const std::string record = record_of(r);
   const fs::path expected = KIV_GOLDEN_DIR;
   const fs::path whole = expected / (c.name + ".out"), digest = expected / (c.name + ".sha256");

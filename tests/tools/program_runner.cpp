@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <sndfile.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -44,29 +48,48 @@ std::vector<std::string> split(const std::string& text, char separator) {
   return parts;
 }
 
-Outcome run_kiv(const std::vector<std::string>& args, const RunOptions& options) {
-  TempDir io;
-  const auto in_path = io / "stdin", out_path = io / "stdout", err_path = io / "stderr";
-  std::ofstream(in_path, std::ios::binary) << options.input;
-  int broken[2] = {-1, -1};
-  if (options.close_stdout && ::pipe(broken) != 0) throw std::runtime_error("pipe");
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork");
-  if (pid == 0) {
+struct Running::Io {
+  TempDir dir;
+  int out_pipe = -1;  // read end when stdout is a pipe
+};
+
+Running::Running(const std::vector<std::string>& args, const RunOptions& options)
+    : io_(std::make_unique<Io>()) {
+  const auto in_path = options.stdin_path.empty() ? io_->dir / "stdin"
+                                                  : std::filesystem::path(options.stdin_path);
+  const auto out_path = io_->dir / "stdout", err_path = io_->dir / "stderr";
+  if (options.stdin_path.empty()) std::ofstream(in_path, std::ios::binary) << options.input;
+  int pipe_fds[2] = {-1, -1};
+  if ((options.close_stdout || options.stdout_pipe) && ::pipe(pipe_fds) != 0)
+    throw std::runtime_error("pipe");
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
     const int in = ::open(in_path.c_str(), O_RDONLY);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int out = -1;
-    if (options.close_stdout) {
-      ::close(broken[0]);  // nobody reads: writing fails with a broken pipe
-      out = broken[1];
+    if (options.close_stdout || options.stdout_pipe) {
+      ::close(pipe_fds[0]);  // closed: nobody reads, writing fails with a broken pipe
+      out = pipe_fds[1];
     } else {
       out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     }
     ::dup2(in, 0);
     ::dup2(out, 1);
     ::dup2(err, 2);
+    if (options.close_stdin) ::close(0);
     for (const auto& e : options.env) ::putenv(const_cast<char*>(e.c_str()));
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) ::_exit(127);
+    for (int sig : options.ignored) ::signal(sig, SIG_IGN);
+    if (options.file_size_limit >= 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{static_cast<rlim_t>(options.file_size_limit),
+                         static_cast<rlim_t>(options.file_size_limit)};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
     std::vector<char*> argv;
     std::string program = KIV_PROGRAM;
     argv.push_back(program.data());
@@ -76,17 +99,114 @@ Outcome run_kiv(const std::vector<std::string>& args, const RunOptions& options)
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
-  if (options.close_stdout) {
-    ::close(broken[0]);
-    ::close(broken[1]);
+  if (options.close_stdout || options.stdout_pipe) {
+    ::close(pipe_fds[1]);
+    if (options.stdout_pipe)
+      io_->out_pipe = pipe_fds[0];
+    else
+      ::close(pipe_fds[0]);
+  }
+}
+
+Running::~Running() {
+  if (!waited_) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (io_->out_pipe >= 0) ::close(io_->out_pipe);
+}
+
+void Running::signal(int sig) const { ::kill(pid_, sig); }
+
+Outcome Running::wait() {
+  Outcome r;
+  if (io_->out_pipe >= 0) {
+    char buf[65536];
+    ssize_t n;
+    while ((n = ::read(io_->out_pipe, buf, sizeof buf)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) r.out.append(buf, static_cast<std::size_t>(n));
+    ::close(io_->out_pipe);
+    io_->out_pipe = -1;
   }
   int status = 0;
-  ::waitpid(pid, &status, 0);
-  Outcome r;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  waited_ = true;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = read_file(out_path);
-  r.err = read_file(err_path);
+  if (r.out.empty()) r.out = read_file(io_->dir / "stdout");
+  r.err = read_file(io_->dir / "stderr");
   return r;
+}
+
+Outcome run_kiv(const std::vector<std::string>& args, const RunOptions& options) {
+  return Running(args, options).wait();
+}
+
+bool wait_for_entry(const std::filesystem::path& dir, const std::string& prefix, int count) {
+  for (int tries = 0; tries < 60000; ++tries) {
+    int found = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+      if (e.path().filename().string().rfind(prefix, 0) == 0) ++found;
+    if (found >= count) return true;
+    ::usleep(1000);
+  }
+  return false;
+}
+
+WavFeed::WavFeed(const std::filesystem::path& path, int sample_rate, std::uint32_t frames)
+    : path_(path), sample_rate_(sample_rate), frames_(frames) {
+  if (::mkfifo(path.c_str(), 0644) != 0) throw std::runtime_error("mkfifo");
+}
+
+WavFeed::~WavFeed() { close(); }
+
+void WavFeed::start() {
+  ::signal(SIGPIPE, SIG_IGN);  // a reader that has gone makes write() fail instead
+  fd_ = ::open(path_.c_str(), O_WRONLY);
+  if (fd_ < 0) throw std::runtime_error("cannot open the FIFO");
+  const auto le = [](std::string& s, std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) s += static_cast<char>((v >> (8 * i)) & 0xff);
+  };
+  const std::uint32_t data = frames_ * 2;
+  std::string h = "RIFF";
+  le(h, 36 + data, 4);
+  h += "WAVEfmt ";
+  le(h, 16, 4);
+  le(h, 1, 2);  // PCM
+  le(h, 1, 2);  // mono
+  le(h, static_cast<std::uint32_t>(sample_rate_), 4);
+  le(h, static_cast<std::uint32_t>(sample_rate_) * 2, 4);
+  le(h, 2, 2);
+  le(h, 16, 2);
+  h += "data";
+  le(h, data, 4);
+  if (::write(fd_, h.data(), h.size()) != static_cast<ssize_t>(h.size()))
+    throw std::runtime_error("cannot write the FIFO");
+}
+
+bool WavFeed::write(std::uint32_t frames) {
+  std::string block;
+  for (std::uint32_t i = 0; i < frames; ++i, ++written_) {
+    const auto v = static_cast<std::int16_t>(
+        8000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(written_) /
+                          sample_rate_));
+    block += static_cast<char>(v & 0xff);
+    block += static_cast<char>((v >> 8) & 0xff);
+  }
+  std::size_t done = 0;
+  while (done < block.size()) {
+    const ssize_t n = ::write(fd_, block.data() + done, block.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void WavFeed::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 TempDir::TempDir() {

@@ -1,7 +1,11 @@
 // Runs the built kiv program as a user does, and makes the files it reads.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,9 +22,43 @@ struct RunOptions {
   bool close_stdout = false;     // stdout is a pipe whose reader has gone
   std::vector<std::string> env;  // extra NAME=VALUE entries
   std::filesystem::path cwd{};   // working folder of the program; empty: this one
+  bool stdout_pipe = false;      // stdout is a pipe that the test reads
+  std::string stdin_path;        // standard input opened from this path instead
+  bool close_stdin = false;      // no standard input descriptor at all
+  std::vector<int> ignored;      // signals ignored when the program starts
+  long file_size_limit = -1;     // RLIMIT_FSIZE in bytes (SIGXFSZ is ignored too)
 };
 
 Outcome run_kiv(const std::vector<std::string>& args, const RunOptions& options = {});
+// Options with one setting changed, for a call.
+template <class T>
+RunOptions with(T RunOptions::*field, T value) {
+  RunOptions o;
+  o.*field = std::move(value);
+  return o;
+}
+
+// A program started and left running, for signals in the middle of a run.
+class Running {
+ public:
+  Running(const std::vector<std::string>& args, const RunOptions& options = {});
+  ~Running();
+  Running(const Running&) = delete;
+  Running& operator=(const Running&) = delete;
+  pid_t pid() const { return pid_; }
+  void signal(int sig) const;
+  Outcome wait();
+
+ private:
+  struct Io;
+  std::unique_ptr<Io> io_;
+  pid_t pid_ = -1;
+  bool waited_ = false;
+};
+
+// Waits (up to a minute) until the folder holds an entry whose name starts
+// with the prefix; false if it never came.
+bool wait_for_entry(const std::filesystem::path& dir, const std::string& prefix, int count = 1);
 
 // A temporary folder, removed with everything in it.
 class TempDir {
@@ -46,6 +84,30 @@ void write_sound(const std::filesystem::path& path, const std::vector<double>& s
 // A harmonic tone: partial h (1 … partials) at h·f0 with amplitude gain / h.
 std::vector<double> harmonic_tone(double f0, int partials, double gain, double seconds,
                                   int sample_rate);
+
+// A FIFO the test feeds a 16-bit mono WAV stream into at its own pace, so
+// that the program is still reading when the test acts.
+class WavFeed {
+ public:
+  // The header announces `frames` sample frames.
+  WavFeed(const std::filesystem::path& path, int sample_rate, std::uint32_t frames);
+  ~WavFeed();
+  WavFeed(const WavFeed&) = delete;
+  WavFeed& operator=(const WavFeed&) = delete;
+  // Opens the writing end (waits for the reader) and writes the header.
+  void start();
+  // Writes `frames` sample frames of a tone; false once the reader has gone.
+  bool write(std::uint32_t frames);
+  // Closes the writing end: the reader sees the end of the stream.
+  void close();
+
+ private:
+  std::filesystem::path path_;
+  int sample_rate_;
+  std::uint32_t frames_;
+  std::uint64_t written_ = 0;
+  int fd_ = -1;
+};
 
 std::string read_file(const std::filesystem::path& path);
 std::vector<std::string> split(const std::string& text, char separator);

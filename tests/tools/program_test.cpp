@@ -378,7 +378,7 @@ TEST(KivAnalyze, BadInputsGiveTheirExitCodesAndLeaveNoFile) {
 }
 
 TEST(KivAnalyze, ClosedStandardOutputIsAnIoError) {
-  const Outcome r = run_kiv({"analyze", "-q"}, {.input = {}, .close_stdout = true, .env = {}});
+  const Outcome r = run_kiv({"analyze", "-q"}, with(&RunOptions::close_stdout, true));
   EXPECT_EQ(r.code, 74) << r.err;
   ASSERT_EQ(r.err_lines().size(), 1u) << r.err;
   EXPECT_NE(r.err.find("closed"), std::string::npos) << r.err;
@@ -437,7 +437,7 @@ TEST(KivFrames, WorkedExamples) {
     if (!built(c.needs)) continue;
     std::vector<std::string> args = {"frames"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome r = run_kiv(args, {.input = c.input, .close_stdout = false, .env = {}});
+    const Outcome r = run_kiv(args, with(&RunOptions::input, std::string(c.input)));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, c.output);
   }
@@ -451,7 +451,7 @@ TEST(KivFrames, ListsSentFromTheSchedulerFollowTheirFrame) {
   for (int k = 0; k < 64; ++k) frame += k == 20 ? "1 " : "0 ";
   const Outcome r = run_kiv(
       {"frames", "kiv.freqpeak~", "@peaks", "4", "@autolength", "1", "--sr", "64", "--fft", "64"},
-      {.input = frame + "\n" + frame + "\n", .close_stdout = false, .env = {}});
+      with(&RunOptions::input, frame + "\n" + frame + "\n"));
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "0 0 list 10 0.015625\n1 0 list 10 0.015625\n");
 }
@@ -485,7 +485,7 @@ TEST(KivFrames, BadInputs) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> args = {"frames"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome r = run_kiv(args, {.input = c.input, .close_stdout = false, .env = {}});
+    const Outcome r = run_kiv(args, with(&RunOptions::input, std::string(c.input)));
     EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_FALSE(r.err.empty());
   }
@@ -526,7 +526,7 @@ TEST(KivSend, WorkedExamples) {
     if (!built(c.needs)) continue;
     std::vector<std::string> args = {"send"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const Outcome r = run_kiv(args, {.input = c.input, .close_stdout = false, .env = {}});
+    const Outcome r = run_kiv(args, with(&RunOptions::input, std::string(c.input)));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, c.output);
   }
