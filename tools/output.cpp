@@ -43,6 +43,21 @@ sigset_t terminating_set() {
   return set;
 }
 
+// The terminating signals are held back while it lives.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    const sigset_t block = terminating_set();
+    ::sigprocmask(SIG_BLOCK, &block, &old_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
 int register_temp(const std::string& path) {
   if (path.size() >= kPathMax) return -1;
   for (int i = 0; i < kSlots; ++i) {
@@ -102,9 +117,7 @@ void install_signal_handlers() {
 pid_t fork_worker() {
   // Held back until the worker is on the list: a signal in between would
   // otherwise leave it running.
-  const sigset_t block = terminating_set();
-  sigset_t old;
-  ::sigprocmask(SIG_BLOCK, &block, &old);
+  const SignalsHeld held;
   const pid_t pid = ::fork();
   if (pid == 0) {
     for (auto& w : g_workers) w.store(0);
@@ -115,7 +128,6 @@ pid_t fork_worker() {
       if (w.compare_exchange_strong(expected, pid)) break;
     }
   }
-  ::sigprocmask(SIG_SETMASK, &old, nullptr);
   return pid;
 }
 
@@ -192,10 +204,14 @@ PendingFile::PendingFile(const fs::path& path, bool force) : path_(path), force_
   }
   // A short name, so that any legal name of the output leaves room for it.
   std::string pattern = (folder_of(target_) / ".kiv-XXXXXX").string();
-  fd_ = ::mkstemp(pattern.data());
+  {
+    // A signal between the making and the listing would leave the file.
+    const SignalsHeld held;
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ >= 0) slot_ = register_temp(pattern);
+  }
   if (fd_ < 0) throw Failure(kCantCreate, path.string() + ": cannot be created: " + why());
   temp_ = pattern;
-  slot_ = register_temp(temp_);
 }
 
 PendingFile::~PendingFile() {
@@ -258,10 +274,14 @@ std::FILE* Output::scratch() const {
     dir = tmp && *tmp ? fs::path(tmp) : fs::path("/tmp");
   }
   std::string pattern = (dir / ".kiv-XXXXXX").string();
-  const int fd = ::mkstemp(pattern.data());
+  int fd = -1;
+  {
+    const SignalsHeld held;  // until it is unlinked
+    fd = ::mkstemp(pattern.data());
+    if (fd >= 0) ::unlink(pattern.c_str());
+  }
   if (fd < 0)
     throw Failure(kCantCreate, "cannot make a scratch file in " + dir.string() + ": " + why());
-  ::unlink(pattern.c_str());
   std::FILE* f = ::fdopen(fd, "w+");
   if (!f) {
     ::close(fd);

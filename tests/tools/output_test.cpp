@@ -54,7 +54,7 @@ TEST(KivOutput, EveryTerminatingSignalLeavesNoTemporaryFile) {
     feed.close();
     if (c.ends_run) {
       EXPECT_EQ(r.code, 128 + c.sig) << r.err;
-      EXPECT_TRUE(fs::is_empty(dir / "out"));
+      EXPECT_TRUE(fs::is_empty(dir / "out")) << fs::directory_iterator(dir / "out")->path();
     } else {
       EXPECT_EQ(r.code, 0) << r.err;
       std::vector<std::string> names;
