@@ -17,6 +17,26 @@ namespace kiv::tool {
 
 namespace {
 
+// One channel of interleaved frames, or all of them mixed to one by
+// averaging, summed in channel order.
+void to_mono(const double* interleaved, std::size_t frames, std::size_t channels, int channel,
+             std::span<double> out) {
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double* frame = interleaved + i * channels;
+    if (channel >= 0) {
+      out[i] = frame[channel];
+    } else {
+      double sum = 0.0;
+      for (std::size_t c = 0; c < channels; ++c) sum += frame[c];
+      out[i] = sum / static_cast<double>(channels);
+    }
+  }
+}
+
+std::string channel_count_text(int channels) {
+  return std::to_string(channels) + " channel" + (channels == 1 ? "" : "s");
+}
+
 class FileSource final : public AudioSource {
  public:
   FileSource(const std::filesystem::path& path, std::optional<int> channel) : path_(path) {
@@ -39,9 +59,8 @@ class FileSource final : public AudioSource {
     if (info_.samplerate <= 0 || info_.channels <= 0)
       throw Failure(kBadData, name + ": the file gives no sample rate or no channels");
     if (channel && *channel > info_.channels)
-      throw Failure(kBadData, name + ": has " + std::to_string(info_.channels) + " channel" +
-                                  (info_.channels == 1 ? "" : "s") + ", there is no channel " +
-                                  std::to_string(*channel));
+      throw Failure(kBadData, name + ": has " + channel_count_text(info_.channels) +
+                                  ", there is no channel " + std::to_string(*channel));
     if (channel) channel_ = *channel - 1;
   }
 
@@ -59,17 +78,7 @@ class FileSource final : public AudioSource {
     if (got < static_cast<sf_count_t>(out.size()) && sf_error(file_.get()) != SF_ERR_NO_ERROR)
       throw Failure(kIoError, path_.string() + ": reading failed: " + sf_strerror(file_.get()));
     const auto frames = static_cast<std::size_t>(got < 0 ? 0 : got);
-    for (std::size_t i = 0; i < frames; ++i) {
-      const double* frame = interleaved_.data() + i * channels;
-      if (channel_ >= 0) {
-        out[i] = frame[channel_];
-      } else {
-        // Channels are mixed to one by averaging, summed in channel order.
-        double sum = 0.0;
-        for (std::size_t c = 0; c < channels; ++c) sum += frame[c];
-        out[i] = sum / static_cast<double>(channels);
-      }
-    }
+    to_mono(interleaved_.data(), frames, channels, channel_, out);
     return frames;
   }
 
@@ -83,6 +92,51 @@ class FileSource final : public AudioSource {
   std::unique_ptr<SNDFILE, Close> file_;
   int channel_ = -1;
   std::vector<double> interleaved_;
+};
+
+class MemorySource final : public AudioSource {
+ public:
+  MemorySource(std::vector<double> interleaved, int channels, double sample_rate,
+               std::optional<int> channel, std::string description)
+      : samples_(std::move(interleaved)),
+        channels_(channels),
+        sample_rate_(sample_rate),
+        description_(std::move(description)) {
+    if (channels_ < 1 || samples_.size() % static_cast<std::size_t>(channels_) != 0)
+      throw Failure(kBadData, description_ + ": the samples do not make whole frames of " +
+                                  channel_count_text(channels_));
+    if (samples_.empty()) throw Failure(kBadData, description_ + ": holds no samples");
+    if (!(sample_rate_ > 0.0) || !std::isfinite(sample_rate_))
+      throw Failure(kBadData, description_ + ": the sample rate must be a positive number");
+    if (channel && *channel > channels_)
+      throw Failure(kBadData, description_ + ": has " + channel_count_text(channels_) +
+                                  ", there is no channel " + std::to_string(*channel));
+    if (channel) channel_ = *channel - 1;
+  }
+
+  double sample_rate() const override { return sample_rate_; }
+  std::int64_t length() const override {
+    return static_cast<std::int64_t>(samples_.size()) / channels_;
+  }
+  int channels() const override { return channels_; }
+  std::string description() const override { return description_; }
+
+ protected:
+  std::size_t read_samples(std::span<double> out) override {
+    const auto channels = static_cast<std::size_t>(channels_);
+    const std::size_t frames = std::min(out.size(), samples_.size() / channels - position_);
+    to_mono(samples_.data() + position_ * channels, frames, channels, channel_, out);
+    position_ += frames;
+    return frames;
+  }
+
+ private:
+  std::vector<double> samples_;
+  int channels_;
+  double sample_rate_;
+  std::string description_;
+  int channel_ = -1;
+  std::size_t position_ = 0;  // frames read
 };
 
 class DemoSource final : public AudioSource {
@@ -111,6 +165,14 @@ class DemoSource final : public AudioSource {
 std::unique_ptr<AudioSource> AudioSource::open_file(const std::filesystem::path& path,
                                                     std::optional<int> channel) {
   return std::make_unique<FileSource>(path, channel);
+}
+
+std::unique_ptr<AudioSource> AudioSource::from_samples(std::vector<double> interleaved,
+                                                       int channels, double sample_rate,
+                                                       std::optional<int> channel,
+                                                       std::string description) {
+  return std::make_unique<MemorySource>(std::move(interleaved), channels, sample_rate, channel,
+                                        std::move(description));
 }
 
 std::unique_ptr<AudioSource> AudioSource::demo() { return std::make_unique<DemoSource>(); }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kiv::tool {
 
@@ -20,6 +21,13 @@ class AudioSource {
   // all channels. Throws Failure: input missing or unreadable, bad data.
   static std::unique_ptr<AudioSource> open_file(const std::filesystem::path& path,
                                                 std::optional<int> channel);
+  // Samples in memory, frames × channels interleaved, mixed or picked as a
+  // file's are; description names them in messages. Throws Failure (bad
+  // data) for no samples, a sample rate that is not a positive number, or
+  // a channel that is not there.
+  static std::unique_ptr<AudioSource> from_samples(std::vector<double> interleaved, int channels,
+                                                   double sample_rate, std::optional<int> channel,
+                                                   std::string description);
   // The built-in demo sound (see demo.h).
   static std::unique_ptr<AudioSource> demo();
 

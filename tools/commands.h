@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,6 +91,34 @@ struct FramesOptions {
 };
 int run_frames(const FramesOptions& options);
 
+// One signal object inside a container, run frame by frame as kiv frames
+// runs it. The constructor checks the options, finds the package and makes
+// the object (throws Failure); the host lives as long as the runner.
+class FrameRunner {
+ public:
+  explicit FrameRunner(const FramesOptions& options);
+  ~FrameRunner();
+  FrameRunner(const FrameRunner&) = delete;
+  FrameRunner& operator=(const FrameRunner&) = delete;
+
+  // Remarks on the object as it was made.
+  const std::vector<std::string>& notes() const { return notes_; }
+  // Runs one frame: n amplitudes, or n real parts then n imaginary parts,
+  // then the scheduler. where starts the message of a bad frame ("line 3: ").
+  void run(std::span<const double> values, const std::string& where);
+  // What the last frame gave: n values per signal outlet, and the messages.
+  int signal_outlets() const;
+  std::span<const double> output(int outlet) const;
+  const std::vector<host::Message>& messages() const;
+  // The console lines since the last call.
+  std::vector<host::ConsoleLine> take_console();
+
+ private:
+  struct State;
+  std::vector<std::string> notes_;
+  std::unique_ptr<State> state_;
+};
+
 struct SendOptions {
   std::string class_name;
   std::vector<std::string> box_args;
@@ -99,6 +128,29 @@ struct SendOptions {
   std::string package;
 };
 int run_send(const SendOptions& options);
+
+// One message object, sent lists as kiv send sends them. The constructor
+// checks the class, finds the package and makes the object (throws
+// Failure); the host lives as long as the runner.
+class SendRunner {
+ public:
+  explicit SendRunner(const SendOptions& options);
+  ~SendRunner();
+  SendRunner(const SendRunner&) = delete;
+  SendRunner& operator=(const SendRunner&) = delete;
+
+  const std::vector<std::string>& notes() const { return notes_; }
+  // Sends one list; false when the host did not deliver it.
+  bool send(std::span<const t_atom> atoms);
+  // The messages the object sent for the last list.
+  const std::vector<host::Message>& messages() const;
+  std::vector<host::ConsoleLine> take_console();
+
+ private:
+  struct State;
+  std::vector<std::string> notes_;
+  std::unique_ptr<State> state_;
+};
 
 struct InfoOptions {
   std::string class_name;  // empty: every class

@@ -22,17 +22,23 @@ void append_atoms(std::string& line, const std::vector<t_atom>& atoms) {
   }
 }
 
-// Console lines of the host go to stderr as they come.
-void echo_console(host::Host& host) {
-  const auto lines = host.console();
-  if (lines.empty()) return;
-  host.clear_console();
-  for (const auto& l : lines) std::fprintf(stderr, "%s\n", host::console_text(l).c_str());
-}
-
 }  // namespace
 
-int run_frames(const FramesOptions& o) {
+struct FrameRunner::State {
+  State(const std::filesystem::path& package, std::int32_t n, std::int32_t hop)
+      : host(package), container(n, hop) {}
+  host::Host host;
+  host::Container container;
+  std::unique_ptr<host::DspChain> chain;
+  t_object* object = nullptr;
+  int index = -1;
+  bool reim = false;
+  std::int32_t fft_size = 0;
+  std::size_t bins = 0;
+  std::vector<host::Message> sent;
+};
+
+FrameRunner::FrameRunner(const FramesOptions& o) {
   const ClassEntry& entry = class_of_box(o.class_name);
   if (entry.kind != ClassKind::kSignal)
     throw Failure(kUsage,
@@ -50,23 +56,72 @@ int run_frames(const FramesOptions& o) {
     throw Failure(kUsage, "--sr: the sample rate must be a positive number");
   if (o.input != "amp" && o.input != "reim")
     throw Failure(kUsage, "--input " + o.input + ": use amp or reim");
-  const bool reim = o.input == "reim";
   const auto package = find_package(o.package);
   require_plugin(package, entry.name);
 
-  host::Host host(package);
-  host.set_echo(false);
-  host::Container container(n, hop);
-  std::vector<std::string> notes;
-  t_object* object =
-      make_object(host, box_text(o.class_name, o.box_args), &container, o.messages, notes);
-  for (const auto& note : notes) std::fprintf(stderr, "kiv: note: %s\n", note.c_str());
-  host::DspChain chain(o.sample_rate, &container);
-  const int index = chain.add(object, {true, reim});
-  std::vector<host::Message> sent;
-  host.set_sink(object, [&sent](t_object*, const host::Message& m) { sent.push_back(m); });
-  chain.start();
-  echo_console(host);
+  state_ = std::make_unique<State>(package, n, hop);
+  State& s = *state_;
+  s.reim = o.input == "reim";
+  s.fft_size = n;
+  s.host.set_echo(false);
+  s.object =
+      make_object(s.host, box_text(o.class_name, o.box_args), &s.container, o.messages, notes_);
+  s.chain = std::make_unique<host::DspChain>(o.sample_rate, &s.container);
+  s.index = s.chain->add(s.object, {true, s.reim});
+  s.host.set_sink(s.object, [&s](t_object*, const host::Message& m) { s.sent.push_back(m); });
+  s.chain->start();
+}
+
+FrameRunner::~FrameRunner() {
+  if (!state_) return;
+  state_->chain->stop();
+  state_->host.set_sink(state_->object, nullptr);
+  state_->chain.reset();
+  state_->host.destroy(state_->object);
+}
+
+void FrameRunner::run(std::span<const double> values, const std::string& where) {
+  State& s = *state_;
+  if (s.reim && values.size() % 2 != 0)
+    throw Failure(kBadData,
+                  where + std::to_string(values.size()) +
+                      " values; with --input reim a line holds n real parts, then n imaginary parts");
+  const std::size_t bins = s.reim ? values.size() / 2 : values.size();
+  if (bins > static_cast<std::size_t>(s.fft_size))
+    throw Failure(kBadData, where + std::to_string(bins) + " bins, more than the FFT size " +
+                                std::to_string(s.fft_size));
+  std::copy_n(values.begin(), bins, s.chain->input(s.index, 0).begin());
+  if (s.reim && s.chain->signal_inlets(s.index) > 1)
+    std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(bins), bins,
+                s.chain->input(s.index, 1).begin());
+  s.sent.clear();
+  s.bins = bins;
+  s.chain->tick(static_cast<std::int32_t>(bins));
+  s.host.run_clocks();
+}
+
+int FrameRunner::signal_outlets() const { return state_->chain->signal_outlets(state_->index); }
+
+std::span<const double> FrameRunner::output(int outlet) const {
+  return state_->chain->output(state_->index, outlet).first(state_->bins);
+}
+
+const std::vector<host::Message>& FrameRunner::messages() const { return state_->sent; }
+
+std::vector<host::ConsoleLine> FrameRunner::take_console() {
+  auto lines = state_->host.console();
+  state_->host.clear_console();
+  return lines;
+}
+
+int run_frames(const FramesOptions& o) {
+  FrameRunner runner(o);
+  for (const auto& note : runner.notes()) std::fprintf(stderr, "kiv: note: %s\n", note.c_str());
+  const auto echo_console = [&runner] {
+    for (const auto& l : runner.take_console())
+      std::fprintf(stderr, "%s\n", host::console_text(l).c_str());
+  };
+  echo_console();
 
   auto out = Output::to_stdout();
   std::string text, line;
@@ -82,35 +137,19 @@ int run_frames(const FramesOptions& o) {
                                     std::string(token) + "\" is not a number");
       values.push_back(*v);
     }
-    if (reim && values.size() % 2 != 0)
-      throw Failure(
-          kBadData,
-          "line " + std::to_string(line_number) + ": " + std::to_string(values.size()) +
-              " values; with --input reim a line holds n real parts, then n imaginary parts");
-    const std::size_t bins = reim ? values.size() / 2 : values.size();
-    if (bins > static_cast<std::size_t>(n))
-      throw Failure(kBadData, "line " + std::to_string(line_number) + ": " + std::to_string(bins) +
-                                  " bins, more than the FFT size " + std::to_string(n));
-    std::copy_n(values.begin(), bins, chain.input(index, 0).begin());
-    if (reim && chain.signal_inlets(index) > 1)
-      std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(bins), bins,
-                  chain.input(index, 1).begin());
-    sent.clear();
-    chain.tick(static_cast<std::int32_t>(bins));
-    host.run_clocks();
-    echo_console(host);
+    runner.run(values, "line " + std::to_string(line_number) + ": ");
+    echo_console();
     const std::string prefix = std::to_string(frame) + " ";
-    for (int k = 0; k < chain.signal_outlets(index); ++k) {
+    for (int k = 0; k < runner.signal_outlets(); ++k) {
       line = prefix + std::to_string(k) + " signal";
-      const auto v = chain.output(index, k);
-      for (std::size_t i = 0; i < bins; ++i) {
+      for (double v : runner.output(k)) {
         line += ' ';
-        append_number(line, v[i]);
+        append_number(line, v);
       }
       line += '\n';
       out->write(line);
     }
-    for (const auto& m : sent) {
+    for (const auto& m : runner.messages()) {
       line = prefix + std::to_string(m.outlet) + " " + m.selector;
       append_atoms(line, m.atoms);
       line += '\n';

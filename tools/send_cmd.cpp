@@ -25,23 +25,51 @@ t_atom to_atom(std::string_view token, bool ints) {
 
 }  // namespace
 
-int run_send(const SendOptions& o) {
+struct SendRunner::State {
+  explicit State(const std::filesystem::path& package) : host(package) {}
+  host::Host host;
+  t_object* object = nullptr;
+  std::vector<host::Message> sent;
+};
+
+SendRunner::SendRunner(const SendOptions& o) {
   const ClassEntry& entry = class_of_box(o.class_name);
   if (entry.kind != ClassKind::kMessage)
     throw Failure(kUsage, std::string(entry.name) +
                               " is a signal object: run it on spectral frames with kiv frames");
   const auto package = find_package(o.package);
   require_plugin(package, entry.name);
+  state_ = std::make_unique<State>(package);
+  State& s = *state_;
+  s.host.set_echo(false);
+  s.object = make_object(s.host, box_text(o.class_name, o.box_args), nullptr, o.messages, notes_);
+  s.host.set_sink(s.object, [&s](t_object*, const host::Message& m) { s.sent.push_back(m); });
+}
 
-  host::Host host(package);
-  host.set_echo(false);
-  std::vector<std::string> notes;
+SendRunner::~SendRunner() {
+  if (!state_) return;
+  state_->host.set_sink(state_->object, nullptr);
+  state_->host.destroy(state_->object);
+}
+
+bool SendRunner::send(std::span<const t_atom> atoms) {
+  state_->sent.clear();
+  state_->host.clear_console();
+  return state_->host.send(state_->object, "list", atoms);
+}
+
+const std::vector<host::Message>& SendRunner::messages() const { return state_->sent; }
+
+std::vector<host::ConsoleLine> SendRunner::take_console() {
+  auto lines = state_->host.console();
+  state_->host.clear_console();
+  return lines;
+}
+
+int run_send(const SendOptions& o) {
+  SendRunner runner(o);
+  for (const auto& note : runner.notes()) std::fprintf(stderr, "kiv: note: %s\n", note.c_str());
   auto out = Output::to_stdout();
-  std::vector<host::Message> sent;
-  t_object* object =
-      make_object(host, box_text(o.class_name, o.box_args), nullptr, o.messages, notes);
-  for (const auto& note : notes) std::fprintf(stderr, "kiv: note: %s\n", note.c_str());
-  host.set_sink(object, [&sent](t_object*, const host::Message& m) { sent.push_back(m); });
 
   std::string line;
   const auto send_list = [&](const std::vector<std::string_view>& tokens,
@@ -49,16 +77,14 @@ int run_send(const SendOptions& o) {
     std::vector<t_atom> atoms;
     atoms.reserve(tokens.size());
     for (std::string_view t : tokens) atoms.push_back(to_atom(t, o.ints));
-    sent.clear();
-    host.clear_console();
-    const bool delivered = host.send(object, "list", atoms);
-    for (const auto& m : sent) {
+    const bool delivered = runner.send(atoms);
+    for (const auto& m : runner.messages()) {
       line = std::to_string(m.outlet) + " " + m.selector;
       for (const t_atom& a : m.atoms) line += " " + host::atom_text(a);
       line += '\n';
       out->write(line);
     }
-    for (const auto& l : host.console())
+    for (const auto& l : runner.take_console())
       std::fprintf(stderr, "%s\n", host::console_text(l).c_str());
     if (!delivered) throw Failure(kBadData, where + "the list was not delivered");
   };
