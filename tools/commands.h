@@ -157,5 +157,7 @@ struct InfoOptions {
   std::string package;
 };
 int run_info(const InfoOptions& options);
+// What kiv info prints.
+std::string info_text(const InfoOptions& options);
 
 }  // namespace kiv::tool

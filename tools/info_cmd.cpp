@@ -58,9 +58,8 @@ std::string attribute_lines(host::Host& host, t_object* object, const host::Attr
 
 }  // namespace
 
-int run_info(const InfoOptions& o) {
+std::string info_text(const InfoOptions& o) {
   const auto package = find_package(o.package);
-  auto out = Output::to_stdout();
   if (o.class_name.empty()) {
     std::string text;
     for (const ClassEntry& c : collection()) {
@@ -71,9 +70,7 @@ int run_info(const InfoOptions& o) {
                     plugin_built(package, c.name) ? "" : "  (not built)");
       text += line;
     }
-    out->write(text);
-    out->commit();
-    return kOk;
+    return text;
   }
 
   const ClassEntry& entry = class_of_box(o.class_name);
@@ -132,6 +129,12 @@ int run_info(const InfoOptions& o) {
                                  : "attributes (set by message; the box ignores them):\n";
     text += attrs;
   }
+  return text;
+}
+
+int run_info(const InfoOptions& o) {
+  const std::string text = info_text(o);
+  auto out = Output::to_stdout();
   out->write(text);
   out->commit();
   return kOk;
