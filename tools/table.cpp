@@ -70,22 +70,8 @@ class JsonWriter final : public TableWriter {
 
   void end() override {
     if (rows_) flush_chunk();
-    nlohmann::ordered_json meta;
-    meta["file"] = metadata_.file;
-    meta["sample_rate"] = metadata_.sample_rate;
-    meta["fft_size"] = metadata_.fft_size;
-    meta["hop_size"] = metadata_.hop_size;
-    meta["overlap"] = metadata_.fft_size / metadata_.hop_size;
-    meta["window"] = metadata_.window;
-    meta["channel"] = metadata_.channel;
-    meta["input"] = metadata_.input;
-    meta["objects"] = metadata_.objects;
-    meta["frames"] = metadata_.frames;
-    meta["time"] = kTimeConvention;
-    meta["missing"] = "null: the object sent nothing for that frame";
-    meta["version"] = metadata_.version;
     std::string text = "{\n  \"metadata\": ";
-    std::string dumped = meta.dump(2);
+    const std::string dumped = metadata_json(metadata_);
     // Indent the metadata one level.
     for (char ch : dumped) {
       text += ch;
@@ -170,6 +156,24 @@ class JsonWriter final : public TableWriter {
 };
 
 }  // namespace
+
+std::string metadata_json(const Metadata& metadata) {
+  nlohmann::ordered_json meta;
+  meta["file"] = metadata.file;
+  meta["sample_rate"] = metadata.sample_rate;
+  meta["fft_size"] = metadata.fft_size;
+  meta["hop_size"] = metadata.hop_size;
+  meta["overlap"] = metadata.fft_size / metadata.hop_size;
+  meta["window"] = metadata.window;
+  meta["channel"] = metadata.channel;
+  meta["input"] = metadata.input;
+  meta["objects"] = metadata.objects;
+  meta["frames"] = metadata.frames;
+  meta["time"] = kTimeConvention;
+  meta["missing"] = "null: the object sent nothing for that frame";
+  meta["version"] = metadata.version;
+  return meta.dump(2);
+}
 
 std::unique_ptr<TableWriter> make_csv_writer(Output& out) {
   return std::make_unique<CsvWriter>(out);

@@ -29,6 +29,9 @@ struct Metadata {
 inline constexpr const char* kTimeConvention =
     "centre of the frame's window: (frame * hop_size + fft_size / 2) / sample_rate, in seconds";
 
+// The metadata object of the JSON table, indented by two.
+std::string metadata_json(const Metadata& metadata);
+
 class TableWriter {
  public:
   virtual ~TableWriter() = default;

@@ -1,0 +1,194 @@
+#include "bridge.h"
+
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+#include "audio.h"
+#include "classes.h"
+#include "commands.h"
+#include "failure.h"
+#include "host.h"
+#include "package.h"
+#include "table.h"
+
+namespace kiv::python {
+
+namespace kt = kiv::tool;
+
+AnalyzeReply analyze(AnalyzeRequest request) {
+  kt::AnalyzeOptions o;
+  const Settings& s = request.settings;
+  o.fft_size = s.fft;
+  o.overlap = s.overlap;
+  o.window = s.window;
+  o.input = s.input;
+  o.channel = s.channel;
+  o.spectrum = s.spectrum;
+  o.package = s.package;
+  o.force = request.force;
+  o.quiet = true;
+  for (const auto& [box, messages] : s.objects) o.objects.push_back(kt::ObjectSpec{box, messages});
+
+  AnalyzeReply reply;
+  const kt::AnalyzeContext context = kt::prepare_analyze(o);
+  std::unique_ptr<kt::AudioSource> source;
+  kt::AnalyzeJob job;
+  if (request.path) {
+    source = kt::AudioSource::open_file(*request.path, o.channel);
+    job.name = std::filesystem::path(*request.path).stem().string();
+    if (job.name.empty()) job.name = *request.path;
+  } else if (request.samples) {
+    source = kt::AudioSource::from_samples(std::move(*request.samples), request.channels,
+                                           request.sample_rate, o.channel, "array");
+    job.name = "array";
+  } else {
+    source = kt::AudioSource::demo();
+    job.name = "demo";
+  }
+  if (request.output) {
+    job.data = std::filesystem::path(*request.output);
+    job.format = request.format;
+  }
+  kt::RowSink sink;
+  if (request.collect)
+    sink = [&reply](std::span<const double> values, std::span<const std::uint8_t> present) {
+      if (reply.table.empty()) reply.table.resize(values.size());
+      for (std::size_t c = 0; c < values.size(); ++c)
+        reply.table[c].push_back(present[c] ? values[c]
+                                            : std::numeric_limits<double>::quiet_NaN());
+    };
+  const kt::AnalyzeOutcome outcome = kt::analyze_source(*source, job, context, false, sink);
+  reply.columns = outcome.columns;
+  reply.metadata_json = kt::metadata_json(outcome.metadata);
+  reply.frames = outcome.metadata.frames;
+  reply.remarks = context.remarks;
+  reply.remarks.insert(reply.remarks.end(), outcome.remarks.begin(), outcome.remarks.end());
+  if (request.collect) reply.table.resize(reply.columns.size());
+  return reply;
+}
+
+namespace {
+
+Atom atom_of(const t_atom& a) {
+  Atom out;
+  switch (a.a_type) {
+    case A_LONG:
+      out.kind = Atom::Kind::kLong;
+      out.l = a.a_w.w_long;
+      break;
+    case A_FLOAT:
+      out.kind = Atom::Kind::kFloat;
+      out.f = a.a_w.w_float;
+      break;
+    default:
+      out.kind = Atom::Kind::kSymbol;
+      out.s = host::atom_text(a);
+      break;
+  }
+  return out;
+}
+
+std::vector<Sent> sent_of(const std::vector<host::Message>& messages) {
+  std::vector<Sent> out;
+  for (const auto& m : messages) {
+    Sent s{m.outlet, m.selector, {}};
+    for (const t_atom& a : m.atoms) s.atoms.push_back(atom_of(a));
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+std::vector<std::string> texts(const std::vector<host::ConsoleLine>& lines) {
+  std::vector<std::string> out;
+  for (const auto& l : lines) out.push_back(host::console_text(l));
+  return out;
+}
+
+}  // namespace
+
+FramesReply frames(const std::string& box, const std::vector<std::vector<double>>& spectra,
+                   double sample_rate, std::int32_t fft_size, std::optional<std::int32_t> hop,
+                   const std::vector<std::string>& messages, const std::string& input,
+                   const std::string& package) {
+  kt::FramesOptions o;
+  o.class_name = box;
+  o.messages = messages;
+  o.sample_rate = sample_rate;
+  o.fft_size = fft_size;
+  o.hop_size = hop;
+  o.input = input;
+  o.package = package;
+  FramesReply reply;
+  kt::FrameRunner runner(o);
+  reply.notes = runner.notes();
+  for (const auto& line : texts(runner.take_console())) reply.notes.push_back(line);
+  for (std::size_t i = 0; i < spectra.size(); ++i) {
+    runner.run(spectra[i], "frame " + std::to_string(i) + ": ");
+    FramesReply::Frame f;
+    for (int k = 0; k < runner.signal_outlets(); ++k) {
+      const auto v = runner.output(k);
+      f.signals.emplace_back(v.begin(), v.end());
+    }
+    f.messages = sent_of(runner.messages());
+    f.console = texts(runner.take_console());
+    reply.frames.push_back(std::move(f));
+  }
+  return reply;
+}
+
+SendReply send(const std::string& box, const std::vector<std::vector<Atom>>& lists,
+               const std::vector<std::string>& messages, bool ints, const std::string& package) {
+  kt::SendOptions o;
+  o.class_name = box;
+  o.messages = messages;
+  o.ints = ints;
+  o.package = package;
+  SendReply reply;
+  kt::SendRunner runner(o);
+  reply.notes = runner.notes();
+  std::vector<t_atom> atoms;
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    atoms.clear();
+    for (const Atom& a : lists[i]) {
+      switch (a.kind) {
+        case Atom::Kind::kFloat:
+          atoms.push_back(host::make_float(a.f));
+          break;
+        case Atom::Kind::kLong:
+          atoms.push_back(host::make_long(a.l));
+          break;
+        case Atom::Kind::kSymbol:
+          atoms.push_back(host::make_symbol(a.s));
+          break;
+      }
+    }
+    const bool delivered = runner.send(atoms);
+    SendReply::Answer answer{sent_of(runner.messages()), texts(runner.take_console())};
+    if (!delivered)
+      throw kt::Failure(kt::kBadData,
+                        "list " + std::to_string(i) + ": the list was not delivered" +
+                            (answer.console.empty() ? "" : " (" + answer.console.back() + ")"));
+    reply.answers.push_back(std::move(answer));
+  }
+  return reply;
+}
+
+std::vector<ClassLine> classes(const std::string& package) {
+  const auto dir = kt::find_package(package);
+  std::vector<ClassLine> out;
+  for (const kt::ClassEntry& c : kt::collection())
+    out.push_back(ClassLine{std::string(c.name),
+                            c.kind == kt::ClassKind::kSignal ? "signal" : "message",
+                            std::string(c.summary), kt::plugin_built(dir, c.name)});
+  return out;
+}
+
+std::string info(const std::string& name, const std::string& package) {
+  kt::InfoOptions o;
+  o.class_name = name;
+  o.package = package;
+  return kt::info_text(o);
+}
+
+}  // namespace kiv::python

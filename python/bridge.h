@@ -1,0 +1,98 @@
+// What the Python module asks of the kiv program's library, in plain C++
+// types: the host's own headers and Python's cannot meet in one file (both
+// declare a struct _object).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kiv::python {
+
+// The settings of kiv analyze.
+struct Settings {
+  std::int32_t fft = 1024;
+  std::int32_t overlap = 4;
+  std::string window = "hann";
+  std::string input = "reim";
+  std::optional<int> channel;
+  std::vector<std::pair<std::string, std::vector<std::string>>> objects;  // box, messages
+  bool spectrum = false;
+  std::string package;
+};
+
+// A file (path), samples in memory (frames × channels, interleaved), or
+// the demo sound (neither).
+struct AnalyzeRequest {
+  std::optional<std::string> path;
+  std::optional<std::vector<double>> samples;
+  int channels = 1;
+  double sample_rate = 0.0;
+  Settings settings;
+  std::optional<std::string> output;  // the table file, written as kiv writes it
+  std::string format;                 // "csv" or "json" with an output
+  bool force = false;
+  bool collect = true;  // keep every column
+};
+
+struct AnalyzeReply {
+  std::vector<std::string> columns;
+  std::vector<std::vector<double>> table;  // per column; NaN for an empty cell
+  std::string metadata_json;
+  std::int64_t frames = 0;
+  std::vector<std::string> remarks;
+};
+
+// Throws kiv::tool::Failure with kiv's message.
+AnalyzeReply analyze(AnalyzeRequest request);
+
+struct Atom {
+  enum class Kind { kFloat, kLong, kSymbol } kind = Kind::kFloat;
+  double f = 0.0;
+  long long l = 0;
+  std::string s;
+};
+
+struct Sent {
+  int outlet = 0;
+  std::string selector;
+  std::vector<Atom> atoms;
+};
+
+struct FramesReply {
+  std::vector<std::string> notes;
+  struct Frame {
+    std::vector<std::vector<double>> signals;
+    std::vector<Sent> messages;
+    std::vector<std::string> console;
+  };
+  std::vector<Frame> frames;
+};
+
+FramesReply frames(const std::string& box, const std::vector<std::vector<double>>& spectra,
+                   double sample_rate, std::int32_t fft_size, std::optional<std::int32_t> hop,
+                   const std::vector<std::string>& messages, const std::string& input,
+                   const std::string& package);
+
+struct SendReply {
+  std::vector<std::string> notes;
+  struct Answer {
+    std::vector<Sent> messages;
+    std::vector<std::string> console;
+  };
+  std::vector<Answer> answers;
+};
+
+SendReply send(const std::string& box, const std::vector<std::vector<Atom>>& lists,
+               const std::vector<std::string>& messages, bool ints, const std::string& package);
+
+struct ClassLine {
+  std::string name, kind, summary;
+  bool built = false;
+};
+std::vector<ClassLine> classes(const std::string& package);
+std::string info(const std::string& name, const std::string& package);
+
+}  // namespace kiv::python
