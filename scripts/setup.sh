@@ -9,7 +9,9 @@ shift || true
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
           libfftw3-dev libsndfile1-dev libcli11-dev nlohmann-json3-dev
-          libplplot-dev plplot-driver-cairo flac binutils pkg-config libssl-dev)
+          libplplot-dev plplot-driver-cairo flac binutils pkg-config libssl-dev
+          pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed
+          python3-dask python3-pandas)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

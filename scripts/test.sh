@@ -14,3 +14,20 @@ else
 fi
 cd "$build"
 ctest --output-on-failure -j "$(nproc)"
+
+# The Python module and the corpus runner, with Debian's interpreter (the
+# sanitizer build leaves the module out).
+if [ "${1:-}" != "--sanitize" ]; then
+  if [ ! -d "$build/python/kivdescriptors" ]; then
+    echo "test: the Python module was not built (is pybind11-dev installed?)" >&2
+    exit 1
+  fi
+  status=0
+  PYTHONPATH="$build/python" KIV_PROGRAM="$build/bin/kiv" PYTHONDONTWRITEBYTECODE=1 \
+    /usr/bin/python3 -m pytest -q -p no:cacheprovider "$root/tests/python" || status=$?
+  if [ "$status" -eq 5 ]; then
+    echo "test: pytest collected no test" >&2
+    exit 1
+  fi
+  exit "$status"
+fi

@@ -286,8 +286,7 @@ def write_table(source, output, *, format="csv", force=False, fft=1024, overlap=
     does, with the program's own CSV or JSON writer: the file is
     byte-identical to kiv's, written under a temporary name and renamed
     when complete (nothing is left behind on a failure). An existing output
-    is kept (FileExistsError is not raised: OSError with kiv's message)
-    unless force is set. Returns a dict: frames (the number of rows) and
+    is kept, with an OSError, unless force is set. Returns a dict: frames (the number of rows) and
     messages (what kiv would print on stderr). Takes the settings of
     analyze(); the same exceptions. Serialised like analyze()."""
     if format not in ("csv", "json"):
