@@ -1,6 +1,7 @@
 #include "spectral_input.h"
 
 #include "frame.h"
+#include "threads.h"
 
 namespace kiv {
 
@@ -13,9 +14,12 @@ t_object* find_container(t_object** pfft) {
 
 void read_sizes(t_object* pfft, t_int32* fft_size, t_int32* hop_size, t_int32* overlap) {
   const auto* pub = reinterpret_cast<const t_pfftpub*>(pfft);
-  *fft_size = pub->x_fftsize;
-  *hop_size = pub->x_ffthop;
-  *overlap = *hop_size != 0 ? *fft_size / *hop_size : 0;
+  const t_int32 fft = pub->x_fftsize;
+  const t_int32 hop = pub->x_ffthop;
+  // A setter may read the sizes on another thread while this set-up runs.
+  store_shared(*fft_size, fft);
+  store_shared(*hop_size, hop);
+  store_shared(*overlap, hop != 0 ? fft / hop : 0);
 }
 
 t_int32 input_mode_from(const short* count) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "internal.h"
+#include "threads.h"
 
 using namespace kiv::host::detail;
 using kiv::host::ConsoleLine;
@@ -43,51 +44,49 @@ T saturate_long(t_atom_long v) {
   return static_cast<T>(v);
 }
 
+// Attribute fields are read and written as the collection's threading rule
+// says: relaxed atomic accesses that keep the field's type and place, since
+// a perform routine may read the field on the audio thread meanwhile.
+template <class T>
+void put(char* field, T v) {
+  kiv::store_shared(*reinterpret_cast<T*>(field), v);
+}
+
+template <class T>
+T get(const char* field) {
+  return kiv::load_shared(*reinterpret_cast<const T*>(field));
+}
+
 // Stores one atom into an element of the attribute's type.
 void store(char* field, const std::string& type, const t_atom& a) {
   if (type == "float64") {
-    const double v = atom_getfloat(&a);
-    std::memcpy(field, &v, sizeof v);
+    put<double>(field, atom_getfloat(&a));
   } else if (type == "long") {
-    const std::int32_t v = a.a_type == A_LONG ? saturate_long<std::int32_t>(a.a_w.w_long)
-                                              : saturate<std::int32_t>(atom_getfloat(&a));
-    std::memcpy(field, &v, sizeof v);
+    put<std::int32_t>(field, a.a_type == A_LONG ? saturate_long<std::int32_t>(a.a_w.w_long)
+                                                : saturate<std::int32_t>(atom_getfloat(&a)));
   } else if (type == "char") {
     const std::int8_t v = a.a_type == A_LONG ? saturate_long<std::int8_t>(a.a_w.w_long)
                                              : saturate<std::int8_t>(atom_getfloat(&a));
-    std::memcpy(field, &v, sizeof v);
+    put<char>(field, static_cast<char>(v));
   } else if (type == "atom_long") {
-    const t_atom_long v = atom_getlong(&a);
-    std::memcpy(field, &v, sizeof v);
+    put<t_atom_long>(field, atom_getlong(&a));
   } else if (type == "object") {
-    t_object* v = a.a_type == A_OBJ ? a.a_w.w_obj : nullptr;
-    std::memcpy(field, &v, sizeof v);
+    put<t_object*>(field, a.a_type == A_OBJ ? a.a_w.w_obj : nullptr);
   }
 }
 
 t_atom load(const char* field, const std::string& type) {
   t_atom a;
-  if (type == "float64") {
-    double v;
-    std::memcpy(&v, field, sizeof v);
-    atom_setfloat(&a, v);
-  } else if (type == "long") {
-    std::int32_t v;
-    std::memcpy(&v, field, sizeof v);
-    atom_setlong(&a, v);
-  } else if (type == "char") {
-    std::int8_t v;
-    std::memcpy(&v, field, sizeof v);
-    atom_setlong(&a, v);
-  } else if (type == "atom_long") {
-    t_atom_long v;
-    std::memcpy(&v, field, sizeof v);
-    atom_setlong(&a, v);
-  } else {
-    t_object* v;
-    std::memcpy(&v, field, sizeof v);
-    atom_setobj(&a, v);
-  }
+  if (type == "float64")
+    atom_setfloat(&a, get<double>(field));
+  else if (type == "long")
+    atom_setlong(&a, get<std::int32_t>(field));
+  else if (type == "char")
+    atom_setlong(&a, static_cast<std::int8_t>(get<char>(field)));
+  else if (type == "atom_long")
+    atom_setlong(&a, get<t_atom_long>(field));
+  else
+    atom_setobj(&a, get<t_object*>(field));
   return a;
 }
 
@@ -177,7 +176,7 @@ t_max_err set_attribute(t_object* x, HostAttribute* attr, std::int32_t ac, const
     for (std::int32_t i = 0; i < count; ++i)
       store(base + attr->offset + static_cast<std::size_t>(i) * es, type,
             atoms[static_cast<std::size_t>(i)]);
-    std::memcpy(base + attr->offsetcount, &count, sizeof count);
+    put<std::int32_t>(base + attr->offsetcount, count);
   } else {
     store(base + attr->offset, type, atoms[0]);
   }
@@ -199,9 +198,8 @@ std::vector<t_atom> get_attribute(t_object* x, HostAttribute* attr) {
   const std::string type = type_of(attr);
   const char* base = reinterpret_cast<const char*>(x);
   if (attr->is_array) {
-    std::int32_t count;
-    std::memcpy(&count, base + attr->offsetcount, sizeof count);
-    count = std::clamp<std::int32_t>(count, 0, attr->size);
+    const std::int32_t count =
+        std::clamp<std::int32_t>(get<std::int32_t>(base + attr->offsetcount), 0, attr->size);
     const std::size_t es = element_size(type);
     for (std::int32_t i = 0; i < count; ++i)
       out.push_back(load(base + attr->offset + static_cast<std::size_t>(i) * es, type));

@@ -2,10 +2,13 @@
 // as one list, lowest band first.
 #include <stddef.h>
 
+#include <algorithm>
+
 #include "bark_kernel.h"
 #include "frame.h"
 #include "list_output.h"
 #include "spectral_input.h"
+#include "threads.h"
 
 namespace {
 
@@ -24,6 +27,7 @@ struct t_bark {
   double band_sums[kBands];   // the sums of the frame being analysed
   t_atom band_atoms[kBands];  // the list store
   void* outlet;
+  t_systhread_mutex lock;  // guards band_atoms
 };
 
 // Amplitude input may be negative: a band sum not above 0 is reported as 0.
@@ -32,8 +36,11 @@ void bark_perform64(t_bark* x, t_object*, double** ins, t_int32, double**, t_int
   const double* in = ins[0];
   kiv::bark::sum_bands(
       x->sr, n, [in](t_int32 k) { return in[k]; }, x->band_sums);
-  for (t_int32 b = 0; b < kBands; ++b)
-    atom_setfloat(&x->band_atoms[b], x->band_sums[b] > 0.0 ? x->band_sums[b] : 0.0);
+  {
+    kiv::LockGuard guard(x->lock);
+    for (t_int32 b = 0; b < kBands; ++b)
+      atom_setfloat(&x->band_atoms[b], x->band_sums[b] > 0.0 ? x->band_sums[b] : 0.0);
+  }
   kiv::list_output::arm(x->clock);
 }
 
@@ -43,11 +50,22 @@ void bark_reim_perform64(t_bark* x, t_object*, double** ins, t_int32, double**, 
   const double* im = ins[1];
   kiv::bark::sum_bands(
       x->sr, n, [re, im](t_int32 k) { return kiv::magnitude(re[k], im[k]); }, x->band_sums);
-  kiv::list_output::set_floats(x->band_atoms, x->band_sums, kBands);
+  {
+    kiv::LockGuard guard(x->lock);
+    kiv::list_output::set_floats(x->band_atoms, x->band_sums, kBands);
+  }
   kiv::list_output::arm(x->clock);
 }
 
-void bark_tick(t_bark* x) { kiv::list_output::send(x->outlet, kBands, x->band_atoms); }
+// Sends a copy of the store taken under the lock: never half a frame.
+void bark_tick(t_bark* x) {
+  t_atom atoms[kBands];
+  {
+    kiv::LockGuard guard(x->lock);
+    std::copy(x->band_atoms, x->band_atoms + kBands, atoms);
+  }
+  kiv::list_output::send(x->outlet, kBands, atoms);
+}
 
 void bark_dsp64(t_bark* x, t_object* dsp64, short* count, double samplerate, t_int32, t_int32) {
   if (!kiv::find_container(&x->pfft)) {
@@ -81,6 +99,7 @@ void* bark_new(t_symbol*, t_int32, t_atom*) {
   x->outlet = outlet_new(x, nullptr);
   x->pfft = nullptr;
   x->clock = clock_new(x, kiv::as_method(bark_tick));
+  if (!kiv::make_lock(&x->ob.z_ob, &x->lock)) return nullptr;
   return kiv::finish_new(&x->ob.z_ob);
 }
 
@@ -88,6 +107,7 @@ void bark_free(t_bark* x) {
   z_dsp_free(&x->ob);
   kiv::splash_teardown(&x->ob.z_ob);
   object_free(x->clock);
+  systhread_mutex_free(x->lock);
 }
 
 }  // namespace

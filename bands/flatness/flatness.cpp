@@ -3,12 +3,12 @@
 #include <stddef.h>
 
 #include <algorithm>
-#include <atomic>
 
 #include "flatness_kernel.h"
 #include "frame.h"
 #include "list_output.h"
 #include "spectral_input.h"
+#include "threads.h"
 
 namespace {
 
@@ -30,35 +30,47 @@ struct t_flatness {
   t_int32 last_frame_length;  // a frame of another length rebuilds the edges
   t_clock* clock;
   void* outlet;
+  // The lock guards freq, freq_count and edge_bins against a change while
+  // a frame reads them, band_atoms and list_count, and what the edges are
+  // built from (sr, fft_size, last_frame_length).
+  t_int32 list_count;  // bands in the store, as the latest frame left it
+  t_systhread_mutex lock;
 };
 
 t_int32 boundaries(t_flatness* x) {
-  const t_int32 count = std::atomic_ref<t_int32>(x->freq_count).load(std::memory_order_relaxed);
-  return std::clamp<t_int32>(count, 2, kMaxFrequencies);
+  return std::clamp<t_int32>(kiv::load_shared(x->freq_count), 2, kMaxFrequencies);
 }
 
+// With the lock held.
 void rebuild_edges(t_flatness* x) {
-  const t_int32 n = std::atomic_ref<t_int32>(x->last_frame_length).load(std::memory_order_relaxed);
   const t_int32 count = boundaries(x);
   for (t_int32 i = 0; i < count; ++i)
-    x->edge_bins[i] = kiv::flatness::edge_bin(x->freq[i], x->sr, x->fft_size, n);
+    x->edge_bins[i] = kiv::flatness::edge_bin(kiv::load_shared(x->freq[i]), x->sr, x->fft_size,
+                                              x->last_frame_length);
 }
 
+// The whole frame runs under the lock: its edges are those of one "freq"
+// and of this frame's length, and the store holds this frame's bands only.
 template <class BinValue>
 void analyse(t_flatness* x, t_int32 n, BinValue value) {
-  if (n != x->last_frame_length) {
-    std::atomic_ref<t_int32>(x->last_frame_length).store(n, std::memory_order_relaxed);
-    rebuild_edges(x);
-  }
-  const t_int32 count = boundaries(x);
-  for (t_int32 i = 0; i + 1 < count; ++i) {
-    // Edges are read once and kept inside the frame, even while a "freq"
-    // set on another thread is rebuilding them for another frame length.
-    const t_int32 lo = std::clamp<t_int32>(x->edge_bins[i], 0, std::max<t_int32>(n - 1, 0));
-    const t_int32 hi = std::clamp<t_int32>(x->edge_bins[i + 1], 0, std::max<t_int32>(n - 1, 0));
-    // A frame without bins has only empty bands.
-    const double flatness = n > 0 ? kiv::flatness::band_flatness(lo, hi, value) : 0.0;
-    atom_setfloat(&x->band_atoms[i], flatness);
+  {
+    kiv::LockGuard guard(x->lock);
+    if (n != x->last_frame_length) {
+      x->last_frame_length = n;
+      rebuild_edges(x);
+    }
+    const t_int32 count = boundaries(x);
+    const t_int32 top = std::max<t_int32>(n - 1, 0);
+    for (t_int32 i = 0; i + 1 < count; ++i) {
+      // Edges never reach past the frame, whatever "freq" was set while
+      // audio was off.
+      const t_int32 lo = std::clamp<t_int32>(x->edge_bins[i], 0, top);
+      const t_int32 hi = std::clamp<t_int32>(x->edge_bins[i + 1], 0, top);
+      // A frame without bins has only empty bands.
+      const double flatness = n > 0 ? kiv::flatness::band_flatness(lo, hi, value) : 0.0;
+      atom_setfloat(&x->band_atoms[i], flatness);
+    }
+    x->list_count = count - 1;
   }
   kiv::list_output::arm(x->clock);
 }
@@ -76,8 +88,20 @@ void flatness_reim_perform64(t_flatness* x, t_object*, double** ins, t_int32, do
   analyse(x, n, [re, im](t_int32 k) { return kiv::magnitude(re[k], im[k]); });
 }
 
+// Sends one band per pair of boundaries, copied under the lock from the
+// latest frame. Bands that frame did not have ("freq" grew since) are sent
+// as 0.
 void flatness_tick(t_flatness* x) {
-  kiv::list_output::send(x->outlet, boundaries(x) - 1, x->band_atoms);
+  t_atom atoms[kMaxFrequencies];
+  t_int32 count;
+  {
+    kiv::LockGuard guard(x->lock);
+    count = boundaries(x) - 1;
+    const t_int32 filled = std::min(count, x->list_count);
+    std::copy(x->band_atoms, x->band_atoms + filled, atoms);
+    for (t_int32 i = filled; i < count; ++i) atom_setfloat(&atoms[i], 0.0);
+  }
+  kiv::list_output::send(x->outlet, count, atoms);
 }
 
 void flatness_dsp64(t_flatness* x, t_object* dsp64, short* count, double samplerate, t_int32,
@@ -87,11 +111,14 @@ void flatness_dsp64(t_flatness* x, t_object* dsp64, short* count, double sampler
     kiv::list_output::cancel(x->clock);
     return;
   }
-  kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
-  x->sr = samplerate;
-  // A new sample rate or FFT size, or boundaries set while audio was off,
-  // take effect from this set-up on.
-  rebuild_edges(x);
+  {
+    kiv::LockGuard guard(x->lock);
+    kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
+    x->sr = samplerate;
+    // A new sample rate or FFT size, or boundaries set while audio was off,
+    // take effect from this set-up on.
+    rebuild_edges(x);
+  }
   x->input_mode = kiv::input_mode_from(count);
   if (x->input_mode == kiv::kNothingConnected) {
     kiv::list_output::cancel(x->clock);
@@ -108,16 +135,17 @@ void flatness_dsp64(t_flatness* x, t_object* dsp64, short* count, double sampler
 // them, neither sorted nor checked.
 t_max_err flatness_freq_set(t_flatness* x, t_object*, t_int32 argc, t_atom* argv) {
   if (argc == 0 || !argv) return MAX_ERR_NONE;
+  kiv::LockGuard guard(x->lock);
   t_int32 count;
   if (argc == 1) {
-    x->freq[0] = 0.0;
-    x->freq[1] = x->sr * 0.5;
+    kiv::store_shared(x->freq[0], 0.0);
+    kiv::store_shared(x->freq[1], x->sr * 0.5);
     count = 2;
   } else {
     count = std::min<t_int32>(argc, kMaxFrequencies);
-    for (t_int32 i = 0; i < count; ++i) x->freq[i] = atom_getfloat(&argv[i]);
+    for (t_int32 i = 0; i < count; ++i) kiv::store_shared(x->freq[i], atom_getfloat(&argv[i]));
   }
-  std::atomic_ref<t_int32>(x->freq_count).store(count, std::memory_order_relaxed);
+  kiv::store_shared(x->freq_count, count);
   if (sys_getdspstate()) rebuild_edges(x);
   return MAX_ERR_NONE;
 }
@@ -135,12 +163,11 @@ void* flatness_new(t_symbol*, t_int32, t_atom*) {
   x->outlet = outlet_new(x, nullptr);
   x->pfft = nullptr;
   x->clock = clock_new(x, kiv::as_method(flatness_tick));
+  if (!kiv::make_lock(&x->ob.z_ob, &x->lock)) return nullptr;
   const double defaults[] = {250.0, 500.0, 1000.0, 2000.0, 4000.0};
   std::copy(std::begin(defaults), std::end(defaults), x->freq);
   x->last_frame_length = 0;
   x->freq_count = 5;
-  // Every atom of the store is a float from the start, so that a list sent
-  // after "freq" grew never carries atoms no frame has written.
   for (t_atom& a : x->band_atoms) atom_setfloat(&a, 0.0);
   return kiv::finish_new(&x->ob.z_ob);
 }
@@ -149,6 +176,7 @@ void flatness_free(t_flatness* x) {
   z_dsp_free(&x->ob);
   kiv::splash_teardown(&x->ob.z_ob);
   object_free(x->clock);
+  systhread_mutex_free(x->lock);
 }
 
 }  // namespace

@@ -3,12 +3,12 @@
 #include <stddef.h>
 
 #include <algorithm>
-#include <atomic>
 
 #include "frame.h"
 #include "freqpeak_kernel.h"
 #include "list_output.h"
 #include "spectral_input.h"
+#include "threads.h"
 
 namespace {
 
@@ -38,10 +38,9 @@ struct t_freqpeak {
   char analysis_off;       // an allocation failed: nothing is analysed until the next set-up
 };
 
-template <class T>
-std::atomic_ref<T> shared(T& field) {
-  return std::atomic_ref<T>(field);
-}
+using kiv::load_shared;
+using kiv::shared;
+using kiv::store_shared;
 
 // Frees the three buffers under the lock. A tick still pending finds no
 // store and sends nothing.
@@ -61,8 +60,7 @@ void release_buffers(t_freqpeak* x) {
 // "peaks", swaps them in under the lock and frees the old ones outside it.
 // On a failed allocation the old buffers stay and false is returned.
 bool reallocate(t_freqpeak* x) {
-  const t_int32 slots =
-      kiv::freqpeak::clamp_peaks(shared(x->peaks).load(std::memory_order_relaxed));
+  const t_int32 slots = kiv::freqpeak::clamp_peaks(load_shared(x->peaks));
   const auto bins = static_cast<t_ptr_size>(std::max<t_int32>(x->fft_size, 0));
   auto* positions = static_cast<double*>(sysmem_newptr(bins * sizeof(double)));
   auto* heights = static_cast<double*>(sysmem_newptr(bins * sizeof(double)));
@@ -90,7 +88,7 @@ bool reallocate(t_freqpeak* x) {
 template <class BinValue>
 void analyse(t_freqpeak* x, t_int32 n, BinValue value) {
   const kiv::freqpeak::Factors f = kiv::freqpeak::factors(x->sr, n);
-  if (shared(x->analysis_off).load(std::memory_order_relaxed)) return;
+  if (load_shared(x->analysis_off)) return;
   // Taking the request before reading "peaks" means a change made while
   // this allocation runs asks for another one.
   if (shared(x->realloc_pending).exchange(0) && !reallocate(x)) {
@@ -102,10 +100,11 @@ void analyse(t_freqpeak* x, t_int32 n, BinValue value) {
     systhread_mutex_unlock(x->lock);
     return;
   }
-  // The whole frame works with the "peaks" value its store was made for.
+  // The whole frame works with the "peaks" value its store was made for,
+  // and with one threshold.
   const t_int32 slots = x->peak_slots;
-  const t_int32 count =
-      kiv::freqpeak::scan(n, value, {x->threshold, slots}, x->positions, x->heights);
+  const double threshold = load_shared(x->threshold);
+  const t_int32 count = kiv::freqpeak::scan(n, value, {threshold, slots}, x->positions, x->heights);
   for (t_int32 i = 0; i < slots; ++i) {
     if (i < count) {
       atom_setfloat(&x->peak_list[2 * i], f.hz_per_bin * x->positions[i]);
@@ -142,7 +141,7 @@ void freqpeak_tick(t_freqpeak* x) {
   systhread_mutex_lock(x->lock);
   if (x->peak_list) {
     const t_int32 stored = 2 * x->peak_slots;
-    count = x->autolength && x->found != 0 ? std::min(2 * x->found, stored) : stored;
+    count = load_shared(x->autolength) && x->found != 0 ? std::min(2 * x->found, stored) : stored;
     std::copy(x->peak_list, x->peak_list + count, atoms);
   }
   systhread_mutex_unlock(x->lock);
@@ -174,8 +173,8 @@ void freqpeak_dsp64(t_freqpeak* x, t_object* dsp64, short* count, double sampler
 t_max_err freqpeak_peaks_set(t_freqpeak* x, t_object*, t_int32 argc, t_atom* argv) {
   if (argc == 0 || !argv) return MAX_ERR_NONE;
   const t_int32 v = kiv::freqpeak::clamp_peaks(atom_getlong(argv));
-  if (v != shared(x->peaks).load(std::memory_order_relaxed)) {
-    shared(x->peaks).store(v);
+  if (v != load_shared(x->peaks)) {
+    store_shared(x->peaks, v);
     shared(x->realloc_pending).store(1);
   }
   return MAX_ERR_NONE;
@@ -199,7 +198,7 @@ void* freqpeak_new(t_symbol*, t_int32 argc, t_atom* argv) {
   x->peak_list = nullptr;
   x->peaks = 32;
   x->threshold = 0.01;
-  systhread_mutex_new(&x->lock, 0);
+  if (!kiv::make_lock(&x->ob.z_ob, &x->lock)) return nullptr;
   kiv::process_box_args(x, argc, argv);
   x->clock = clock_new(x, kiv::as_method(freqpeak_tick));
   return kiv::finish_new(&x->ob.z_ob);

@@ -2,12 +2,11 @@
 // mel filters, sent as one list, lowest band first.
 #include <stddef.h>
 
-#include <atomic>
-
 #include "frame.h"
 #include "list_output.h"
 #include "mel_kernel.h"
 #include "spectral_input.h"
+#include "threads.h"
 
 namespace {
 
@@ -30,42 +29,60 @@ struct t_mel {
   double* band_norms;   // kTableSize band weights
   t_clock* clock;
   void* outlet;
+  // The lock guards the four tables, table_bands and what the bank is built
+  // from (sr, fft_size, max_mel).
+  t_int32 table_bands;  // the bands the bank was built for, and of the values in the store
+  t_systhread_mutex lock;
 };
 
-t_int32 current_bands(t_mel* x) {
-  return kiv::mel::clamp_bands(std::atomic_ref<t_int32>(x->bands).load(std::memory_order_relaxed));
-}
+t_int32 current_bands(t_mel* x) { return kiv::mel::clamp_bands(kiv::load_shared(x->bands)); }
 
 kiv::mel::FilterTable table(t_mel* x) {
   return {x->edge_freqs, x->edge_bins, x->band_values, x->band_norms};
 }
 
+// With the lock held.
 void rebuild(t_mel* x) {
-  kiv::mel::build(table(x), current_bands(x), x->sr, x->fft_size, x->max_mel);
+  x->table_bands = current_bands(x);
+  kiv::mel::build(table(x), x->table_bands, x->sr, x->fft_size, x->max_mel);
+}
+
+// The frame goes through the bank under the lock, so that a bank being
+// rebuilt for another setting is never read.
+template <class BinValue>
+void analyse(t_mel* x, t_int32 n, BinValue value) {
+  {
+    kiv::LockGuard guard(x->lock);
+    kiv::mel::apply(table(x), x->table_bands, n, value, x->band_values);
+  }
+  kiv::list_output::arm(x->clock);
 }
 
 void mel_perform64(t_mel* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
                    t_int32, void*) {
   const double* in = ins[0];
-  kiv::mel::apply(
-      table(x), current_bands(x), n, [in](t_int32 k) { return in[k]; }, x->band_values);
-  kiv::list_output::arm(x->clock);
+  analyse(x, n, [in](t_int32 k) { return in[k]; });
 }
 
 void mel_reim_perform64(t_mel* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
                         t_int32, void*) {
   const double* re = ins[0];
   const double* im = ins[1];
-  kiv::mel::apply(
-      table(x), current_bands(x), n, [re, im](t_int32 k) { return kiv::power(re[k], im[k]); },
-      x->band_values);
-  kiv::list_output::arm(x->clock);
+  analyse(x, n, [re, im](t_int32 k) { return kiv::power(re[k], im[k]); });
 }
 
+// Sends "bands" values of one frame, copied under the lock. Bands that
+// frame did not have ("bands" grew while audio was off) are sent as 0.
 void mel_tick(t_mel* x) {
   t_atom atoms[kiv::mel::kMaxBands];
-  const t_int32 bands = current_bands(x);
-  kiv::list_output::set_floats(atoms, x->band_values, bands);
+  t_int32 bands;
+  {
+    kiv::LockGuard guard(x->lock);
+    bands = current_bands(x);
+    const t_int32 filled = bands < x->table_bands ? bands : x->table_bands;
+    kiv::list_output::set_floats(atoms, x->band_values, filled);
+    for (t_int32 b = filled; b < bands; ++b) atom_setfloat(&atoms[b], 0.0);
+  }
   kiv::list_output::send(x->outlet, bands, atoms);
 }
 
@@ -75,10 +92,13 @@ void mel_dsp64(t_mel* x, t_object* dsp64, short* count, double samplerate, t_int
     kiv::list_output::cancel(x->clock);
     return;
   }
-  kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
-  x->sr = samplerate;
-  x->max_mel = kiv::mel::mel(x->sr * 0.5);
-  rebuild(x);
+  {
+    kiv::LockGuard guard(x->lock);
+    kiv::read_sizes(x->pfft, &x->fft_size, &x->hop_size, &x->overlap);
+    x->sr = samplerate;
+    x->max_mel = kiv::mel::mel(x->sr * 0.5);
+    rebuild(x);
+  }
   x->input_mode = kiv::input_mode_from(count);
   if (x->input_mode == kiv::kNothingConnected) {
     kiv::list_output::cancel(x->clock);
@@ -92,7 +112,11 @@ void mel_dsp64(t_mel* x, t_object* dsp64, short* count, double samplerate, t_int
 
 t_max_err mel_bands_set(t_mel* x, t_object*, t_int32 argc, t_atom* argv) {
   if (argc == 0 || !argv) return MAX_ERR_NONE;
-  std::atomic_ref<t_int32>(x->bands).store(kiv::mel::clamp_bands(atom_getlong(argv)));
+  const t_int32 bands = kiv::mel::clamp_bands(atom_getlong(argv));
+  // The new count and the bank built for it are seen together, by frames
+  // and by lists alike.
+  kiv::LockGuard guard(x->lock);
+  kiv::store_shared(x->bands, bands);
   if (sys_getdspstate()) rebuild(x);
   return MAX_ERR_NONE;
 }
@@ -121,6 +145,8 @@ void* mel_new(t_symbol*, t_int32 argc, t_atom* argv) {
   // Until the first set-up the bank is empty, so that a list sent after
   // "bands" grew never carries uninitialised values.
   kiv::mel::clear(table(x), kTableSize);
+  x->table_bands = x->bands;
+  if (!kiv::make_lock(&x->ob.z_ob, &x->lock)) return nullptr;
   x->clock = clock_new(x, kiv::as_method(mel_tick));
   kiv::process_box_args(x, argc, argv);
   return kiv::finish_new(&x->ob.z_ob);
@@ -134,6 +160,7 @@ void mel_free(t_mel* x) {
   sysmem_freeptr(x->edge_bins);
   sysmem_freeptr(x->band_values);
   sysmem_freeptr(x->band_norms);
+  systhread_mutex_free(x->lock);
 }
 
 }  // namespace

@@ -71,9 +71,7 @@ inline void build(const FilterTable& t, int32_t bands, double sample_rate_hz, in
 }
 
 // Sums the n bins of a frame, value(k) giving bin k, through the first
-// `bands` filters into out. Bins beyond the frame are not read. Each edge is
-// read once, so a bank rebuilt meanwhile mixes two settings in a band but
-// never divides by zero.
+// `bands` filters into out. Bins beyond the frame are not read.
 template <class BinValue>
 void apply(const FilterTable& t, int32_t bands, int32_t n, BinValue value, double* out) {
   for (int32_t b = 0; b < bands; ++b) {

@@ -6,6 +6,7 @@
 #include "decrease_kernel.h"
 #include "frame.h"
 #include "spectral_input.h"
+#include "threads.h"
 
 namespace {
 
@@ -23,13 +24,13 @@ struct t_decrease {
 
 void decrease_amp_perform64(t_decrease* x, t_object*, double** ins, t_int32, double** outs, t_int32,
                             t_int32 n, t_int32, void*) {
-  const t_int32 b = x->binmin;
+  const t_int32 b = kiv::load_shared(x->binmin);
   kiv::fill(outs[0], n, kiv::decrease::decrease_amplitude(ins[0], x->scratch, n, b));
 }
 
 void decrease_reim_perform64(t_decrease* x, t_object*, double** ins, t_int32, double** outs,
                              t_int32, t_int32 n, t_int32, void*) {
-  const t_int32 b = x->binmin;
+  const t_int32 b = kiv::load_shared(x->binmin);
   kiv::fill(outs[0], n, kiv::decrease::decrease_power(ins[0], ins[1], x->scratch, n, b));
 }
 
@@ -42,9 +43,10 @@ t_max_err decrease_set_binmin(t_decrease* x, t_object*, t_int32 argc, t_atom* ar
   t_int32 v = requested > INT32_MAX ? INT32_MAX : static_cast<t_int32>(requested);
   if (requested <= 0)
     v = 0;
-  else if (x->fft_size > 0 && v > kiv::decrease::highest_reference_bin(x->fft_size))
-    v = kiv::decrease::highest_reference_bin(x->fft_size);
-  x->binmin = v;
+  else if (const t_int32 fft_size = kiv::load_shared(x->fft_size);
+           fft_size > 0 && v > kiv::decrease::highest_reference_bin(fft_size))
+    v = kiv::decrease::highest_reference_bin(fft_size);
+  kiv::store_shared(x->binmin, v);
   return 0;
 }
 
@@ -63,7 +65,7 @@ void decrease_dsp64(t_decrease* x, t_object* dsp64, short* count, double, t_int3
   else if (x->scratch && x->input_mode == kiv::kAmplitude)
     kiv::add_perform(dsp64, self, kiv::as_perform(decrease_amp_perform64));
   // Re-clamped against the FFT size just read.
-  object_attr_setlong(x, gensym("binmin"), x->binmin);
+  object_attr_setlong(x, gensym("binmin"), kiv::load_shared(x->binmin));
 }
 
 void decrease_assist(t_decrease* x, void*, t_int32 direction, t_int32 index, char* s) {

@@ -6,6 +6,7 @@
 #include "flux_kernel.h"
 #include "frame.h"
 #include "spectral_input.h"
+#include "threads.h"
 
 namespace {
 
@@ -25,21 +26,21 @@ struct t_flux {
 
 // Reads the attributes once for the frame and moves the ring on by one.
 kiv::flux::RingStep next_step(t_flux* x) {
-  const kiv::flux::RingStep step = kiv::flux::advance(x->frame_counter, x->frame);
+  const kiv::flux::RingStep step = kiv::flux::advance(x->frame_counter, kiv::load_shared(x->frame));
   x->frame_counter = step.next_counter;
   return step;
 }
 
 void flux_amp_perform64(t_flux* x, t_object*, double** ins, t_int32, double** outs, t_int32,
                         t_int32 n, t_int32, void*) {
-  const t_int32 mode = x->mode;
+  const t_int32 mode = kiv::load_shared(x->mode);
   const kiv::flux::RingStep step = next_step(x);
   kiv::fill(outs[0], n, kiv::flux::compare_amplitude(ins[0], x->history, n, step, mode));
 }
 
 void flux_reim_perform64(t_flux* x, t_object*, double** ins, t_int32, double** outs, t_int32,
                          t_int32 n, t_int32, void*) {
-  const t_int32 mode = x->mode;
+  const t_int32 mode = kiv::load_shared(x->mode);
   const kiv::flux::RingStep step = next_step(x);
   kiv::fill(outs[0], n, kiv::flux::compare_power(ins[0], ins[1], x->history, n, step, mode));
 }

@@ -10,6 +10,7 @@
 #include "max_api.h"
 #include "moments_kernel.h"
 #include "spectral_input.h"
+#include "threads.h"
 
 namespace kiv::moments {
 
@@ -63,7 +64,7 @@ void object_dsp64(T* x, t_object* dsp64, const short* count, double sample_rate,
 // the whole output vector. The threshold is read once per frame.
 template <Order O, class T, class FrameValue>
 void perform_amplitudes(T* x, double** ins, double** outs, t_int32 n, FrameValue frame_value) {
-  const double threshold = x->threshold;
+  const double threshold = load_shared(x->threshold);
   const Moments m = amplitude_moments<O>(ins[0], n, threshold, x->scratch);
   fill(outs[0], n, frame_value(m, n, x->sr));
 }
@@ -71,7 +72,7 @@ void perform_amplitudes(T* x, double** ins, double** outs, t_int32 n, FrameValue
 // The real/imaginary routine: the same with power weights.
 template <Order O, class T, class FrameValue>
 void perform_powers(T* x, double** ins, double** outs, t_int32 n, FrameValue frame_value) {
-  const double threshold = x->threshold;
+  const double threshold = load_shared(x->threshold);
   const Moments m = power_moments<O>(ins[0], ins[1], n, threshold, x->scratch);
   fill(outs[0], n, frame_value(m, n, x->sr));
 }

@@ -6,6 +6,7 @@
 #include "frame.h"
 #include "rolloff_kernel.h"
 #include "spectral_input.h"
+#include "threads.h"
 
 namespace {
 
@@ -22,8 +23,11 @@ struct t_rolloff {
   double rolloff;      // "rolloff": fraction of the total, 0..1
 };
 
+// Reads "rolloff" once for the frame.
 kiv::rolloff::Params params_of(const t_rolloff* x) {
-  return {.sample_rate_hz = x->sr, .rolloff_fraction = x->rolloff, .overlap = x->overlap};
+  return {.sample_rate_hz = x->sr,
+          .rolloff_fraction = kiv::load_shared(x->rolloff),
+          .overlap = x->overlap};
 }
 
 void rolloff_amp_perform64(t_rolloff* x, t_object*, double** ins, t_int32, double** outs, t_int32,

@@ -5,6 +5,7 @@
 #include "frame.h"
 #include "slope_kernel.h"
 #include "spectral_input.h"
+#include "threads.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct t_slope {
 void slope_amp_perform64(t_slope* x, t_object*, double** ins, t_int32, double** outs, t_int32,
                          t_int32 n, t_int32, void*) {
   if (n <= 0) return;
-  if (x->mode == 0)
+  if (kiv::load_shared(x->mode) == 0)
     kiv::slope::linear_values(ins[0], x->scratch, n);
   else
     kiv::slope::log_values(ins[0], x->scratch, n);
@@ -35,7 +36,7 @@ void slope_amp_perform64(t_slope* x, t_object*, double** ins, t_int32, double** 
 void slope_reim_perform64(t_slope* x, t_object*, double** ins, t_int32, double** outs, t_int32,
                           t_int32 n, t_int32, void*) {
   if (n <= 0) return;
-  if (x->mode == 0)
+  if (kiv::load_shared(x->mode) == 0)
     kiv::slope::power_values(ins[0], ins[1], x->scratch, n);
   else
     kiv::slope::log_power_values(ins[0], ins[1], x->scratch, n);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -180,6 +181,145 @@ TEST_F(StressTest, ListsStayWellFormedWhileFramesListsAndAttributesRunOnThreeThr
     SCOPED_TRACE(checker->name());
     EXPECT_GT(checker->lists(), 0u);
     EXPECT_EQ(checker->faults(), std::vector<std::string>{});
+  }
+  EXPECT_TRUE(errors().empty());
+  for (t_object* x : objects) host.destroy(x);
+  EXPECT_EQ(host.live_blocks(), 0u);
+}
+
+// Two frames, A and B, alternate on an audio thread while a control thread
+// switches a setting back and forth and the scheduler thread sends the
+// lists. Every list must be one that a single frame gives under a single
+// setting, as recorded beforehand one frame at a time: a list that mixes two
+// frames, or one from a frame read through a table half rebuilt, matches
+// none of them.
+TEST_F(StressTest, EveryListIsOneFrameUnderOneSetting) {
+  // How B is made from A: doubled (the band and peak sums double exactly and
+  // the peaks stay where they are) or squared (a new shape, for flatness,
+  // which doubling leaves unchanged).
+  enum class FrameB { kDoubled, kSquared };
+  struct Case {
+    const char* box;
+    std::vector<std::string> settings;  // switched between, in turn
+    FrameB frame_b;
+    // Lists that come from no frame: all zeros after a rebuild cleared the
+    // bank, or from a store just allocated.
+    bool zeros;
+    // The count follows the setting at once, the values the latest frame:
+    // a frame's list cut or padded with zeros to another setting's count.
+    bool resized;
+  } cases[] = {
+      {"kiv.freqpeak~", {"peaks 8", "peaks 32"}, FrameB::kDoubled, true, false},
+      {"kiv.freqpeak~ @autolength 1", {"peaks 4", "peaks 16"}, FrameB::kDoubled, true, false},
+      {"kiv.mel~", {"bands 8", "bands 40"}, FrameB::kDoubled, true, false},
+      {"kiv.bark~", {}, FrameB::kDoubled, false, false},
+      {"kiv.flatness~",
+       {"freq 200 800 3000 9000", "freq 100 300 600 1200 2400 4800 9600"},
+       FrameB::kSquared,
+       false,
+       true},
+  };
+  constexpr std::int32_t kN = 128;
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> value(0.5, 1.5);
+  std::vector<double> a(kN);
+  for (double& v : a) v = value(rng);
+
+  host::Container container(256, 64);
+  host::DspChain chain(kSampleRate, &container);
+  std::vector<t_object*> objects;
+  std::vector<std::vector<double>> frames_b;
+  for (const Case& c : cases) {
+    t_object* x = host.create(c.box, &container);
+    ASSERT_NE(x, nullptr) << c.box;
+    objects.push_back(x);
+    chain.add(x, {true, false});
+    std::vector<double> b(a);
+    for (double& v : b) v = c.frame_b == FrameB::kDoubled ? 2.0 * v : v * v;
+    frames_b.push_back(b);
+  }
+  chain.start();
+  auto run_frame = [&](bool frame_b) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      const auto& frame = frame_b ? frames_b[i] : a;
+      std::copy(frame.begin(), frame.end(), chain.input(static_cast<int>(i), 0).begin());
+    }
+    chain.tick(kN);
+  };
+
+  // The lists each setting gives, one frame at a time.
+  std::vector<std::set<std::vector<double>>> legal(objects.size());
+  std::vector<std::vector<double>> latest(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    host.set_sink(objects[i], [&latest, i](t_object*, const host::Message& m) {
+      latest[i].clear();
+      for (const t_atom& atom : m.atoms) latest[i].push_back(atom_getfloat(&atom));
+    });
+  for (std::size_t s = 0; s < 2; ++s) {
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      if (s < cases[i].settings.size()) {
+        ASSERT_TRUE(host.send_text(objects[i], cases[i].settings[s]));
+      }
+    }
+    for (bool frame_b : {false, true}) {
+      run_frame(frame_b);
+      host.run_clocks();
+      for (std::size_t i = 0; i < objects.size(); ++i) legal[i].insert(latest[i]);
+    }
+  }
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    std::set<std::size_t> counts;
+    for (const auto& list : legal[i]) counts.insert(list.size());
+    std::set<std::vector<double>> extra;
+    for (std::size_t count : counts) {
+      if (cases[i].zeros) extra.insert(std::vector<double>(count, 0.0));
+      if (cases[i].resized)
+        for (auto list : legal[i]) {
+          list.resize(count, 0.0);
+          extra.insert(list);
+        }
+    }
+    legal[i].insert(extra.begin(), extra.end());
+  }
+
+  struct Seen {
+    std::mutex mutex;
+    std::size_t lists = 0;
+    std::vector<std::string> strays;
+  };
+  std::vector<Seen> seen(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    host.set_sink(objects[i], [&legal, &seen, i](t_object*, const host::Message& m) {
+      std::vector<double> list;
+      for (const t_atom& atom : m.atoms) list.push_back(atom_getfloat(&atom));
+      std::lock_guard lock(seen[i].mutex);
+      ++seen[i].lists;
+      if (!legal[i].count(list) && seen[i].strays.size() < 5)
+        seen[i].strays.push_back("a list of " + std::to_string(list.size()) + " values");
+    });
+  host.start_scheduler_thread();
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    for (long frame = 0; !stop.load(); ++frame) run_frame(frame % 2 == 1);
+  });
+  std::thread control([&] {
+    for (std::size_t turn = 0; !stop.load(); ++turn) {
+      for (std::size_t i = 0; i < objects.size(); ++i)
+        if (!cases[i].settings.empty())
+          host.send_text(objects[i], cases[i].settings[turn % cases[i].settings.size()]);
+      std::this_thread::sleep_for(50us);
+    }
+  });
+  std::this_thread::sleep_for(kDuration / 2);
+  stop.store(true);
+  audio.join();
+  control.join();
+  host.stop_scheduler_thread();
+
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SCOPED_TRACE(cases[i].box);
+    EXPECT_GT(seen[i].lists, 0u);
+    EXPECT_EQ(seen[i].strays, std::vector<std::string>{});
   }
   EXPECT_TRUE(errors().empty());
   for (t_object* x : objects) host.destroy(x);
