@@ -1,23 +1,39 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests. With --sanitize, the build and the run
-# use AddressSanitizer and UndefinedBehaviorSanitizer (in build-asan/).
+# use AddressSanitizer and UndefinedBehaviorSanitizer (in build-asan/); with
+# --tsan, ThreadSanitizer (in build-tsan/, without the kiv program), where a
+# single race report fails the test that shows it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-if [ "${1:-}" = "--sanitize" ]; then
-  build="$root/build-asan"
-  bash "$root/scripts/setup.sh" "$build" -DKIV_SANITIZE=ON
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
-  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-else
-  build="$root/build"
-  bash "$root/scripts/setup.sh" "$build"
-fi
+case "${1:-}" in
+  --sanitize)
+    build="$root/build-asan"
+    bash "$root/scripts/setup.sh" "$build" -DKIV_SANITIZE=ON
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    ;;
+  --tsan)
+    build="$root/build-tsan"
+    bash "$root/scripts/setup.sh" "$build" -DKIV_TSAN=ON -DKIV_TOOLS=OFF
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+    ;;
+  *)
+    build="$root/build"
+    bash "$root/scripts/setup.sh" "$build"
+    ;;
+esac
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+run=()
+# ThreadSanitizer cannot map its shadow memory under some kernels' address
+# randomisation: run without it where the system lets us.
+if [ "${1:-}" = "--tsan" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
+  run=(setarch "$(uname -m)" -R)
+fi
+"${run[@]}" ctest --output-on-failure -j "$(nproc)"
 
 # The Python module and the corpus runner, with Debian's interpreter (the
-# sanitizer build leaves the module out).
-if [ "${1:-}" != "--sanitize" ]; then
+# sanitizer builds leave the module out).
+if [ -z "${1:-}" ]; then
   if [ ! -d "$build/python/kivdescriptors" ]; then
     echo "test: the Python module was not built (is pybind11-dev installed?)" >&2
     exit 1
