@@ -142,7 +142,7 @@ int Pfft::add(t_object* object, SpectralInput input) {
 
 std::int64_t Pfft::frame_count(std::int64_t samples, std::int32_t hop_size) {
   if (samples <= 0 || hop_size <= 0) return 0;
-  return (samples + hop_size - 1) / hop_size;
+  return samples / hop_size + (samples % hop_size != 0 ? 1 : 0);  // no overflow near the top
 }
 
 double Pfft::frame_time(std::int64_t index) const {

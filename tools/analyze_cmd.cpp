@@ -1,5 +1,6 @@
 // kiv analyze: the whole collection over sound files, one table (and
 // picture) per file, several files in parallel.
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,12 +59,15 @@ std::string objects_text(const ObjectSpec& spec) {
   return s;
 }
 
-int run_one(const Job& job, const Context& ctx, bool show_progress) {
+// ended_early, when given, is set when the file ended before its header said.
+int run_one(const Job& job, const Context& ctx, bool show_progress,
+            volatile std::uint8_t* ended_early = nullptr) {
   try {
     std::unique_ptr<AudioSource> source =
         job.file ? AudioSource::open_file(*job.file, ctx.channel) : AudioSource::demo();
-    for (const auto& remark : analyze_source(*source, job, ctx, show_progress, {}).remarks)
-      say(remark);
+    const AnalyzeOutcome outcome = analyze_source(*source, job, ctx, show_progress, {});
+    for (const auto& remark : outcome.remarks) say(remark);
+    if (ended_early && outcome.ended_early) *ended_early = 1;
     return kOk;
   } catch (const Failure& f) {
     say(f.what());
@@ -109,18 +113,23 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
   std::size_t next = 0, finished = 0;
   Progress progress(static_cast<std::int64_t>(jobs.size()), "files", !ctx.quiet);
   std::fflush(nullptr);
+  // Where the workers mark a file that ended before its header said.
+  const std::size_t marks_size = std::max<std::size_t>(jobs.size(), 1);
+  void* shared = ::mmap(nullptr, marks_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
+                        -1, 0);
+  auto* ended_early = static_cast<volatile std::uint8_t*>(shared == MAP_FAILED ? nullptr : shared);
   while (next < jobs.size() || !running.empty()) {
     while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
       const std::size_t i = next++;
       const pid_t pid = fork_worker();
       if (pid == 0) {
-        const int code = run_one(jobs[i], ctx, false);
+        const int code = run_one(jobs[i], ctx, false, ended_early ? ended_early + i : nullptr);
         std::fflush(nullptr);
         ::_exit(code);
       }
       if (pid < 0) {
         // No more processes: this one runs here.
-        codes[i] = run_one(jobs[i], ctx, false);
+        codes[i] = run_one(jobs[i], ctx, false, ended_early ? ended_early + i : nullptr);
         ++finished;
         continue;
       }
@@ -159,6 +168,20 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
       if (first_failure == kOk) first_failure = code;
     }
   if (failed) say(std::to_string(failed) + " of " + std::to_string(jobs.size()) + " files failed");
+  if (ended_early) {
+    std::string names;
+    std::size_t short_files = 0;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+      if (ended_early[i] && codes[i] == kOk) {
+        ++short_files;
+        names += (names.empty() ? "" : ", ") + jobs[i].name;
+      }
+    if (short_files)
+      say(std::to_string(short_files) + " of " + std::to_string(jobs.size()) + " file" +
+          (jobs.size() == 1 ? "" : "s") + " ended before their header said and " +
+          (short_files == 1 ? "was" : "were") + " analysed as far as they go: " + names);
+    ::munmap(shared, marks_size);
+  }
   return first_failure;
 }
 
@@ -247,10 +270,18 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   host.set_echo(false);
   std::vector<std::string> notes;  // reported once, before the files were started
   Analysis analysis(host, ctx.settings, source.sample_rate(), notes);
-  const std::int64_t frames = analysis.frame_count(source.length());
+  // The header's length is only a promise: the counts follow what is read.
+  const std::optional<std::int64_t> length = source.length();
+  const std::int64_t promised = length ? analysis.frame_count(*length) : 0;
   AnalyzeOutcome outcome;
   outcome.columns = analysis.columns();
-  outcome.metadata = table_metadata(source, ctx, frames);
+  outcome.metadata = table_metadata(source, ctx, promised);
+
+  // The first block is read before any output is made: a file with nothing
+  // to decode leaves none.
+  std::vector<double> block(8192);
+  std::size_t got = source.read(block);
+  if (got == 0) throw Failure(kBadData, source.description() + ": no audio could be decoded");
 
   std::unique_ptr<Output> out;
   std::unique_ptr<TableWriter> writer;
@@ -263,26 +294,27 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
 
   std::optional<Plot> plot;
   if (job.plot)
-    plot.emplace(Plot::Geometry{frames, ctx.settings.fft_size, ctx.settings.hop_size(),
+    plot.emplace(Plot::Geometry{ctx.settings.fft_size, ctx.settings.hop_size(),
                                 source.sample_rate(), ctx.settings.window},
                  job.name + "  (FFT " + std::to_string(ctx.settings.fft_size) + ", hop " +
                      std::to_string(ctx.settings.hop_size()) + ", " +
                      host::window_name(ctx.settings.window) + ", " +
                      number_text(source.sample_rate()) + " Hz)");
 
-  Progress progress(frames, job.name, show_progress);
+  Progress progress(promised, job.name, show_progress);
   std::int64_t done = 0;
   const auto on_row = [&](std::span<const double> values, std::span<const std::uint8_t> present,
                           const FrameView& view) {
     if (writer) writer->row(values, present);
     if (sink) sink(values, present);
-    if (plot) plot->add(done, view);
+    if (plot) plot->add(view);
     progress.update(++done);
   };
-  std::vector<double> block(8192);
-  while (const std::size_t n = source.read(block))
-    analysis.process(std::span<const double>(block.data(), n), on_row);
+  do {
+    analysis.process(std::span<const double>(block.data(), got), on_row);
+  } while ((got = source.read(block)) != 0);
   analysis.finish(on_row);
+  outcome.metadata.frames = done;
   if (writer) writer->end();
   progress.finish();
 
@@ -302,6 +334,12 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   if (out) out->commit();
   if (picture) picture->commit();
 
+  if (length && done < promised) {
+    outcome.ended_early = true;
+    outcome.remarks.push_back("warning: " + job.name + ": the file ended after " +
+                              std::to_string(done) + " of " + std::to_string(promised) +
+                              " frames; it was analysed as far as it goes");
+  }
   if (source.non_finite() > 0)
     outcome.remarks.push_back("warning: " + job.name + ": " + std::to_string(source.non_finite()) +
                               " samples are NaN or infinite; they were analysed as they are");

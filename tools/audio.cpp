@@ -65,7 +65,11 @@ class FileSource final : public AudioSource {
   }
 
   double sample_rate() const override { return info_.samplerate; }
-  std::int64_t length() const override { return info_.frames; }
+  std::optional<std::int64_t> length() const override {
+    // libsndfile gives the largest count when it cannot tell the length.
+    if (info_.frames >= SF_COUNT_MAX) return std::nullopt;
+    return info_.frames;
+  }
   int channels() const override { return info_.channels; }
   std::string description() const override { return path_.string(); }
 
@@ -75,8 +79,14 @@ class FileSource final : public AudioSource {
     interleaved_.resize(out.size() * channels);
     const sf_count_t got =
         sf_readf_double(file_.get(), interleaved_.data(), static_cast<sf_count_t>(out.size()));
-    if (got < static_cast<sf_count_t>(out.size()) && sf_error(file_.get()) != SF_ERR_NO_ERROR)
-      throw Failure(kIoError, path_.string() + ": reading failed: " + sf_strerror(file_.get()));
+    if (got < static_cast<sf_count_t>(out.size())) {
+      const int error = sf_error(file_.get());
+      if (error == SF_ERR_SYSTEM)
+        throw Failure(kIoError, path_.string() + ": reading failed: " + sf_strerror(file_.get()));
+      if (error != SF_ERR_NO_ERROR)
+        throw Failure(kBadData, path_.string() + ": the file is damaged: " +
+                                    sf_strerror(file_.get()));
+    }
     const auto frames = static_cast<std::size_t>(got < 0 ? 0 : got);
     to_mono(interleaved_.data(), frames, channels, channel_, out);
     return frames;
@@ -115,7 +125,7 @@ class MemorySource final : public AudioSource {
   }
 
   double sample_rate() const override { return sample_rate_; }
-  std::int64_t length() const override {
+  std::optional<std::int64_t> length() const override {
     return static_cast<std::int64_t>(samples_.size()) / channels_;
   }
   int channels() const override { return channels_; }
@@ -143,7 +153,9 @@ class DemoSource final : public AudioSource {
  public:
   DemoSource() : samples_(demo_sound()) {}
   double sample_rate() const override { return kDemoSampleRate; }
-  std::int64_t length() const override { return static_cast<std::int64_t>(samples_.size()); }
+  std::optional<std::int64_t> length() const override {
+    return static_cast<std::int64_t>(samples_.size());
+  }
   int channels() const override { return 1; }
   std::string description() const override { return "demo (built-in)"; }
 

@@ -32,11 +32,13 @@ class AudioSource {
   static std::unique_ptr<AudioSource> demo();
 
   virtual double sample_rate() const = 0;
-  virtual std::int64_t length() const = 0;  // mono samples in all
-  virtual int channels() const = 0;         // channels of the source
+  // Mono samples the header gives; none when it gives no length (an OGG
+  // stream whose end could not be found). What is read may be less.
+  virtual std::optional<std::int64_t> length() const = 0;
+  virtual int channels() const = 0;  // channels of the source
   virtual std::string description() const = 0;
-  // Reads up to out.size() samples; 0 at the end. Throws Failure on a read
-  // error.
+  // Reads up to out.size() samples; 0 at the end. Throws Failure: bad data
+  // when the decoder fails, I/O error when the device does.
   std::size_t read(std::span<double> out);
   // Samples read so far that were NaN or infinite.
   std::int64_t non_finite() const { return non_finite_; }

@@ -67,6 +67,7 @@ struct AnalyzeOutcome {
   std::vector<std::string> columns;
   Metadata metadata;
   std::vector<std::string> remarks;  // lines for the user after the run
+  bool ended_early = false;          // the file ended before its header said
 };
 // Receives every row of the table as it comes.
 using RowSink =

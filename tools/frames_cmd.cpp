@@ -10,6 +10,7 @@
 #include "objects.h"
 #include "output.h"
 #include "package.h"
+#include "stdin_lines.h"
 
 namespace kiv::tool {
 
@@ -127,7 +128,8 @@ int run_frames(const FramesOptions& o) {
   std::string text, line;
   std::vector<double> values;
   std::int64_t frame = 0, line_number = 0;
-  while (std::getline(std::cin, text)) {
+  StdinLines input;
+  while (input.next(text)) {
     ++line_number;
     values.clear();
     for (std::string_view token : split_tokens(text, true)) {
@@ -157,7 +159,6 @@ int run_frames(const FramesOptions& o) {
     }
     ++frame;
   }
-  if (std::cin.bad()) throw Failure(kIoError, "reading standard input failed");
   out->commit();
   return kOk;
 }

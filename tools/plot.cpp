@@ -193,28 +193,63 @@ std::vector<double> Plot::Series::means() const {
 }
 
 Plot::Plot(Geometry geometry, std::string title) : geometry_(geometry), title_(std::move(title)) {
-  columns_ = static_cast<std::size_t>(
-      std::clamp<std::int64_t>(geometry.frames, 1, static_cast<std::int64_t>(kMaxColumns)));
   const std::int32_t bins = geometry.fft_size / 2;
   const std::int32_t usable = std::max(bins - 1, 1);  // bin 0 has no place on a log axis
   bin_group_ = static_cast<std::int32_t>((usable + kMaxRows - 1) / kMaxRows);
   rows_ = static_cast<std::size_t>((usable + bin_group_ - 1) / bin_group_);
-  power_.assign(columns_ * rows_, 0.0);
-  power_count_.assign(columns_ * rows_, 0);
+}
+
+namespace {
+
+// Column c of a table of `width` cells per column takes columns 2c and
+// 2c + 1.
+template <class T>
+void fold_pairs(std::vector<T>& table, std::size_t width, std::size_t columns) {
+  const std::size_t half = (columns + 1) / 2;
+  for (std::size_t c = 0; c < half; ++c)
+    for (std::size_t w = 0; w < width; ++w) {
+      T v = table[2 * c * width + w];
+      if (2 * c + 1 < columns) v += table[(2 * c + 1) * width + w];
+      table[c * width + w] = v;
+    }
+  table.resize(half * width);
+}
+
+}  // namespace
+
+void Plot::grow(std::size_t column) {
+  if (column < columns_) return;
+  columns_ = column + 1;
+  power_.resize(columns_ * rows_, 0.0);
+  power_count_.resize(columns_ * rows_, 0);
+  mel_.resize(columns_ * mel_bands_, 0.0);
+  mel_count_.resize(columns_ * mel_bands_, 0);
   for (Series* s : {&pitch_, &rolloff_, &flux_, &spread_, &skewness_, &kurtosis_}) {
-    s->sum.assign(columns_, 0.0);
-    s->count.assign(columns_, 0);
+    s->sum.resize(columns_, 0.0);
+    s->count.resize(columns_, 0);
   }
 }
 
-std::size_t Plot::column_of(std::int64_t frame) const {
-  const std::int64_t frames = std::max<std::int64_t>(geometry_.frames, 1);
-  const auto c = static_cast<std::size_t>(frame * static_cast<std::int64_t>(columns_) / frames);
-  return std::min(c, columns_ - 1);
+void Plot::fold() {
+  fold_pairs(power_, rows_, columns_);
+  fold_pairs(power_count_, rows_, columns_);
+  fold_pairs(mel_, mel_bands_, columns_);
+  fold_pairs(mel_count_, mel_bands_, columns_);
+  for (Series* s : {&pitch_, &rolloff_, &flux_, &spread_, &skewness_, &kurtosis_}) {
+    fold_pairs(s->sum, 1, columns_);
+    fold_pairs(s->count, 1, columns_);
+  }
+  columns_ = (columns_ + 1) / 2;
+  span_ *= 2;
 }
 
-void Plot::add(std::int64_t frame, const FrameView& view) {
-  const std::size_t c = column_of(frame);
+void Plot::add(const FrameView& view) {
+  // The length of the sound is known only at its end: a column takes span_
+  // frames, twice as many each time the columns run out.
+  while (frames_ / span_ >= static_cast<std::int64_t>(kMaxColumns)) fold();
+  const auto c = static_cast<std::size_t>(frames_ / span_);
+  ++frames_;
+  grow(c);
   const auto bins = static_cast<std::size_t>(geometry_.fft_size / 2);
   if (view.spectrum.size() == bins) {
     for (std::size_t k = 1; k < bins; ++k) {
@@ -248,12 +283,13 @@ void Plot::add(std::int64_t frame, const FrameView& view) {
 
 void Plot::render(const std::string& format, int fd, const std::string& name) const {
   const Geometry& g = geometry_;
-  const double frames = static_cast<double>(std::max<std::int64_t>(g.frames, 1));
-  // Image column u covers frame positions u·F/W − 0.5 onwards.
-  const double frames_per_column = frames / static_cast<double>(columns_);
+  if (columns_ == 0) throw Failure(kBadData, name + ": no frame to draw");
+  // Image column u covers frame positions u·span − 0.5 onwards; the last
+  // column may be short.
   const double u0 = (g.fft_size / 2 - g.hop_size / 2.0) / g.sample_rate;
-  const double du = frames_per_column * g.hop_size / g.sample_rate;
-  const double t_end = u0 + du * static_cast<double>(columns_);
+  const double du = static_cast<double>(span_) * g.hop_size / g.sample_rate;
+  const double t_end = u0 + static_cast<double>(frames_) * g.hop_size / g.sample_rate;
+  const double u_end = u0 + du * static_cast<double>(columns_);
   std::vector<double> column_time(columns_);
   for (std::size_t c = 0; c < columns_; ++c) column_time[c] = u0 + (c + 0.5) * du;
   const double bin_hz = g.sample_rate / g.fft_size;
@@ -379,7 +415,7 @@ void Plot::render(const std::string& format, int fd, const std::string& name) co
     for (double& v : mel_db) v = std::isfinite(v) ? std::max(v, m_min) : m_min;
     plwind(0.0, t_end, 0.5, static_cast<double>(mel_bands_) + 0.5);
     const auto rows = rows_of(mel_db, columns_, mel_bands_);
-    plimagefr(rows.data(), static_cast<PLINT>(columns_), static_cast<PLINT>(mel_bands_), u0, t_end,
+    plimagefr(rows.data(), static_cast<PLINT>(columns_), static_cast<PLINT>(mel_bands_), u0, u_end,
               0.5, static_cast<double>(mel_bands_) + 0.5, m_min, m_max, m_min, m_max, nullptr,
               nullptr);
     colour_bar(m_min - m_max, 0.0, "dB");

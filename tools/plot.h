@@ -2,8 +2,9 @@
 // pitch of kiv.fund and the rolloff frequency over it, and beneath it, on
 // the same time axis, flux, spread (as a standard deviation in Hz),
 // skewness, kurtosis and the mel bands as a heat map. Frames are gathered
-// into at most a thousand time columns as they come, so that the picture
-// takes the same memory for any length of sound.
+// into at most a thousand time columns as they come (neighbouring columns
+// merge when they run out, the length of the sound being known only at its
+// end), so that the picture takes the same memory for any length of sound.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,6 @@ namespace kiv::tool {
 class Plot {
  public:
   struct Geometry {
-    std::int64_t frames;
     std::int32_t fft_size;
     std::int32_t hop_size;
     double sample_rate;
@@ -25,7 +25,8 @@ class Plot {
   };
   Plot(Geometry geometry, std::string title);
 
-  void add(std::int64_t frame, const FrameView& view);
+  // The next frame, from frame 0 on.
+  void add(const FrameView& view);
   // Draws the picture as PNG or SVG (format: "png" or "svg") into the open
   // descriptor; name is for messages. Throws Failure when it cannot be
   // drawn or written.
@@ -38,11 +39,14 @@ class Plot {
     void add(std::size_t column, double v);
     std::vector<double> means() const;  // NaN where a column got nothing
   };
-  std::size_t column_of(std::int64_t frame) const;
+  void grow(std::size_t column);  // columns up to this one are in use
+  void fold();                     // every two columns become one
 
   Geometry geometry_;
   std::string title_;
-  std::size_t columns_ = 0;
+  std::int64_t frames_ = 0;   // frames added
+  std::int64_t span_ = 1;     // frames per column
+  std::size_t columns_ = 0;   // columns in use
   std::size_t rows_ = 0;        // spectrogram rows, each a group of bins from bin 1 up
   std::int32_t bin_group_ = 1;  // bins per row
   std::vector<double> power_;   // columns_ × rows_, summed power

@@ -9,6 +9,7 @@
 #include "objects.h"
 #include "output.h"
 #include "package.h"
+#include "stdin_lines.h"
 
 namespace kiv::tool {
 
@@ -95,11 +96,11 @@ int run_send(const SendOptions& o) {
   } else {
     std::string text;
     std::int64_t line_number = 0;
-    while (std::getline(std::cin, text)) {
+    StdinLines input;
+    while (input.next(text)) {
       ++line_number;
       send_list(split_tokens(text, true), "line " + std::to_string(line_number) + ": ");
     }
-    if (std::cin.bad()) throw Failure(kIoError, "reading standard input failed");
   }
   out->commit();
   return kOk;

@@ -65,12 +65,14 @@ class JsonWriter final : public TableWriter {
       values_[c * kChunk + rows_] = values[c];
       present_[c * kChunk + rows_] = present[c];
     }
+    ++rows_written_;
     if (++rows_ == kChunk) flush_chunk();
   }
 
   void end() override {
     if (rows_) flush_chunk();
     std::string text = "{\n  \"metadata\": ";
+    metadata_.frames = rows_written_;  // what was read, whatever the header said
     const std::string dumped = metadata_json(metadata_);
     // Indent the metadata one level.
     for (char ch : dumped) {
@@ -150,7 +152,8 @@ class JsonWriter final : public TableWriter {
   std::vector<std::string> columns_;
   std::vector<double> values_;
   std::vector<std::uint8_t> present_;
-  std::size_t rows_ = 0;
+  std::size_t rows_ = 0;  // in the chunk being filled
+  std::int64_t rows_written_ = 0;
   std::vector<Chunk> chunks_;
   std::FILE* spill_ = nullptr;
 };

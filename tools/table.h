@@ -22,7 +22,7 @@ struct Metadata {
   std::string input;    // "reim" or "amp"
   std::vector<std::string> objects;
   std::string version;
-  std::int64_t frames = 0;
+  std::int64_t frames = 0;  // frames analysed (the JSON table counts its own rows)
 };
 
 // How the frame times are stamped.

@@ -39,11 +39,11 @@ TEST(KivOutput, EveryTerminatingSignalLeavesNoTemporaryFile) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     fs::create_directory(dir / "out");
-    WavFeed feed(dir / "in.wav", kRate, 4 * kRate);
+    WavFeed feed(dir / "in.wav", kRate, 6 * kRate);
     Running kiv({"analyze", "-q", (dir / "in.wav").string(), "-o", (dir / "out" / "t.csv").string(),
                  "--plot", (dir / "out" / "t.png").string()});
     feed.start();
-    feed.write(kRate);
+    feed.write(3 * kRate);  // more than the program reads before it makes its outputs
     ASSERT_TRUE(wait_for_entry(dir / "out", "."));
     kiv.signal(c.sig);
     if (!c.ends_run) {
@@ -69,19 +69,19 @@ TEST(KivOutput, EveryTerminatingSignalLeavesNoTemporaryFile) {
 TEST(KivOutput, SignalIgnoredAtStartStaysIgnored) {
   // As under nohup: the hang-up does not end the run.
   TempDir dir;
-  WavFeed feed(dir / "in.wav", kRate, 2 * kRate);
+  WavFeed feed(dir / "in.wav", kRate, 6 * kRate);
   Running kiv({"analyze", "-q", (dir / "in.wav").string(), "-o", (dir / "t.csv").string()},
               with(&RunOptions::ignored, std::vector<int>{SIGHUP}));
   feed.start();
-  feed.write(kRate);
+  feed.write(3 * kRate);
   ASSERT_TRUE(wait_for_entry(dir.path(), "."));
   kiv.signal(SIGHUP);
-  feed.write(kRate);
+  feed.write(3 * kRate);
   feed.close();
   const Outcome r = kiv.wait();
   EXPECT_EQ(r.code, 0) << r.err;
-  // ceil(16000 / 256) frames and the header.
-  EXPECT_EQ(parse_csv(read_file(dir / "t.csv")).rows.size(), 63u);
+  // ceil(48000 / 256) frames.
+  EXPECT_EQ(parse_csv(read_file(dir / "t.csv")).rows.size(), 188u);
 }
 
 TEST(KivOutput, SignalToTheParentOfSeveralWorkersEndsThemAll) {
@@ -89,13 +89,13 @@ TEST(KivOutput, SignalToTheParentOfSeveralWorkersEndsThemAll) {
   ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   TempDir dir;
   fs::create_directory(dir / "out");
-  WavFeed a(dir / "a.wav", kRate, 4 * kRate), b(dir / "b.wav", kRate, 4 * kRate);
+  WavFeed a(dir / "a.wav", kRate, 6 * kRate), b(dir / "b.wav", kRate, 6 * kRate);
   Running kiv({"analyze", "-q", "-j", "2", "-d", (dir / "out").string(), (dir / "a.wav").string(),
                (dir / "b.wav").string()});
   a.start();
   b.start();
-  a.write(kRate);
-  b.write(kRate);
+  a.write(3 * kRate);
+  b.write(3 * kRate);
   ASSERT_TRUE(wait_for_entry(dir / "out", ".", 2));
   kiv.signal(SIGTERM);
   const Outcome r = kiv.wait();
