@@ -1,6 +1,7 @@
 // Spectral peaks of a frame: a one-pole smoothing across the bins, a
 // five-point local-maximum test on the smoothed values and a parabolic
-// refinement of each peak on the raw values.
+// refinement of each peak on the raw values around the raw maximum next to
+// it.
 #pragma once
 
 #include <math.h>
@@ -22,9 +23,9 @@ template <class BinValue>
 int32_t scan(int32_t n, BinValue value, ScanParams params, double* positions, double* heights) {
   int32_t count = 0;
   // The last four smoothed values s(j-4) .. s(j-1) and raw values
-  // v(j-3) .. v(j-1); the smoothing restarts from 0 every frame.
+  // v(j-4) .. v(j-1); the smoothing restarts from 0 every frame.
   double s4 = 0.0, s3 = 0.0, s2 = 0.0, s1 = 0.0;
-  double v3 = 0.0, v2 = 0.0, v1 = 0.0;
+  double v4 = 0.0, v3 = 0.0, v2 = 0.0, v1 = 0.0;
   for (int32_t j = 0; j < n; ++j) {
     const double v = value(j);
     const double s = 0.5 * s1 + 0.5 * v;
@@ -32,9 +33,25 @@ int32_t scan(int32_t n, BinValue value, ScanParams params, double* positions, do
       // The candidate is bin k = j - 2, with two smoothed neighbours each side.
       const double sk = s2;
       if (sk > params.threshold && sk > s4 && sk > s3 && sk > s1 && sk > s) {
-        const double alpha = v3, beta = v2, gamma = v1;
+        // On the raw maximum: the smoothing lags it, and a flank's parabola lands far off.
+        // The window v(j-4) .. v(j) covers c - 1 .. c + 1 for each choice.
+        int32_t c = j - 2;
+        double alpha = v3;
+        double beta = v2;
+        double gamma = v1;
+        if (v1 > v2) {
+          c = j - 1;
+          alpha = v2;
+          beta = v1;
+          gamma = v;
+        } else if (v3 > v2) {
+          c = j - 3;
+          alpha = v4;
+          beta = v3;
+          gamma = v2;
+        }
         const double p = 0.5 * (alpha - gamma) / (alpha - 2.0 * beta + gamma);
-        const double x = static_cast<double>(j - 2) + p;
+        const double x = static_cast<double>(c) + p;
         positions[count] = x;
         // A refinement that leaves the frame drops the peak; its slot is
         // reused by the next one.
@@ -48,6 +65,7 @@ int32_t scan(int32_t n, BinValue value, ScanParams params, double* positions, do
     s3 = s2;
     s2 = s1;
     s1 = s;
+    v4 = v3;
     v3 = v2;
     v2 = v1;
     v1 = v;

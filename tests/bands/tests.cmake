@@ -2,12 +2,15 @@ kiv_add_test(kiv_bands_tests SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/kernels_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/list_output_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/freqpeak_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/freqpeak_sine_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mel_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/bark_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/flatness_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/stress_test.cpp)
+target_link_libraries(kiv_bands_tests PRIVATE kivhost_pfft)
 target_include_directories(kiv_bands_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}
+  ${CMAKE_SOURCE_DIR}/bands/freqpeak
   ${CMAKE_SOURCE_DIR}/bands/bark
   ${CMAKE_SOURCE_DIR}/bands/flatness
   ${CMAKE_SOURCE_DIR}/bands/mel)
