@@ -28,14 +28,62 @@ struct t_bark {
   t_atom band_atoms[kBands];  // the list store
   void* outlet;
   t_systhread_mutex lock;  // guards band_atoms
+  // The band of each bin for frames of table_n bins at sr: made at DSP
+  // set-up for frames of fft_size / 2 bins, remade in place when a frame of
+  // another length comes. Host memory of table_capacity entries (the FFT
+  // size, the longest frame); null when it could not be had, and the bands
+  // are then computed with every frame. Only dsp64 and the perform routine
+  // touch them, never at once.
+  t_int32* bin_bands;
+  t_int32 table_capacity;
+  t_int32 table_n;
 };
+
+// The bands of the bins of a frame of n bins, or null to compute them on the
+// way.
+const t_int32* bands_for(t_bark* x, t_int32 n) {
+  if (n != x->table_n) {
+    if (!x->bin_bands || n > x->table_capacity || n < 0) return nullptr;
+    kiv::bark::bin_bands(x->sr, n, x->bin_bands);
+    x->table_n = n;
+  }
+  return x->bin_bands;
+}
+
+template <class BinValue>
+void sum_frame(t_bark* x, t_int32 n, BinValue value) {
+  if (const t_int32* bands = bands_for(x, n))
+    kiv::bark::sum_bands(bands, n, value, x->band_sums);
+  else
+    kiv::bark::sum_bands(x->sr, n, value, x->band_sums);
+}
+
+void release_table(t_bark* x) {
+  sysmem_freeptr(x->bin_bands);
+  x->bin_bands = nullptr;
+  x->table_capacity = 0;
+  x->table_n = -1;
+}
+
+// DSP set-up: a table for the FFT size, filled for frames of half of it.
+void make_table(t_bark* x) {
+  if (x->fft_size != x->table_capacity || !x->bin_bands) {
+    release_table(x);
+    if (x->fft_size <= 0) return;
+    x->bin_bands = static_cast<t_int32*>(
+        sysmem_newptr(static_cast<t_ptr_size>(x->fft_size) * sizeof(t_int32)));
+    if (!x->bin_bands) return;
+    x->table_capacity = x->fft_size;
+  }
+  x->table_n = -1;
+  bands_for(x, x->fft_size / 2);
+}
 
 // Amplitude input may be negative: a band sum not above 0 is reported as 0.
 void bark_perform64(t_bark* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
                     t_int32, void*) {
   const double* in = ins[0];
-  kiv::bark::sum_bands(
-      x->sr, n, [in](t_int32 k) { return in[k]; }, x->band_sums);
+  sum_frame(x, n, [in](t_int32 k) { return in[k]; });
   {
     kiv::LockGuard guard(x->lock);
     for (t_int32 b = 0; b < kBands; ++b)
@@ -48,8 +96,7 @@ void bark_reim_perform64(t_bark* x, t_object*, double** ins, t_int32, double**, 
                          t_int32, void*) {
   const double* re = ins[0];
   const double* im = ins[1];
-  kiv::bark::sum_bands(
-      x->sr, n, [re, im](t_int32 k) { return kiv::magnitude(re[k], im[k]); }, x->band_sums);
+  sum_frame(x, n, [re, im](t_int32 k) { return kiv::magnitude(re[k], im[k]); });
   {
     kiv::LockGuard guard(x->lock);
     kiv::list_output::set_floats(x->band_atoms, x->band_sums, kBands);
@@ -70,6 +117,7 @@ void bark_tick(t_bark* x) {
 void bark_dsp64(t_bark* x, t_object* dsp64, short* count, double samplerate, t_int32, t_int32) {
   if (!kiv::find_container(&x->pfft)) {
     x->input_mode = kiv::kNothingConnected;
+    release_table(x);
     kiv::list_output::cancel(x->clock);
     return;
   }
@@ -77,6 +125,7 @@ void bark_dsp64(t_bark* x, t_object* dsp64, short* count, double samplerate, t_i
   x->sr = samplerate;
   x->input_mode = kiv::input_mode_from(count);
   if (x->input_mode == kiv::kNothingConnected) {
+    release_table(x);
     kiv::list_output::cancel(x->clock);
     return;
   }
@@ -84,6 +133,7 @@ void bark_dsp64(t_bark* x, t_object* dsp64, short* count, double samplerate, t_i
     kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(bark_reim_perform64));
   else
     kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(bark_perform64));
+  make_table(x);
 }
 
 void bark_assist(t_bark* x, void*, t_int32 direction, t_int32 index, char* s) {
@@ -108,6 +158,7 @@ void bark_free(t_bark* x) {
   kiv::splash_teardown(&x->ob.z_ob);
   object_free(x->clock);
   systhread_mutex_free(x->lock);
+  release_table(x);
 }
 
 }  // namespace

@@ -21,8 +21,25 @@ inline int32_t band_of(double f) {
   return static_cast<int32_t>(z);
 }
 
-// Adds the n bins of a frame, value(k) giving bin k, to the band sums, each
-// scaled by 1/30; bin k lies at k * (sr / n) * 0.5 Hz.
+// The band of each of the n bins of a frame, bin k lying at k * (sr / n) *
+// 0.5 Hz: bands[k] = band_of(that frequency).
+inline void bin_bands(double sample_rate_hz, int32_t n, int32_t* bands) {
+  const double step = (sample_rate_hz / static_cast<double>(n)) * 0.5;
+  for (int32_t k = 0; k < n; ++k) bands[k] = band_of(static_cast<double>(k) * step);
+}
+
+// Adds the n bins of a frame, value(k) giving bin k, to the band sums of
+// their bands (bands[k], from bin_bands), each scaled by 1/30.
+template <class BinValue>
+void sum_bands(const int32_t* bands, int32_t n, BinValue value, double* sums) {
+  for (int32_t b = 0; b < kBands; ++b) sums[b] = 0.0;
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t band = bands[k];
+    if (band >= 0) sums[band] = value(k) * 0.03333333333333333 + sums[band];
+  }
+}
+
+// The same without a table: each bin's band computed on the way.
 template <class BinValue>
 void sum_bands(double sample_rate_hz, int32_t n, BinValue value, double* sums) {
   for (int32_t b = 0; b < kBands; ++b) sums[b] = 0.0;
