@@ -13,12 +13,36 @@ namespace dct = kiv::lists::dct;
 // The most atoms one outgoing list can carry: its count is 16-bit.
 inline constexpr t_int32 kMaxListAtoms = SHRT_MAX;
 
+// Lists up to this length take their cosines from a table (128 KiB at most).
+inline constexpr t_int32 kMaxTableLength = 128;
+
 struct t_dct {
   t_object ob;
   t_int32 fbe;
   t_object* splash;
   void* outlet;
+  // The cosines of the last list length, table_n × table_n values in host
+  // memory, made when a list of another length comes; null before the
+  // first list, for longer lists, or when the memory could not be had.
+  double* cosines;
+  t_int32 table_n;
 };
+
+// The cosine table for lists of n values, or null to compute the cosines
+// with every list.
+const double* cosines_for(t_dct* x, t_int32 n) {
+  if (n == x->table_n) return x->cosines;
+  sysmem_freeptr(x->cosines);
+  x->cosines = nullptr;
+  x->table_n = 0;
+  if (n > kMaxTableLength) return nullptr;
+  x->cosines = static_cast<double*>(
+      sysmem_newptr(static_cast<t_ptr_size>(n) * static_cast<t_ptr_size>(n) * sizeof(double)));
+  if (!x->cosines) return nullptr;
+  dct::cosine_table(n, x->cosines);
+  x->table_n = n;
+  return x->cosines;
+}
 
 void dct_list(t_dct* x, t_symbol*, t_int32 argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
@@ -38,7 +62,12 @@ void dct_list(t_dct* x, t_symbol*, t_int32 argc, t_atom* argv) {
   auto* out = static_cast<t_atom*>(block);
   auto* values = reinterpret_cast<double*>(out + n);
   for (t_int32 j = 0; j < argc; ++j) values[j] = atom_getfloat(&argv[j]);
-  for (t_int32 i = 0; i < argc; ++i) atom_setfloat(&out[i], dct::coefficient(values, argc, i));
+  if (const double* cosines = cosines_for(x, argc)) {
+    for (t_int32 i = 0; i < argc; ++i)
+      atom_setfloat(&out[i], dct::coefficient(values, argc, cosines + static_cast<size_t>(i) * n));
+  } else {
+    for (t_int32 i = 0; i < argc; ++i) atom_setfloat(&out[i], dct::coefficient(values, argc, i));
+  }
   if (x->fbe) atom_setfloat(&out[0], dct::with_band_energy(atom_getfloat(&out[0]), argc));
   outlet_list(x->outlet, kiv::plugin.common->s_list, static_cast<short>(argc), out);
   sysmem_freeptr(block);
@@ -57,7 +86,10 @@ void* dct_new(t_symbol*, t_int32 argc, t_atom* argv) {
   return kiv::finish_new(&x->ob);
 }
 
-void dct_free(t_dct* x) { kiv::splash_teardown(&x->ob); }
+void dct_free(t_dct* x) {
+  kiv::splash_teardown(&x->ob);
+  sysmem_freeptr(x->cosines);
+}
 
 }  // namespace
 

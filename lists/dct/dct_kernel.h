@@ -21,6 +21,23 @@ inline double coefficient(const double* x, int32_t n, int32_t i) {
   return scale * sum;
 }
 
+// The cosines of the n sums: table[i × n + j] = cos(((j + 0.5) × π/n) × i),
+// the same values the sums above take.
+inline void cosine_table(int32_t n, double* table) {
+  const double step = kPi / n;
+  for (int32_t i = 0; i < n; ++i)
+    for (int32_t j = 0; j < n; ++j)
+      table[static_cast<int64_t>(i) * n + j] = cos(((j + 0.5) * step) * i);
+}
+
+// Coefficient i from its row of the cosine table: cosines[j] for j < n.
+inline double coefficient(const double* x, int32_t n, const double* cosines) {
+  const double scale = sqrt(2.0 / n);
+  double sum = 0.0;
+  for (int32_t j = 0; j < n; ++j) sum += x[j] * cosines[j];
+  return scale * sum;
+}
+
 // Coefficient 0 as if −ln(10⁻⁶) had been added to each of the n values: the
 // transform of n equal values v is sqrt(2n) × v in coefficient 0 and 0
 // elsewhere.

@@ -2,6 +2,7 @@
 // coefficient, the band-energy correction, and lists it cannot answer.
 #include <cmath>
 
+#include "dct/dct_kernel.h"
 #include "list_support.h"
 
 namespace kiv::test {
@@ -33,6 +34,39 @@ TEST_F(DctTest, TransformsTheList) {
   EXPECT_LT(std::fabs(ramp[2]), 1e-14);
   EXPECT_NEAR(ramp[3], std::sqrt(0.5) * (c3 - 2 * c1 + 3 * c1 - 4 * c3), 1e-14);
   EXPECT_LT(ramp[3], 0.0);
+}
+
+TEST_F(DctTest, EveryListLengthGetsItsOwnCosines) {
+  t_object* x = make("kiv.dct");
+  ASSERT_NE(x, nullptr);
+  // Lists of 24, 7, 200 (past the longest length kept in a table) values,
+  // in an order that makes the object change and remake what it keeps.
+  const auto list_of = [](int n) {
+    std::vector<double> v;
+    for (int j = 0; j < n; ++j) v.push_back(std::sin(0.37 * j) * 10.0 - 3.0);
+    return v;
+  };
+  const auto direct = [](const std::vector<double>& v) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < v.size(); ++i)
+      out.push_back(lists::dct::coefficient(v.data(), static_cast<std::int32_t>(v.size()),
+                                            static_cast<std::int32_t>(i)));
+    return out;
+  };
+  const auto atoms_of = [](const std::vector<double>& v) {
+    std::vector<t_atom> atoms;
+    for (double d : v) atoms.push_back(host::make_float(d));
+    return atoms;
+  };
+  for (int n : {24, 24, 7, 24, 200, 24, 200, 7}) {
+    SCOPED_TRACE(n);
+    const auto v = list_of(n);
+    EXPECT_EQ(numbers(x, atoms_of(v)), direct(v));
+  }
+  // Without memory for the table the cosines are computed with the list.
+  host.fail_allocation(2);
+  EXPECT_EQ(numbers(x, atoms_of(list_of(24))), direct(list_of(24)));
+  EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(DctTest, SymbolsCountAsZero) {
