@@ -12,7 +12,7 @@ namespace fund = kiv::lists::fund;
 struct t_fund {
   t_object ob;
   t_object* splash;
-  double* histogram;  // fund::kSlots vote sums, rebuilt by every list
+  double* histogram;  // fund::kSlots vote sums, all 0 between lists
   double grid;
   double refscale;
   double freqmin;
@@ -108,6 +108,7 @@ void* fund_new(t_symbol*, t_int32 argc, t_atom* argv) {
     object_free(x);
     return nullptr;
   }
+  fund::clear(x->histogram);
   x->outlet = outlet_new(x, nullptr);
   kiv::process_box_args(x, argc, argv);
   return kiv::finish_new(&x->ob);

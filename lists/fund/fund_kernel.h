@@ -7,6 +7,8 @@
 #include <math.h>
 #include <stdint.h>
 
+#include <bit>
+
 namespace kiv::lists::fund {
 
 inline constexpr int kSlots = 508;    // MIDI pitches 0 to 126.75 in quarter semitones
@@ -76,11 +78,19 @@ inline double candidate(const Partial& p, int d, const Settings& s) {
   return round_to_grid(kReferencePitch + kPitchFactor * log((p.freq_hz / d) * s.refscale), s.grid);
 }
 
-// Votes the n partials (at most kMaxPairs are read) into histogram[kSlots]
-// and picks the winner; ties go to the lowest pitch.
-inline Estimate estimate(const Partial* partials, int n, const Settings& s, double* histogram) {
-  if (n > kMaxPairs) n = kMaxPairs;
+// The histogram between lists: every slot 0.
+inline void clear(double* histogram) {
   for (int slot = 0; slot < kSlots; ++slot) histogram[slot] = 0.0;
+}
+
+// Votes the n partials (at most kMaxPairs are read) into histogram[kSlots]
+// and picks the winner; ties go to the lowest pitch. The histogram holds 0
+// in every slot on entry and is left so: only the slots voted for are read
+// and cleared again.
+inline Estimate estimate(const Partial* partials, int n, const Settings& s, double* histogram) {
+  constexpr int kWords = (kSlots + 63) / 64;
+  uint64_t voted[kWords] = {};  // one bit per slot
+  if (n > kMaxPairs) n = kMaxPairs;
   for (int i = 0; i < n; ++i) {
     const Partial& p = partials[i];
     for (int d = 1; d <= kDivisors; ++d) {
@@ -89,14 +99,31 @@ inline Estimate estimate(const Partial* partials, int n, const Settings& s, doub
       const int32_t slot = truncate_int32(q * 4.0 + 0.5);
       if (slot < 0 || slot >= kSlots || !p.amplitude_is_number) continue;
       histogram[slot] += p.amplitude;
+      voted[slot / 64] |= uint64_t{1} << (slot % 64);
     }
   }
+  // The winner as a scan of all slots upward finds it (best −1, a slot
+  // replaces it only when strictly greater). Of the slots not voted for,
+  // all 0, only the lowest can take the lead: after it the best is at
+  // least 0. So the scan visits the slots voted for and that one.
+  int lowest_unvoted = kSlots;
+  for (int w = 0; w < kWords; ++w)
+    if (~voted[w] != 0) {
+      lowest_unvoted = w * 64 + std::countr_zero(~voted[w]);
+      break;
+    }
   double best = -1.0;
   int index = -1;
-  for (int slot = 0; slot < kSlots; ++slot) {
-    if (histogram[slot] > best) {
-      best = histogram[slot];
-      index = slot;
+  for (int w = 0; w < kWords; ++w) {
+    uint64_t visit = voted[w];
+    if (lowest_unvoted < kSlots && lowest_unvoted / 64 == w)
+      visit |= uint64_t{1} << (lowest_unvoted % 64);
+    for (; visit != 0; visit &= visit - 1) {
+      const int slot = w * 64 + std::countr_zero(visit);
+      if (histogram[slot] > best) {
+        best = histogram[slot];
+        index = slot;
+      }
     }
   }
   Estimate e;
@@ -106,6 +133,9 @@ inline Estimate estimate(const Partial* partials, int n, const Settings& s, doub
     e.pitch = pitch;
     e.amplitude = histogram[index];
   }
+  for (int w = 0; w < kWords; ++w)
+    for (uint64_t left = voted[w]; left != 0; left &= left - 1)
+      histogram[w * 64 + std::countr_zero(left)] = 0.0;
   return e;
 }
 

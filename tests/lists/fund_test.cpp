@@ -49,6 +49,9 @@ TEST_F(FundTest, VotesForTheSubharmonicsAndSendsTheWinner) {
       {"kiv.fund", "27.5 2", 2.0, 2.0},
       // A frequency that is not a number votes for pitch 0 with every divisor.
       {"kiv.fund", "foo 2", 0.0, 14.0},
+      // Votes below 0 lose to the lowest slot nobody voted for, which holds 0.
+      {"kiv.fund", "8.1758 -1", 0.25, 0.0},
+      {"kiv.fund @grid 0.25", "8.1758 -1 8.294 -1", 0.5, 0.0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.box) + " / " + c.list);
@@ -56,6 +59,24 @@ TEST_F(FundTest, VotesForTheSubharmonicsAndSendsTheWinner) {
     ASSERT_NE(x, nullptr);
     EXPECT_EQ(numbers(x, c.list), (std::vector<double>{c.pitch, c.amplitude}));
     host.destroy(x);
+  }
+}
+
+TEST_F(FundTest, EachListVotesAfresh) {
+  t_object* x = make("kiv.fund @freqmin 20 @freqmax 22050");
+  ASSERT_NE(x, nullptr);
+  const struct {
+    const char* list;
+    double pitch, amplitude;
+  } steps[] = {
+      {"220 1 440 1 660 1 880 1", 57.0, 4.0},
+      {"440 1", 35.0, 1.0},  // pitch 57 keeps none of its four votes
+      {"8.1758 -1", 35.0, 0.0},
+      {"262 2", 26.0, 2.0},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.list);
+    EXPECT_EQ(numbers(x, s.list), (std::vector<double>{s.pitch, s.amplitude}));
   }
 }
 
