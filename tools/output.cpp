@@ -32,9 +32,8 @@ std::atomic<pid_t> g_workers[kMaxWorkers];
 
 // The signals that end the program and can be caught. A closed pipe is
 // not among them: it is ignored, so that writing to it is an error.
-constexpr int kTerminating[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1,
-                                SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-                                SIGXFSZ,   SIGIO,   SIGPWR};
+constexpr int kTerminating[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR};
 
 sigset_t terminating_set() {
   sigset_t set;
@@ -257,6 +256,7 @@ std::unique_ptr<Output> Output::to_file(const std::filesystem::path& path, bool 
   out->pending_ = std::make_unique<PendingFile>(path, force);
   out->stream_ = ::fdopen(out->pending_->take_fd(), "w");
   if (!out->stream_) throw Failure(kCantCreate, out->name_ + ": cannot be created: " + why());
+  out->use_buffer();
   return out;
 }
 
@@ -264,7 +264,25 @@ std::unique_ptr<Output> Output::to_stdout() {
   std::unique_ptr<Output> out(new Output());
   out->name_ = "standard output";
   out->stream_ = stdout;
+  if (!::isatty(STDOUT_FILENO)) out->use_buffer();
   return out;
+}
+
+// glibc's setvbuf keeps its own 4 KiB buffer when given none: the buffer is
+// ours. Standard output gets one for the process, before anything is
+// written to it, and keeps it.
+void Output::use_buffer() {
+  if (stream_ == stdout) {
+    static char* const stdout_buffer = [] {
+      char* b = new char[kOutputBuffer];
+      std::setvbuf(stdout, b, _IOFBF, kOutputBuffer);
+      return b;
+    }();
+    (void)stdout_buffer;
+    return;
+  }
+  buffer_.reset(new char[kOutputBuffer]);
+  std::setvbuf(stream_, buffer_.get(), _IOFBF, kOutputBuffer);
 }
 
 std::FILE* Output::scratch() const {

@@ -6,10 +6,10 @@
 // a closed pipe included.
 #pragma once
 
+#include <sys/types.h>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <sys/types.h>
 #include <string>
 #include <string_view>
 
@@ -66,6 +66,10 @@ class PendingFile {
 };
 
 // A text output: a file (through a PendingFile) or standard output.
+// Both are written through a buffer of kOutputBuffer bytes (standard output
+// only when it is not a terminal, which keeps its line buffering).
+inline constexpr std::size_t kOutputBuffer = std::size_t{1} << 20;
+
 class Output {
  public:
   static std::unique_ptr<Output> to_file(const std::filesystem::path& path, bool force);
@@ -84,8 +88,10 @@ class Output {
 
  private:
   Output() = default;
+  void use_buffer();
   void fail();
   std::string name_;
+  std::unique_ptr<char[]> buffer_;  // the stream's buffer, kOutputBuffer bytes
   std::FILE* stream_ = nullptr;
   std::unique_ptr<PendingFile> pending_;
 };
