@@ -19,6 +19,7 @@ struct DspChain::Impl {
     std::vector<bool> connected;
     std::vector<short> counts;
     std::vector<std::vector<double>> ins, outs;
+    std::vector<const double*> shared;  // per inlet: the caller's vector it reads, or null
     std::vector<double*> in_ptrs, out_ptrs;
     t_perfroutine64 routine = nullptr;
     std::int32_t flags = 0;
@@ -38,6 +39,14 @@ struct DspChain::Impl {
 namespace {
 
 using Impl = kiv::host::DspChain::Impl;
+
+// The vectors a routine is handed: an inlet's own, or the caller's it shares.
+// Routines read their inlets and never write them.
+void refresh_pointers(Impl::Entry& e) {
+  for (std::size_t i = 0; i < e.ins.size(); ++i)
+    e.in_ptrs[i] = e.shared[i] ? const_cast<double*>(e.shared[i]) : e.ins[i].data();
+  for (std::size_t i = 0; i < e.outs.size(); ++i) e.out_ptrs[i] = e.outs[i].data();
+}
 
 struct HostChainObject {
   t_object ob;
@@ -155,17 +164,21 @@ int DspChain::add(t_object* object, std::vector<bool> connected) {
     e.counts[static_cast<std::size_t>(i)] = connected[static_cast<std::size_t>(i)] ? 1 : 0;
   const auto cap = static_cast<std::size_t>(impl_->capacity);
   e.ins.assign(static_cast<std::size_t>(inlets), std::vector<double>(cap, 0.0));
+  e.shared.assign(static_cast<std::size_t>(inlets), nullptr);
   e.outs.assign(static_cast<std::size_t>(outlets), std::vector<double>(cap, 0.0));
   impl_->entries.push_back(std::move(e));
   auto& back = impl_->entries.back();
-  for (auto& v : back.ins) back.in_ptrs.push_back(v.data());
-  for (auto& v : back.outs) back.out_ptrs.push_back(v.data());
+  back.in_ptrs.resize(back.ins.size());
+  back.out_ptrs.resize(back.outs.size());
   // Entries moved when the vector grew: refresh every pointer table.
-  for (auto& entry : impl_->entries) {
-    for (std::size_t i = 0; i < entry.ins.size(); ++i) entry.in_ptrs[i] = entry.ins[i].data();
-    for (std::size_t i = 0; i < entry.outs.size(); ++i) entry.out_ptrs[i] = entry.outs[i].data();
-  }
+  for (auto& entry : impl_->entries) refresh_pointers(entry);
   return static_cast<int>(impl_->entries.size()) - 1;
+}
+
+void DspChain::share_input(int index, int inlet, const double* values) {
+  Impl::Entry& e = impl_->entries.at(static_cast<std::size_t>(index));
+  e.shared.at(static_cast<std::size_t>(inlet)) = values;
+  refresh_pointers(e);
 }
 
 void DspChain::start() {

@@ -116,7 +116,13 @@ class DspChain {
   bool running() const;
 
   std::int32_t capacity() const;
+  // The vector an inlet reads, unless it shares one of the caller's.
   std::span<double> input(int index, int inlet);
+  // Makes an inlet read the caller's vector in place of its own, as objects
+  // fed by one signal share its vector: it must hold the n values of every
+  // frame run and outlive the chain's use of it. Objects never write their
+  // inlets.
+  void share_input(int index, int inlet, const double* values);
   std::span<const double> output(int index, int outlet);
   int signal_inlets(int index) const;
   int signal_outlets(int index) const;

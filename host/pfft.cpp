@@ -136,7 +136,14 @@ Pfft::~Pfft() = default;
 int Pfft::add(t_object* object, SpectralInput input) {
   const bool both = input == SpectralInput::kRealImag;
   const int index = chain_.add(object, {true, both});
-  inner_.push_back(Inner{index, input});
+  // Every object reads the container's spectrum where it is kept.
+  if (both) {
+    chain_.share_input(index, 0, re_.data());
+    if (chain_.signal_inlets(index) > 1) chain_.share_input(index, 1, im_.data());
+  } else {
+    chain_.share_input(index, 0, magnitude_.data());
+    magnitudes_read_ = true;
+  }
   return index;
 }
 
@@ -174,24 +181,12 @@ std::int64_t Pfft::run_frame() {
   fftw_execute(transform_->plan);
   const fftw_complex* out = transform_->out;
   for (std::int32_t k = 0; k < bins; ++k) {
-    const double re = out[k][0];
-    const double im = out[k][1];
-    re_[static_cast<std::size_t>(k)] = re;
-    im_[static_cast<std::size_t>(k)] = im;
-    magnitude_[static_cast<std::size_t>(k)] = std::sqrt(re * re + im * im);
+    re_[static_cast<std::size_t>(k)] = out[k][0];
+    im_[static_cast<std::size_t>(k)] = out[k][1];
   }
-  for (const Inner& inner : inner_) {
-    auto left = chain_.input(inner.index, 0);
-    if (inner.input == SpectralInput::kRealImag) {
-      std::copy(re_.begin(), re_.end(), left.begin());
-      if (chain_.signal_inlets(inner.index) > 1) {
-        auto right = chain_.input(inner.index, 1);
-        std::copy(im_.begin(), im_.end(), right.begin());
-      }
-    } else {
-      std::copy(magnitude_.begin(), magnitude_.end(), left.begin());
-    }
-  }
+  if (magnitudes_read_)
+    for (std::size_t k = 0; k < static_cast<std::size_t>(bins); ++k)
+      magnitude_[k] = std::sqrt(re_[k] * re_[k] + im_[k] * im_[k]);
   chain_.tick(bins);
 
   // Move on by one hop: the window now starts hop samples later.

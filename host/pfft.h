@@ -116,21 +116,19 @@ class Pfft {
 
  private:
   struct Transform;
-  struct Inner {
-    int index;
-    SpectralInput input;
-  };
 
   Options options_;
   Container container_;
   DspChain chain_;
-  std::vector<Inner> inner_;
   std::vector<double> window_;
   std::vector<double> pending_;  // the current window's samples, oldest first
   std::int32_t filled_ = 0;      // samples of input in pending_
   bool ended_ = false;
   std::int64_t next_frame_ = 0;
+  // The spectrum of the last frame, read by the inner objects where it is
+  // kept; the magnitudes only when an object takes them.
   std::vector<double> re_, im_, magnitude_;
+  bool magnitudes_read_ = false;
   std::unique_ptr<Transform> transform_;
 };
 

@@ -154,6 +154,36 @@ TEST_F(PfftTest, AmplitudeInputFeedsMagnitudesToTheLeftInletAlone) {
   EXPECT_EQ(pfft.frames_done(), 1);
 }
 
+TEST_F(PfftTest, ObjectsOfBothInputModesReadOneSpectrum) {
+  const std::int32_t n = 8;
+  Pfft pfft({n, n, 8.0, Window::kRect});
+  t_object* reim = host.create("kiv.energy~", &pfft.container());
+  t_object* amp = host.create("kiv.ampstats~", &pfft.container());
+  t_object* reim2 = host.create("kiv.energy~", &pfft.container());
+  if (!amp) GTEST_SKIP() << "waits for kiv.ampstats~";
+  const int e1 = pfft.add(reim, SpectralInput::kRealImag);
+  const int s = pfft.add(amp, SpectralInput::kAmplitude);
+  const int e2 = pfft.add(reim2, SpectralInput::kRealImag);
+  pfft.start();
+  // x[j] = cos(2πj/8) + 0.5 sin(4πj/8) under the rectangular window: bin 1
+  // is 4 (real), bin 2 is −2i, the others 0 up to rounding.
+  std::vector<double> x(n);
+  for (std::int32_t j = 0; j < n; ++j)
+    x[j] =
+        std::cos(2.0 * std::numbers::pi * j / n) + 0.5 * std::sin(4.0 * std::numbers::pi * j / n);
+  pfft.process(x, [&](std::int64_t, double) {
+    for (int e : {e1, e2}) {
+      const auto power = pfft.chain().output(e, 0);
+      EXPECT_NEAR(power[1], 16.0, 1e-12);
+      EXPECT_NEAR(power[2], 4.0, 1e-12);
+    }
+    EXPECT_NEAR(pfft.chain().output(s, 2)[0], 4.0, 1e-12);  // maximum magnitude
+    EXPECT_NEAR(pfft.chain().output(s, 3)[0], 6.0, 1e-12);  // sum of the magnitudes
+  });
+  pfft.finish([&](std::int64_t, double) {});
+  EXPECT_EQ(pfft.frames_done(), 1);
+}
+
 TEST_F(PfftTest, ObjectsReadTheContainersSizes) {
   Pfft pfft({32, 8, 44100.0, Window::kHann});
   t_object* rolloff = host.create("kiv.rolloff~ @rolloff 0.5", &pfft.container());
