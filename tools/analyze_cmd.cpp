@@ -25,6 +25,7 @@
 #include "plot.h"
 #include "progress.h"
 #include "table.h"
+#include "text.h"
 
 namespace kiv::tool {
 
@@ -34,8 +35,6 @@ namespace fs = std::filesystem;
 
 using Job = AnalyzeJob;
 using Context = AnalyzeContext;
-
-void say(const std::string& text) { std::fprintf(stderr, "kiv: %s\n", text.c_str()); }
 
 std::string lower_extension(const fs::path& p) {
   std::string e = p.extension().string();

@@ -11,6 +11,7 @@
 #include "output.h"
 #include "package.h"
 #include "stdin_lines.h"
+#include "text.h"
 
 namespace kiv::tool {
 
@@ -117,10 +118,10 @@ std::vector<host::ConsoleLine> FrameRunner::take_console() {
 
 int run_frames(const FramesOptions& o) {
   FrameRunner runner(o);
-  for (const auto& note : runner.notes()) std::fprintf(stderr, "kiv: note: %s\n", note.c_str());
+  for (const auto& note : runner.notes()) say("note: " + note);
   const auto echo_console = [&runner] {
     for (const auto& l : runner.take_console())
-      std::fprintf(stderr, "%s\n", host::console_text(l).c_str());
+      std::fprintf(stderr, "%s\n", escape_controls(host::console_text(l)).c_str());
   };
   echo_console();
 

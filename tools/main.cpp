@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "failure.h"
 #include "output.h"
+#include "text.h"
 
 namespace kiv::tool {
 
@@ -202,8 +203,8 @@ int run(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "kiv: %s\nRun kiv --help, or kiv COMMAND --help, for the options.\n",
-                 e.what());
+    kiv::tool::say(e.what());
+    std::fprintf(stderr, "Run kiv --help, or kiv COMMAND --help, for the options.\n");
     return kUsage;
   }
   if (atoms && !send->parsed())
@@ -237,10 +238,10 @@ int main(int argc, char** argv) {
   try {
     return kiv::tool::run(argc, argv);
   } catch (const kiv::tool::Failure& f) {
-    std::fprintf(stderr, "kiv: %s\n", f.what());
+    kiv::tool::say(f.what());
     return f.code();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "kiv: %s\n", e.what());
+    kiv::tool::say(e.what());
     return kiv::tool::kIoError;
   }
 }

@@ -13,6 +13,7 @@
 
 #include "failure.h"
 #include "output.h"
+#include "text.h"
 
 namespace kiv::tool {
 
@@ -192,7 +193,8 @@ std::vector<double> Plot::Series::means() const {
   return m;
 }
 
-Plot::Plot(Geometry geometry, std::string title) : geometry_(geometry), title_(std::move(title)) {
+Plot::Plot(Geometry geometry, std::string title)
+    : geometry_(geometry), title_(valid_utf8(title)) {  // the text libraries take UTF-8 only
   const std::int32_t bins = geometry.fft_size / 2;
   const std::int32_t usable = std::max(bins - 1, 1);  // bin 0 has no place on a log axis
   bin_group_ = static_cast<std::int32_t>((usable + kMaxRows - 1) / kMaxRows);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "text.h"
+
 namespace kiv::tool {
 
 namespace {
@@ -15,7 +17,7 @@ constexpr int kWidth = 30;
 
 Progress::Progress(std::int64_t total, std::string label, bool enabled)
     : total_(std::max<std::int64_t>(total, 1)),
-      label_(std::move(label)),
+      label_(escape_controls(label)),
       enabled_(enabled && ::isatty(STDERR_FILENO)),
       start_(std::chrono::steady_clock::now()),
       last_(start_) {}

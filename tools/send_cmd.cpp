@@ -10,6 +10,7 @@
 #include "output.h"
 #include "package.h"
 #include "stdin_lines.h"
+#include "text.h"
 
 namespace kiv::tool {
 
@@ -69,7 +70,7 @@ std::vector<host::ConsoleLine> SendRunner::take_console() {
 
 int run_send(const SendOptions& o) {
   SendRunner runner(o);
-  for (const auto& note : runner.notes()) std::fprintf(stderr, "kiv: note: %s\n", note.c_str());
+  for (const auto& note : runner.notes()) say("note: " + note);
   auto out = Output::to_stdout();
 
   std::string line;
@@ -86,7 +87,7 @@ int run_send(const SendOptions& o) {
       out->write(line);
     }
     for (const auto& l : runner.take_console())
-      std::fprintf(stderr, "%s\n", host::console_text(l).c_str());
+      std::fprintf(stderr, "%s\n", escape_controls(host::console_text(l)).c_str());
     if (!delivered) throw Failure(kBadData, where + "the list was not delivered");
   };
 

@@ -86,7 +86,8 @@ class JsonWriter final : public TableWriter {
     for (std::size_t c = 0; c < columns_.size(); ++c) {
       text.clear();
       text += c ? ",\n    " : "\n    ";
-      text += nlohmann::json(columns_[c]).dump();
+      text += nlohmann::json(columns_[c]).dump(-1, ' ', false,
+                                               nlohmann::json::error_handler_t::replace);
       text += ": [";
       bool first = true;
       for (const Chunk& chunk : chunks_) {
@@ -175,7 +176,8 @@ std::string metadata_json(const Metadata& metadata) {
   meta["time"] = kTimeConvention;
   meta["missing"] = "null: the object sent nothing for that frame";
   meta["version"] = metadata.version;
-  return meta.dump(2);
+  // Names are bytes on Linux: what is not UTF-8 is written as U+FFFD.
+  return meta.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::unique_ptr<TableWriter> make_csv_writer(Output& out) {

@@ -171,3 +171,67 @@ TEST(KivInput, UnreadableStandardInputIsAnIoError) {
 
 }  // namespace
 }  // namespace kiv::test
+
+namespace kiv::test {
+namespace {
+
+TEST(KivNames, NamesThatAreNotUtf8AreWrittenWithTheBadBytesReplaced) {
+  TempDir dir;
+  const std::string name = "bad\xff\xfe.wav";
+  write_sound(dir / name, busy_signal(0.5), 1, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  struct Case {
+    const char* what;
+    std::vector<std::string> extra;
+  } cases[] = {
+      {"JSON table", {"-o", (dir / "t.json").string()}},
+      {"JSON table and picture", {"-o", (dir / "t.json").string(), "--plot", (dir / "p.png").string()}},
+      {"box text of -x", {"-o", (dir / "t.json").string(), "-x", "kiv.spread~ \xfe"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"analyze", "-q", "--force", (dir / name).string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const Outcome r = run_kiv(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json j;
+    ASSERT_NO_THROW(j = nlohmann::json::parse(read_file(dir / "t.json")));
+    EXPECT_EQ(j["metadata"]["file"], (dir / "bad\xEF\xBF\xBD\xEF\xBF\xBD.wav").string());
+    for (const auto& o : j["metadata"]["objects"])
+      EXPECT_EQ(o.get<std::string>().find('\xfe'), std::string::npos);
+  }
+  EXPECT_GT(fs::file_size(dir / "p.png"), 0u);
+}
+
+TEST(KivNames, ControlCharactersInNamesAreEscapedInMessages) {
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string name;
+    const char* shown;  // how the name appears in the message
+  } cases[] = {
+      {"escape sequence", "x\x1b[31mRED.wav", "x\\x1b[31mRED.wav"},
+      {"line break", "two\nlines.wav", "two\\x0alines.wav"},
+      {"carriage return and bell", "a\r\x07.wav", "a\\x0d\\x07.wav"},
+      {"C1 control sequence introducer", "c\xc2\x9b" "1m.wav", "c\\u009b1m.wav"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A missing input, and an output that exists already.
+    const Outcome r = run_kiv({"analyze", "-q", (dir / c.name).string()});
+    EXPECT_EQ(r.code, 66) << r.err;
+    std::ofstream(dir / c.name) << "kept\n";
+    const Outcome taken = run_kiv({"analyze", "-q", "-o", (dir / c.name).string()});
+    EXPECT_EQ(taken.code, 73) << taken.err;
+    fs::remove(dir / c.name);
+    for (const Outcome* o : {&r, &taken}) {
+      ASSERT_EQ(o->err_lines().size(), 1u) << o->err;
+      EXPECT_NE(o->err.find(c.shown), std::string::npos) << o->err;
+      for (const char ch : o->err)
+        EXPECT_FALSE((ch >= 0 && ch < 0x20 && ch != '\n') || ch == 0x7f) << o->err;
+      EXPECT_EQ(o->err.find("\xc2\x9b"), std::string::npos);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kiv::test
