@@ -84,6 +84,7 @@ struct Analysis::Node {
   const ClassEntry* entry = nullptr;
   Role role = Role::kFrameValue;
   t_object* object = nullptr;
+  host::Pfft* pfft = nullptr;  // the container of a signal object
   int chain_index = -1;
   std::size_t first_column = 0;
   std::size_t width = 0;
@@ -97,11 +98,12 @@ struct Analysis::Node {
 };
 
 std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings) {
-  const auto window = host::make_window(settings.window, settings.fft_size);
-  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / settings.fft_size;
+  const std::int32_t n = settings.pitch_fft_size;  // the peaks' container
+  const auto window = host::make_window(settings.window, n);
+  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / n;
   // Height of the spectral peak of a sinusoid of the given amplitude: the
   // magnitude a·N·gain/2, or its square, the power, for real/imaginary input.
-  const double magnitude = kPeakFloorAmplitude * settings.fft_size * gain / 2.0;
+  const double magnitude = kPeakFloorAmplitude * n * gain / 2.0;
   const double threshold =
       settings.input == host::SpectralInput::kRealImag ? magnitude * magnitude : magnitude;
   return {
@@ -132,9 +134,20 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
       settings_(settings),
       pitch_slope_frames_(static_cast<std::size_t>(
           std::max(3.0, std::round(kPitchSlopeSeconds * sample_rate / settings.hop_size())))) {
+  const std::int32_t hop = settings.hop_size();
   try {
     pfft_ = std::make_unique<host::Pfft>(
-        host::Pfft::Options{settings.fft_size, settings.hop_size(), sample_rate, settings.window});
+        host::Pfft::Options{settings.fft_size, hop, sample_rate, settings.window});
+    if (settings.pitch_container()) {
+      // A hop longer than the pitch window: each frame takes a whole window
+      // and the samples between two windows are passed over.
+      const std::int32_t p = settings.pitch_fft_size;
+      pitch_pfft_ = std::make_unique<host::Pfft>(
+          host::Pfft::Options{p, std::min(hop, p), sample_rate, settings.window});
+      pitch_skip_ = hop - std::min(hop, p);
+      pitch_next_ = (settings.fft_size - p) / 2;
+      zeros_.assign(static_cast<std::size_t>(p), 0.0);
+    }
   } catch (const std::invalid_argument& e) {
     throw Failure(kUsage, e.what());
   }
@@ -145,9 +158,13 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
     node->entry = &class_of_box(spec.box);
     node->role = role_of(*node->entry);
     const bool signal = node->entry->kind == ClassKind::kSignal;
-    node->object =
-        make_object(host_, spec.box, signal ? &pfft_->container() : nullptr, spec.messages, notes);
-    if (signal) node->chain_index = pfft_->add(node->object, settings.input);
+    if (signal)
+      node->pfft = pitch_pfft_ && node->entry->name == std::string_view("kiv.freqpeak~")
+                       ? pitch_pfft_.get()
+                       : pfft_.get();
+    node->object = make_object(host_, spec.box, signal ? &node->pfft->container() : nullptr,
+                               spec.messages, notes);
+    if (signal) node->chain_index = node->pfft->add(node->object, settings.input);
     Node* raw = node.get();
     host_.set_sink(node->object,
                    [raw](t_object*, const host::Message& m) { raw->inbox.push_back(m); });
@@ -169,7 +186,7 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
     std::vector<std::string> subs;  // column suffixes; empty: one column named by the base
     switch (node->role) {
       case Role::kFrameValue: {
-        const int outlets = pfft_->chain().signal_outlets(node->chain_index);
+        const int outlets = node->pfft->chain().signal_outlets(node->chain_index);
         if (node->entry->name == "kiv.ampstats~" && outlets == 4)
           subs = {"min", "mean", "max", "sum"};
         else if (outlets != 1)
@@ -225,10 +242,12 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
   present_.assign(columns_.size(), 0);
   host_.clear_console();
   pfft_->start();
+  if (pitch_pfft_) pitch_pfft_->start();
   note_console();
 }
 
 Analysis::~Analysis() {
+  if (pitch_pfft_) pitch_pfft_->stop();
   pfft_->stop();
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     host_.set_sink((*it)->object, nullptr);
@@ -240,6 +259,35 @@ std::int64_t Analysis::frame_count(std::int64_t samples) const {
   return host::Pfft::frame_count(samples, settings_.hop_size());
 }
 
+bool Analysis::feed_both() {
+  const auto end = audio_start_ + static_cast<std::int64_t>(audio_.size());
+  const auto kept = [&](std::int64_t from) {
+    return std::span<const double>(audio_).subspan(static_cast<std::size_t>(from - audio_start_));
+  };
+  if (main_next_ < end) main_next_ += static_cast<std::int64_t>(pfft_->feed(kept(main_next_)));
+  if (input_ended_ && main_next_ == end) pfft_->end_of_input();
+  if (!pfft_->frame_ready()) return false;
+  while (!pitch_pfft_->frame_ready()) {
+    std::span<const double> from(zeros_);
+    if (pitch_next_ < 0)
+      from =
+          from.first(static_cast<std::size_t>(std::min<std::int64_t>(-pitch_next_, from.size())));
+    else if (pitch_next_ < end)
+      from = kept(pitch_next_);
+    else if (!input_ended_)
+      return false;  // waits for more input
+    pitch_next_ += static_cast<std::int64_t>(pitch_pfft_->feed(from));
+  }
+  return true;
+}
+
+void Analysis::drop_taken_input() {
+  const std::int64_t taken = std::clamp(std::min(main_next_, pitch_next_), audio_start_,
+                                        audio_start_ + static_cast<std::int64_t>(audio_.size()));
+  audio_.erase(audio_.begin(), audio_.begin() + (taken - audio_start_));
+  audio_start_ = taken;
+}
+
 void Analysis::collect(std::int64_t index, double time) {
   std::fill(present_.begin(), present_.end(), 0);
   values_[0] = static_cast<double>(index);
@@ -248,7 +296,6 @@ void Analysis::collect(std::int64_t index, double time) {
   view_ = FrameView{};
   // The list objects send from the scheduler.
   host_.run_clocks();
-  host::DspChain& chain = pfft_->chain();
   const auto bins = static_cast<std::size_t>(pfft_->bins());
   const auto set = [&](const Node& node, std::size_t k, double v) {
     if (k >= node.width) return;
@@ -260,16 +307,16 @@ void Analysis::collect(std::int64_t index, double time) {
     node->list.clear();
     switch (node->role) {
       case Role::kFrameValue:
-        if (chain.has_routine(node->chain_index)) {
+        if (node->pfft->chain().has_routine(node->chain_index)) {
           node->sent = true;
           for (std::size_t k = 0; k < node->width; ++k)
-            set(*node, k, chain.output(node->chain_index, static_cast<int>(k))[0]);
+            set(*node, k, node->pfft->chain().output(node->chain_index, static_cast<int>(k))[0]);
         }
         break;
       case Role::kSpectrum:
-        if (chain.has_routine(node->chain_index)) {
+        if (node->pfft->chain().has_routine(node->chain_index)) {
           node->sent = true;
-          const auto out = chain.output(node->chain_index, 0).first(bins);
+          const auto out = node->pfft->chain().output(node->chain_index, 0).first(bins);
           if (view_.spectrum.empty()) view_.spectrum = out;
           for (std::size_t k = 0; k < node->width; ++k) set(*node, k, out[k]);
         }

@@ -27,17 +27,22 @@ struct ObjectSpec {
 
 struct AnalysisSettings {
   std::int32_t fft_size = 1024;
+  // Every kiv.freqpeak~ runs in a container of its own FFT size, with the
+  // same hop and frames centred on the same times; at fft_size, one
+  // container holds them all.
+  std::int32_t pitch_fft_size = 4096;
   std::int32_t overlap = 4;
   host::Window window = host::Window::kHann;
   host::SpectralInput input = host::SpectralInput::kRealImag;
   bool spectrum = false;  // write the per-bin power of kiv.energy~
   std::vector<ObjectSpec> objects;
   std::int32_t hop_size() const { return fft_size / overlap; }
+  bool pitch_container() const { return pitch_fft_size != fft_size; }
 };
 
 // The default set: every object of the collection, in table order, with the
 // message objects' settings chosen for recordings of instruments (see the
-// README). The peak threshold follows the FFT size and the window.
+// README). The peak threshold follows the peaks' FFT size and the window.
 std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings);
 
 // The class whose lists a message object takes in the analysis (kiv.fund
@@ -70,17 +75,23 @@ class Analysis {
   // view) is called once per frame.
   template <class OnRow>
   void process(std::span<const double> block, OnRow&& on_row) {
-    pfft_->process(block, [&](std::int64_t i, double time) {
+    const auto row = [&](std::int64_t i, double time) {
       collect(i, time);
       on_row(std::span<const double>(values_), std::span<const std::uint8_t>(present_), view_);
-    });
+    };
+    if (!pitch_pfft_) return pfft_->process(block, row);
+    audio_.insert(audio_.end(), block.begin(), block.end());
+    run_both(row);
   }
   template <class OnRow>
   void finish(OnRow&& on_row) {
-    pfft_->finish([&](std::int64_t i, double time) {
+    const auto row = [&](std::int64_t i, double time) {
       collect(i, time);
       on_row(std::span<const double>(values_), std::span<const std::uint8_t>(present_), view_);
-    });
+    };
+    if (!pitch_pfft_) return pfft_->finish(row);
+    input_ended_ = true;
+    run_both(row);
   }
 
   // What the objects posted while running, each distinct line once, with
@@ -89,6 +100,20 @@ class Analysis {
 
  private:
   struct Node;
+  // With a pitch container: runs frame i of both containers together while
+  // the input kept allows, then lets go of the samples both have taken.
+  template <class Row>
+  void run_both(Row&& row) {
+    while (feed_both()) {
+      const std::int64_t i = pfft_->run_frame();
+      pitch_pfft_->run_frame();
+      pitch_next_ += pitch_skip_;
+      row(i, pfft_->frame_time(i));
+    }
+    drop_taken_input();
+  }
+  bool feed_both();
+  void drop_taken_input();
   void collect(std::int64_t index, double time);
   void feed_message_objects();
   void note_console();
@@ -97,6 +122,18 @@ class Analysis {
   AnalysisSettings settings_;
   std::size_t pitch_slope_frames_;  // how many recent pitches kiv.slope takes
   std::unique_ptr<host::Pfft> pfft_;
+  // The pitch container, or null when the peaks run in pfft_. Its frame i
+  // covers the input from pitch_next_ as it was before that frame, which
+  // starts at (N − P) / 2 (zeros before the input and after its end), so
+  // that both frames i are centred on the same sample.
+  std::unique_ptr<host::Pfft> pitch_pfft_;
+  std::vector<double> audio_;     // the input not yet taken by both containers
+  std::int64_t audio_start_ = 0;  // input position of audio_[0]
+  std::int64_t main_next_ = 0;    // next input position pfft_ takes
+  std::int64_t pitch_next_ = 0;   // next input position pitch_pfft_ takes
+  std::int64_t pitch_skip_ = 0;   // input passed over between pitch frames (hop > P)
+  bool input_ended_ = false;
+  std::vector<double> zeros_;  // padding for the pitch container
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;
   std::vector<double> values_;

@@ -187,10 +187,14 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
 // The settings of one analysis, checked in the order the options are
 // described.
 void check_settings(const AnalyzeOptions& o) {
+  const auto check_size = [](const char* option, std::int32_t size) {
+    if (size < 16 || size > 65536 || (size & (size - 1)) != 0)
+      throw Failure(kUsage, option + (" " + std::to_string(size)) +
+                                ": the FFT size must be a power of two from 16 to 65536");
+  };
   const std::int32_t n = o.fft_size;
-  if (n < 16 || n > 65536 || (n & (n - 1)) != 0)
-    throw Failure(kUsage, "--fft " + std::to_string(n) +
-                              ": the FFT size must be a power of two from 16 to 65536");
+  check_size("--fft", n);
+  check_size("--pitch-fft", o.pitch_fft_size);
   if (o.overlap < 1)
     throw Failure(kUsage,
                   "--overlap " + std::to_string(o.overlap) + ": the overlap must be 1 or more");
@@ -213,6 +217,7 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   Context ctx;
   ctx.package = find_package(o.package);
   ctx.settings.fft_size = o.fft_size;
+  ctx.settings.pitch_fft_size = o.pitch_fft_size;
   ctx.settings.overlap = o.overlap;
   ctx.settings.window = *host::window_from_name(o.window);
   ctx.settings.input =
@@ -244,12 +249,12 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   return ctx;
 }
 
-Metadata table_metadata(const AudioSource& source, const AnalyzeContext& ctx,
-                        std::int64_t frames) {
+Metadata table_metadata(const AudioSource& source, const AnalyzeContext& ctx, std::int64_t frames) {
   Metadata meta;
   meta.file = source.description();
   meta.sample_rate = source.sample_rate();
   meta.fft_size = ctx.settings.fft_size;
+  meta.pitch_fft_size = ctx.settings.pitch_fft_size;
   meta.hop_size = ctx.settings.hop_size();
   meta.window = host::window_name(ctx.settings.window);
   meta.channel = ctx.channel ? std::to_string(*ctx.channel) : "mix";
@@ -286,8 +291,8 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   std::unique_ptr<TableWriter> writer;
   if (!job.format.empty()) {
     out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
-    writer = job.format == "json" ? make_json_writer(*out, outcome.metadata)
-                                  : make_csv_writer(*out);
+    writer =
+        job.format == "json" ? make_json_writer(*out, outcome.metadata) : make_csv_writer(*out);
     writer->begin(analysis.columns());
   }
 
@@ -295,8 +300,11 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   if (job.plot)
     plot.emplace(Plot::Geometry{ctx.settings.fft_size, ctx.settings.hop_size(),
                                 source.sample_rate(), ctx.settings.window},
-                 job.name + "  (FFT " + std::to_string(ctx.settings.fft_size) + ", hop " +
-                     std::to_string(ctx.settings.hop_size()) + ", " +
+                 job.name + "  (FFT " + std::to_string(ctx.settings.fft_size) +
+                     (ctx.settings.pitch_container()
+                          ? ", peaks " + std::to_string(ctx.settings.pitch_fft_size)
+                          : std::string()) +
+                     ", hop " + std::to_string(ctx.settings.hop_size()) + ", " +
                      host::window_name(ctx.settings.window) + ", " +
                      number_text(source.sample_rate()) + " Hz)");
 

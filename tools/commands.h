@@ -23,6 +23,7 @@ struct AnalyzeOptions {
   std::string format;              // "csv", "json" or empty (from the output's extension)
   std::string plot;                // FILE.png, FILE.svg, or "png"/"svg" for one per input
   std::int32_t fft_size = 1024;
+  std::int32_t pitch_fft_size = 4096;
   std::int32_t overlap = 4;
   std::string window = "hann";
   std::string input = "reim";

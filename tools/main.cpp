@@ -25,6 +25,9 @@ Examples:
   kiv analyze voice.wav -x kiv.flatness~ -m "freq 100 400 1600 6400"
 
 Without -x every object of the collection runs (see README for the columns).
+Every kiv.freqpeak~ runs on frames of --pitch-fft samples (default 4096),
+centred on the times of the --fft frames: the peak columns and the fund,
+virtfund, peak_decrease and pitch_slope taken from them come from those.
 Exit codes: 0 success, 64 usage, 65 bad data, 66 input missing or unreadable,
 73 output cannot be created, 74 I/O error.)";
 
@@ -113,6 +116,12 @@ int run(int argc, char** argv) {
                    "csv or json (default: from the output's extension; CSV on stdout)")
       ->check(CLI::IsMember({"csv", "json"}));
   analyze->add_option("--fft", ao.fft_size, "FFT size, a power of two from 16 to 65536")
+      ->capture_default_str();
+  analyze
+      ->add_option("--pitch-fft", ao.pitch_fft_size,
+                   "FFT size of every kiv.freqpeak~ (the peak columns and the pitches taken from "
+                   "them), same hop, frames centred on the same times; equal to --fft: one "
+                   "container")
       ->capture_default_str();
   analyze->add_option("--overlap", ao.overlap, "Overlap factor K: hop = FFT size / K")
       ->capture_default_str();

@@ -166,6 +166,7 @@ std::string metadata_json(const Metadata& metadata) {
   meta["file"] = metadata.file;
   meta["sample_rate"] = metadata.sample_rate;
   meta["fft_size"] = metadata.fft_size;
+  meta["pitch_fft_size"] = metadata.pitch_fft_size;
   meta["hop_size"] = metadata.hop_size;
   meta["overlap"] = metadata.fft_size / metadata.hop_size;
   meta["window"] = metadata.window;

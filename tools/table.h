@@ -16,6 +16,7 @@ struct Metadata {
   std::string file;
   double sample_rate = 0.0;
   std::int32_t fft_size = 0;
+  std::int32_t pitch_fft_size = 0;  // the peaks' container
   std::int32_t hop_size = 0;
   std::string window;
   std::string channel;  // "mix" or the channel number
