@@ -187,3 +187,37 @@ def test_remarks_are_logged(sounds, caplog):
     line = "warning: array: 3 samples are NaN or infinite; they were analysed as they are"
     assert result.messages == [line]
     assert line in caplog.messages
+
+
+def test_the_gil_is_let_go_while_the_frames_run():
+    # With a long switch interval a thread that keeps the GIL runs to its
+    # end before the main thread gets it back; the main thread's short
+    # sleeps hand it back at once. So the main thread counts only while the
+    # analysis runs without the GIL.
+    import sys
+    import time
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(30.0)
+    try:
+        t = threading.Thread(target=kd.analyze, kwargs={"spectrum": True})
+        count = 0
+        t.start()
+        while t.is_alive():
+            count += 1
+            time.sleep(0.001)
+        t.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert count > 10
+
+
+def test_kiv_package_is_honoured_and_package_wins_over_it(monkeypatch, tmp_path):
+    nowhere = tmp_path / "nowhere"
+    monkeypatch.setenv("KIV_PACKAGE", str(nowhere))
+    with pytest.raises(FileNotFoundError, match="no kiv.descriptors package at " + str(nowhere)):
+        kd.analyze(objects=["kiv.spread~"])
+    with pytest.raises(FileNotFoundError, match=str(nowhere)):
+        kd.classes()
+    build_package = os.path.join(os.path.dirname(kd.__file__), "..", "..", "package",
+                                 "kiv.descriptors")
+    assert kd.analyze(objects=["kiv.spread~"], package=build_package).frames == 646
