@@ -114,8 +114,8 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
   std::fflush(nullptr);
   // Where the workers mark a file that ended before its header said.
   const std::size_t marks_size = std::max<std::size_t>(jobs.size(), 1);
-  void* shared = ::mmap(nullptr, marks_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS,
-                        -1, 0);
+  void* shared =
+      ::mmap(nullptr, marks_size, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   auto* ended_early = static_cast<volatile std::uint8_t*>(shared == MAP_FAILED ? nullptr : shared);
   while (next < jobs.size() || !running.empty()) {
     while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
@@ -291,8 +291,8 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   std::unique_ptr<TableWriter> writer;
   if (!job.format.empty()) {
     out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
-    writer =
-        job.format == "json" ? make_json_writer(*out, outcome.metadata) : make_csv_writer(*out);
+    writer = make_threaded_writer(job.format == "json" ? make_json_writer(*out, outcome.metadata)
+                                                       : make_csv_writer(*out));
     writer->begin(analysis.columns());
   }
 

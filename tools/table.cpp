@@ -1,9 +1,15 @@
 #include "table.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "failure.h"
 #include "numbers.h"
@@ -187,6 +193,151 @@ std::unique_ptr<TableWriter> make_csv_writer(Output& out) {
 
 std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata) {
   return std::make_unique<JsonWriter>(out, std::move(metadata));
+}
+
+namespace {
+
+// Rows travel to the writing thread in batches, through a ring of kBatches
+// of them: the analysis fills one while the thread formats and writes the
+// others, in the order they were filled. A batch holds at most about
+// kBatchBytes of cells (and at least one row), so the queue stays near a
+// MiB whatever the width of the table.
+class ThreadedWriter final : public TableWriter {
+ public:
+  explicit ThreadedWriter(std::unique_ptr<TableWriter> inner) : inner_(std::move(inner)) {}
+  // Without end(): the rows still queued are dropped.
+  ~ThreadedWriter() override {
+    {
+      std::lock_guard lock(mutex_);
+      dropped_ = true;
+    }
+    stop();
+  }
+
+  void begin(const std::vector<std::string>& columns) override {
+    inner_->begin(columns);
+    width_ = columns.size();
+    const std::size_t row_bytes = std::max<std::size_t>(width_ * (sizeof(double) + 1), 1);
+    rows_per_batch_ = std::clamp<std::size_t>(kBatchBytes / row_bytes, 1, kMaxBatchRows);
+    for (Batch& b : batches_) {
+      b.values.resize(width_ * rows_per_batch_);
+      b.present.resize(width_ * rows_per_batch_);
+      b.rows = 0;
+    }
+    thread_ = std::thread([this] { run(); });
+  }
+
+  void row(std::span<const double> values, std::span<const std::uint8_t> present) override {
+    if (!filling_) filling_ = take_free_batch();
+    Batch& b = *filling_;
+    const std::size_t at = b.rows * width_;
+    std::copy_n(values.begin(), width_, b.values.begin() + static_cast<std::ptrdiff_t>(at));
+    std::copy_n(present.begin(), width_, b.present.begin() + static_cast<std::ptrdiff_t>(at));
+    if (++b.rows == rows_per_batch_) hand_over();
+  }
+
+  void end() override {
+    if (filling_) hand_over();
+    stop();
+    if (error_) std::rethrow_exception(error_);
+    inner_->end();
+  }
+
+ private:
+  static constexpr std::size_t kBatches = 4;
+  static constexpr std::size_t kBatchBytes = 256 * 1024;
+  static constexpr std::size_t kMaxBatchRows = 64;
+
+  struct Batch {
+    std::vector<double> values;
+    std::vector<std::uint8_t> present;
+    std::size_t rows = 0;
+  };
+
+  // Waits for a batch the thread is done with; rethrows its error.
+  Batch* take_free_batch() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return filled_ - written_ < kBatches || failed_; });
+    if (failed_) std::rethrow_exception(error_);
+    Batch* b = &batches_[filled_ % kBatches];
+    b->rows = 0;
+    return b;
+  }
+
+  void hand_over() {
+    filling_ = nullptr;
+    {
+      std::lock_guard lock(mutex_);
+      ++filled_;
+    }
+    changed_.notify_all();
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  // The writing thread: the batches in order until the ring is closed and
+  // empty. After an error it only drains, so that the analysis never waits.
+  void run() {
+    for (;;) {
+      std::size_t next = 0;
+      {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return written_ < filled_ || closed_; });
+        if (written_ == filled_) return;
+        next = written_;
+      }
+      Batch& b = batches_[next % kBatches];
+      bool failed = false;
+      {
+        std::lock_guard lock(mutex_);
+        failed = failed_ || dropped_;
+      }
+      if (!failed) {
+        try {
+          for (std::size_t r = 0; r < b.rows; ++r)
+            inner_->row(std::span<const double>(b.values.data() + r * width_, width_),
+                        std::span<const std::uint8_t>(b.present.data() + r * width_, width_));
+        } catch (...) {
+          std::lock_guard lock(mutex_);
+          error_ = std::current_exception();
+          failed_ = true;
+        }
+      }
+      {
+        std::lock_guard lock(mutex_);
+        ++written_;
+      }
+      changed_.notify_all();
+    }
+  }
+
+  std::unique_ptr<TableWriter> inner_;
+  std::size_t width_ = 0, rows_per_batch_ = 1;
+  std::array<Batch, kBatches> batches_;
+  Batch* filling_ = nullptr;  // the analysis thread's batch being filled
+  std::thread thread_;
+  // Guarded by mutex_: the counts of batches handed over and written, the
+  // end of the input, the error. A batch is the analysis thread's while it
+  // is free (index filled_), the writing thread's from its hand-over until
+  // it is written.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t filled_ = 0, written_ = 0;
+  bool closed_ = false, failed_ = false, dropped_ = false;
+  std::exception_ptr error_;
+};
+
+}  // namespace
+
+std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner) {
+  return std::make_unique<ThreadedWriter>(std::move(inner));
 }
 
 }  // namespace kiv::tool

@@ -46,5 +46,9 @@ std::unique_ptr<TableWriter> make_csv_writer(Output& out);
 // The JSON table needs every row before it can write the first column: rows
 // wait in a temporary file, not in memory.
 std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata);
+// Formats and writes the rows of the inner writer on a thread of its own:
+// the rows wait, in order, in a bounded queue (about a MiB). An error of the
+// inner writer comes back from a later row() or from end().
+std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner);
 
 }  // namespace kiv::tool
