@@ -20,6 +20,7 @@ AnalyzeReply analyze(AnalyzeRequest request) {
   kt::AnalyzeOptions o;
   const Settings& s = request.settings;
   o.fft_size = s.fft;
+  o.pitch_fft_size = s.pitch_fft;
   o.overlap = s.overlap;
   o.window = s.window;
   o.input = s.input;

@@ -14,6 +14,7 @@ namespace kiv::python {
 // The settings of kiv analyze.
 struct Settings {
   std::int32_t fft = 1024;
+  std::int32_t pitch_fft = 4096;
   std::int32_t overlap = 4;
   std::string window = "hann";
   std::string input = "reim";

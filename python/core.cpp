@@ -33,12 +33,13 @@ auto with_host(F&& f) {
   return f();
 }
 
-// The settings as the Python layer passes them: a dict with fft, overlap,
-// window, input, channel, objects ([(box, [messages])]), spectrum and
+// The settings as the Python layer passes them: a dict with fft,
+// pitch_fft, overlap, window, input, channel, objects ([(box, [messages])]), spectrum and
 // package.
 kp::Settings settings_of(const py::dict& s) {
   kp::Settings out;
   out.fft = s["fft"].cast<std::int32_t>();
+  out.pitch_fft = s["pitch_fft"].cast<std::int32_t>();
   out.overlap = s["overlap"].cast<std::int32_t>();
   out.window = s["window"].cast<std::string>();
   out.input = s["input"].cast<std::string>();

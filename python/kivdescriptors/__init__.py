@@ -20,8 +20,8 @@ After the README's first command (``scripts/kiv``), with
 
 Functions
 ---------
-analyze(source, *, sr=None, fft=1024, overlap=4, window="hann", input="reim",
-        channel=None, objects=None, spectrum=False, package=None)
+analyze(source, *, sr=None, fft=1024, pitch_fft=4096, overlap=4, window="hann",
+        input="reim", channel=None, objects=None, spectrum=False, package=None)
     The whole collection (or the objects given) over a sound file, a NumPy
     array of samples or the built-in demo sound: a Result that maps every
     column of the kiv CSV table to a float64 array (NaN where the CSV cell
@@ -40,6 +40,8 @@ kivdescriptors.corpus.analyze(files, out_dir, *, client=None, ...)
 Settings
 --------
 They are those of ``kiv analyze``: ``fft`` a power of two from 16 to 65536;
+``pitch_fft`` the FFT size of every kiv.freqpeak~ (the peak columns and the
+pitches taken from them), same hop, frames centred on the same times;
 ``overlap`` K from 1 to ``fft`` (hop = fft / K); ``window`` hann, rect,
 hamming or blackman; ``input`` "reim" (real and imaginary parts on both
 inlets) or "amp" (magnitudes on the left inlet); ``channel`` K picks one
@@ -132,9 +134,10 @@ def _objects(objects):
     return specs
 
 
-def _settings(fft, overlap, window, input, channel, objects, spectrum, package):
+def _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum, package):
     return {
         "fft": int(fft),
+        "pitch_fft": int(pitch_fft),
         "overlap": int(overlap),
         "window": str(window),
         "input": str(input),
@@ -248,17 +251,17 @@ def _run(source, sr, settings, output=None, format="", force=False, collect=True
     return _core.analyze(None, samples, rate, settings, output, format, force, collect)
 
 
-def analyze(source=None, *, sr=None, fft=1024, overlap=4, window="hann", input="reim",
-            channel=None, objects=None, spectrum=False, package=None):
+def analyze(source=None, *, sr=None, fft=1024, pitch_fft=4096, overlap=4, window="hann",
+            input="reim", channel=None, objects=None, spectrum=False, package=None):
     """Analyses a sound with the collection, as ``kiv analyze`` does.
 
     source   a path (any format libsndfile reads), a NumPy array of samples
              (1-D, or 2-D frames × channels; float32 or float64, with sr=),
              or None for the built-in demo sound
     sr       the sample rate of an array, in Hz
-    fft, overlap, window, input, channel, objects, spectrum
-             the settings of kiv analyze (--fft, --overlap, --window,
-             --input, --channel, -x/-m, --spectrum); objects is a list of
+    fft, pitch_fft, overlap, window, input, channel, objects, spectrum
+             the settings of kiv analyze (--fft, --pitch-fft, --overlap,
+             --window, --input, --channel, -x/-m, --spectrum); objects is a list of
              box texts or (box text, [messages]) pairs
     package  the package folder of the plug-ins (default: KIV_PACKAGE, else
              the build's)
@@ -273,15 +276,16 @@ def analyze(source=None, *, sr=None, fft=1024, overlap=4, window="hann", input="
     while the frames run; calls from several threads are serialised (one
     host per process).
     """
-    settings = _settings(fft, overlap, window, input, channel, objects, spectrum, package)
+    settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
+                         package)
     out = _run(source, sr, settings)
     _say(out["remarks"])
     return Result(out["columns"], out["table"], json.loads(out["metadata"]), out["remarks"])
 
 
-def write_table(source, output, *, format="csv", force=False, fft=1024, overlap=4,
-                window="hann", input="reim", channel=None, objects=None, spectrum=False,
-                package=None):
+def write_table(source, output, *, format="csv", force=False, fft=1024, pitch_fft=4096,
+                overlap=4, window="hann", input="reim", channel=None, objects=None,
+                spectrum=False, package=None):
     """Analyses a sound file and writes its table as ``kiv analyze -o``
     does, with the program's own CSV or JSON writer: the file is
     byte-identical to kiv's, written under a temporary name and renamed
@@ -291,7 +295,8 @@ def write_table(source, output, *, format="csv", force=False, fft=1024, overlap=
     analyze(); the same exceptions. Serialised like analyze()."""
     if format not in ("csv", "json"):
         raise ValueError("--format %s: use csv or json" % format)
-    settings = _settings(fft, overlap, window, input, channel, objects, spectrum, package)
+    settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
+                         package)
     out = _run(source, None, settings, os.fspath(output), format, force, False)
     _say(out["remarks"])
     return {"frames": out["frames"], "messages": out["remarks"]}

@@ -87,8 +87,8 @@ def analyze(files, out_dir, *, client=None, format="csv", skip_existing=False, w
     skip_existing  leave a file whose table is already there (a run that
                    was stopped goes on where it was); otherwise existing
                    tables are replaced
-    settings       those of kivdescriptors.analyze (fft, overlap, window,
-                   input, channel, objects, spectrum, package)
+    settings       those of kivdescriptors.analyze (fft, pitch_fft, overlap,
+                   window, input, channel, objects, spectrum, package)
 
     Never stops at a failing file. Returns the summary, one row per file in
     the order given: file, table, frames, seconds (the task's own time),
@@ -97,8 +97,8 @@ def analyze(files, out_dir, *, client=None, format="csv", skip_existing=False, w
     """
     if format not in ("csv", "json"):
         raise ValueError("--format %s: use csv or json" % format)
-    unknown = set(settings) - {"fft", "overlap", "window", "input", "channel", "objects",
-                               "spectrum", "package"}
+    unknown = set(settings) - {"fft", "pitch_fft", "overlap", "window", "input", "channel",
+                               "objects", "spectrum", "package"}
     if unknown:
         raise TypeError("unknown settings: %s" % ", ".join(sorted(unknown)))
     files = [os.fspath(f) for f in files]
@@ -162,6 +162,7 @@ def main(argv=None):
     p.add_argument("--skip-existing", action="store_true",
                    help="leave the files whose table is there already")
     p.add_argument("--fft", type=int, default=1024)
+    p.add_argument("--pitch-fft", type=int, default=4096)
     p.add_argument("--overlap", type=int, default=4)
     p.add_argument("--window", default="hann")
     p.add_argument("--input", default="reim")
@@ -177,8 +178,9 @@ def main(argv=None):
     try:
         summary = analyze(a.files, a.out_dir, client=client, format=a.format,
                           skip_existing=a.skip_existing, workers=a.workers, fft=a.fft,
-                          overlap=a.overlap, window=a.window, input=a.input, channel=a.channel,
-                          spectrum=a.spectrum, package=a.package)
+                          pitch_fft=a.pitch_fft, overlap=a.overlap, window=a.window,
+                          input=a.input, channel=a.channel, spectrum=a.spectrum,
+                          package=a.package)
     finally:
         if client is not None:
             client.close()
