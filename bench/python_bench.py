@@ -6,7 +6,7 @@
    to /dev/null; the module keeps the columns as arrays). Both whole
    processes (python3 importing the module and NumPy, against the kiv
    program) and the analyze call alone, timed inside one process.
-2. kivdescriptors.corpus over 16 files of 15 s with a LocalCluster of 1, 2,
+2. kivdescriptors.corpus over 16 files of 60 s with a LocalCluster of 1, 2,
    4 and 8 worker processes (one thread each): the wall time of the run
    with the cluster already started, and the speed-up against one worker.
 
@@ -81,7 +81,7 @@ def binding(kiv, sound, runs):
 def corpus_speedup(files, workers_list, runs, out):
     import distributed
     from kivdescriptors import corpus
-    print("corpus of %d files of 15 s, median wall time of %d runs, cluster already started:"
+    print("corpus of %d files of 60 s, median wall time of %d runs, cluster already started:"
           % (len(files), runs))
     base = None
     for n in workers_list:
@@ -115,7 +115,7 @@ def main():
         files = []
         for i in range(16):
             files.append(str(d / ("f%02d.wav" % i)))
-            write_sound(files[-1], 15.0, seed=i)
+            write_sound(files[-1], 60.0, seed=i)
         corpus_speedup(files, workers, max(1, a.runs // 2), d)
 
 
