@@ -53,9 +53,10 @@ bool load_plugin(State& s, const std::filesystem::path& path) {
   }
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
-    const char* why = dlerror();
-    post(ConsoleLine::Kind::kError, nullptr,
-         "cannot load " + file + ": " + (why ? why : "unknown error"));
+    const char* reason = dlerror();
+    std::string why = reason ? reason : "unknown error";
+    if (why.rfind(file + ": ", 0) == 0) why.erase(0, file.size() + 2);
+    post(ConsoleLine::Kind::kError, nullptr, "cannot load " + file + ": " + why);
     return false;
   }
   void* sym = dlsym(handle, "main");
@@ -152,10 +153,11 @@ std::string atom_text(const t_atom& a) {
   }
 }
 
-Host::Host(std::filesystem::path package) {
+Host::Host(std::filesystem::path package, bool echo) {
   if (state()) throw std::logic_error("one host at a time");
   auto* s = new State();
   s->package = std::move(package);
+  s->echo = echo;
   set_state(s);
   common_symbols_gettable();
   register_attribute_class(*s);

@@ -144,7 +144,9 @@ class Host {
  public:
   // Loads every extension in package/extensions. Externals are loaded from
   // package/externals by class name on first use. One host at a time.
-  explicit Host(std::filesystem::path package);
+  // echo: whether console lines are also written to stderr from the start
+  // (the loading of the extensions included); see set_echo.
+  explicit Host(std::filesystem::path package, bool echo = true);
   ~Host();
   Host(const Host&) = delete;
   Host& operator=(const Host&) = delete;

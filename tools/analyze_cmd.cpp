@@ -74,16 +74,18 @@ int run_one(const Job& job, const Context& ctx, bool show_progress,
   }
 }
 
-// The default set without the objects whose plug-ins are not built, and
-// without the message objects whose lists would come from one of them.
-std::vector<ObjectSpec> available_defaults(const Context& ctx, std::vector<std::string>& remarks) {
+// The default set without the objects whose plug-ins are not built or do
+// not load, and without the message objects whose lists would come from
+// one of them.
+std::vector<ObjectSpec> available_defaults(const Context& ctx, host::Host& host,
+                                           std::vector<std::string>& remarks) {
   std::vector<ObjectSpec> kept;
   std::vector<std::string> missing, orphaned;
   std::set<std::string> present;
   for (const ObjectSpec& spec : default_objects(ctx.settings)) {
     const std::string cls(class_of_box(spec.box).name);
-    if (!plugin_built(ctx.package, cls)) {
-      missing.push_back(cls);
+    if (const auto problem = plugin_problem(host, cls)) {
+      missing.push_back(*problem == "not built" ? cls : cls + " (" + *problem + ")");
       continue;
     }
     if (const char* source = list_source(cls); source && !present.count(source)) {
@@ -94,7 +96,7 @@ std::vector<ObjectSpec> available_defaults(const Context& ctx, std::vector<std::
     kept.push_back(spec);
   }
   if (!missing.empty()) {
-    std::string line = "warning: not built, left out of the analysis:";
+    std::string line = "warning: not built or not loadable, left out of the analysis:";
     for (const auto& m : missing) line += " " + m;
     if (!orphaned.empty()) {
       line += " (and, without their input:";
@@ -226,8 +228,12 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   ctx.channel = o.channel;
   ctx.force = o.force;
   ctx.quiet = o.quiet;
+  // An extension or plug-in that does not load is left out with a warning.
+  host::Host host(ctx.package, false);
+  for (const auto& problem : extension_problems(host))
+    ctx.remarks.push_back("warning: left out: " + problem);
   if (o.objects.empty()) {
-    ctx.settings.objects = available_defaults(ctx, ctx.remarks);
+    ctx.settings.objects = available_defaults(ctx, host, ctx.remarks);
   } else {
     for (const ObjectSpec& spec : o.objects) {
       const ClassEntry& entry = class_of_box(spec.box);
@@ -239,8 +245,6 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
 
   // Make the chain once before any file is read: a wrong box text or
   // message is reported once, not once per file.
-  host::Host host(ctx.package);
-  host.set_echo(false);
   std::vector<std::string> notes;
   Analysis probe(host, ctx.settings, 44100.0, notes);
   std::set<std::string> said;
@@ -270,8 +274,7 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   if (job.data) check_can_create(*job.data, ctx.force);
   if (job.plot) check_can_create(*job.plot, ctx.force);
 
-  host::Host host(ctx.package);
-  host.set_echo(false);
+  host::Host host(ctx.package, false);
   std::vector<std::string> notes;  // reported once, before the files were started
   Analysis analysis(host, ctx.settings, source.sample_rate(), notes);
   // The header's length is only a promise: the counts follow what is read.

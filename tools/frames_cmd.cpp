@@ -28,7 +28,7 @@ void append_atoms(std::string& line, const std::vector<t_atom>& atoms) {
 
 struct FrameRunner::State {
   State(const std::filesystem::path& package, std::int32_t n, std::int32_t hop)
-      : host(package), container(n, hop) {}
+      : host(package, false), container(n, hop) {}
   host::Host host;
   host::Container container;
   std::unique_ptr<host::DspChain> chain;
@@ -65,7 +65,7 @@ FrameRunner::FrameRunner(const FramesOptions& o) {
   State& s = *state_;
   s.reim = o.input == "reim";
   s.fft_size = n;
-  s.host.set_echo(false);
+  for (const auto& problem : extension_problems(s.host)) notes_.push_back("left out: " + problem);
   s.object =
       make_object(s.host, box_text(o.class_name, o.box_args), &s.container, o.messages, notes_);
   s.chain = std::make_unique<host::DspChain>(o.sample_rate, &s.container);

@@ -62,21 +62,27 @@ std::string info_text(const InfoOptions& o) {
   const auto package = find_package(o.package);
   if (o.class_name.empty()) {
     std::string text;
+    host::Host host(package, false);
+    for (const auto& problem : extension_problems(host)) text += "left out: " + problem + "\n";
     for (const ClassEntry& c : collection()) {
       char line[256];
-      std::snprintf(line, sizeof line, "%-14s %-8s %s%s\n", std::string(c.name).c_str(),
+      std::snprintf(line, sizeof line, "%-14s %-8s %s", std::string(c.name).c_str(),
                     c.kind == ClassKind::kSignal ? "signal" : "message",
-                    std::string(c.summary).c_str(),
-                    plugin_built(package, c.name) ? "" : "  (not built)");
+                    std::string(c.summary).c_str());
       text += line;
+      if (const auto problem = plugin_problem(host, c.name))
+        text += *problem == "not built" ? "  (not built)" : "  (unloadable: " + *problem + ")";
+      text += '\n';
     }
     return text;
   }
 
   const ClassEntry& entry = class_of_box(o.class_name);
   require_plugin(package, entry.name);
-  host::Host host(package);
-  host.set_echo(false);
+  host::Host host(package, false);
+  extension_problems(host);
+  if (const auto problem = plugin_problem(host, entry.name))
+    throw Failure(kUsage, std::string(entry.name) + " cannot be loaded: " + *problem);
   const auto info = host.class_info(entry.name);
   if (!info) throw Failure(kUsage, std::string(entry.name) + " cannot be loaded");
   const bool signal = entry.kind == ClassKind::kSignal;

@@ -28,6 +28,25 @@ bool plugin_built(const std::filesystem::path& package, std::string_view class_n
   return std::filesystem::is_regular_file(plugin_path(package, class_name), ec);
 }
 
+std::optional<std::string> plugin_problem(host::Host& host, std::string_view class_name) {
+  if (!plugin_built(host.package(), class_name)) return "not built";
+  host.clear_console();
+  if (host.load(class_name)) return std::nullopt;
+  std::string why;
+  for (const auto& line : host.console())
+    if (line.kind == host::ConsoleLine::Kind::kError) why += (why.empty() ? "" : "; ") + line.text;
+  host.clear_console();
+  return why.empty() ? "cannot be loaded" : why;
+}
+
+std::vector<std::string> extension_problems(host::Host& host) {
+  std::vector<std::string> problems;
+  for (const auto& line : host.console())
+    if (line.kind == host::ConsoleLine::Kind::kError) problems.push_back(line.text);
+  host.clear_console();
+  return problems;
+}
+
 void require_plugin(const std::filesystem::path& package, std::string_view class_name) {
   if (!plugin_built(package, class_name))
     throw Failure(kUsage, std::string(class_name) + " is not built (no plug-in file " +

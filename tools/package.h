@@ -4,8 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host.h"
 
 namespace kiv::tool {
 
@@ -18,6 +22,14 @@ std::filesystem::path find_package(const std::string& option);
 bool plugin_built(const std::filesystem::path& package, std::string_view class_name);
 std::filesystem::path plugin_path(const std::filesystem::path& package,
                                   std::string_view class_name);
+
+// Why the plug-in of the class cannot be used ("not built", or the
+// loader's reason for a file that does not load); none when it loads.
+std::optional<std::string> plugin_problem(host::Host& host, std::string_view class_name);
+
+// What the host's console says about extensions that did not load (one
+// line each), taken off the console. Call it right after making the host.
+std::vector<std::string> extension_problems(host::Host& host);
 
 // Fails (usage) when the plug-in file of the class is not in the package.
 void require_plugin(const std::filesystem::path& package, std::string_view class_name);

@@ -28,7 +28,7 @@ t_atom to_atom(std::string_view token, bool ints) {
 }  // namespace
 
 struct SendRunner::State {
-  explicit State(const std::filesystem::path& package) : host(package) {}
+  explicit State(const std::filesystem::path& package) : host(package, false) {}
   host::Host host;
   t_object* object = nullptr;
   std::vector<host::Message> sent;
@@ -43,7 +43,7 @@ SendRunner::SendRunner(const SendOptions& o) {
   require_plugin(package, entry.name);
   state_ = std::make_unique<State>(package);
   State& s = *state_;
-  s.host.set_echo(false);
+  for (const auto& problem : extension_problems(s.host)) notes_.push_back("left out: " + problem);
   s.object = make_object(s.host, box_text(o.class_name, o.box_args), nullptr, o.messages, notes_);
   s.host.set_sink(s.object, [&s](t_object*, const host::Message& m) { s.sent.push_back(m); });
 }

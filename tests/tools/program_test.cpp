@@ -329,6 +329,57 @@ TEST(KivAnalyze, MissingPluginIsLeftOutWithOneWarning) {
   EXPECT_TRUE(t.has("bark_1") || !built("kiv.bark~"));
 }
 
+TEST(KivAnalyze, PluginFileThatDoesNotLoadIsLeftOutLikeAMissingOne) {
+  REQUIRE_OBJECTS("kiv.mel~", "kiv.dct");
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"a text file", "not a plug-in at all\n"},
+      {"an empty file", ""},
+      {"a truncated ELF header", std::string("\x7f" "ELF\x02\x01\x01", 7)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path pkg = dir / "pkg";
+    fs::create_directories(pkg / "externals");
+    fs::create_directories(pkg / "extensions");
+    for (const auto& e : fs::directory_iterator(package_dir() / "extensions"))
+      fs::create_symlink(e.path(), pkg / "extensions" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(package_dir() / "externals"))
+      if (e.path().filename() != "kiv.mel~.so")
+        fs::create_symlink(e.path(), pkg / "externals" / e.path().filename());
+    std::ofstream(pkg / "externals" / "kiv.mel~.so", std::ios::binary) << c.content;
+    std::ofstream(pkg / "extensions" / "junk.so", std::ios::binary) << c.content;
+
+    const Outcome r = run_kiv({"analyze", "-q", "--package", pkg.string()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = r.err_lines();
+    ASSERT_EQ(lines.size(), 2u) << r.err;
+    // One line for the extension, one for the plug-in and what takes its lists.
+    EXPECT_NE(lines[0].find("junk.so: "), std::string::npos) << r.err;
+    EXPECT_NE(lines[1].find("kiv.mel~.so: "), std::string::npos) << r.err;
+    EXPECT_NE(lines[1].find("kiv.dct"), std::string::npos) << r.err;
+    const Table t = parse_csv(r.out);
+    EXPECT_FALSE(t.has("mel_1"));
+    EXPECT_FALSE(t.has("dct_1"));
+    EXPECT_TRUE(t.has("flux"));
+
+    const Outcome info = run_kiv({"info", "--package", pkg.string()});
+    EXPECT_EQ(info.code, 0) << info.err;
+    for (const auto& line : split(info.out, '\n')) {
+      if (line.rfind("kiv.mel~ ", 0) == 0) {
+        EXPECT_NE(line.find("(unloadable: "), std::string::npos);
+      }
+    }
+    EXPECT_NE(info.out.find("(unloadable: "), std::string::npos) << info.out;
+    const Outcome one = run_kiv({"info", "kiv.mel~", "--package", pkg.string()});
+    EXPECT_EQ(one.code, 64);
+    EXPECT_NE(one.err.find("kiv.mel~.so: "), std::string::npos) << one.err;
+  }
+}
+
 TEST(KivAnalyze, BadInputsGiveTheirExitCodesAndLeaveNoFile) {
   TempDir dir;
   std::ofstream(dir / "text.wav") << "this is not a sound file at all, just some words\n";
