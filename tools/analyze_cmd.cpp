@@ -261,7 +261,7 @@ Metadata table_metadata(const AudioSource& source, const AnalyzeContext& ctx, st
   meta.pitch_fft_size = ctx.settings.pitch_fft_size;
   meta.hop_size = ctx.settings.hop_size();
   meta.window = host::window_name(ctx.settings.window);
-  meta.channel = ctx.channel ? std::to_string(*ctx.channel) : "mix";
+  meta.channel = ctx.channel;
   meta.input = ctx.settings.input == host::SpectralInput::kRealImag ? "reim" : "amp";
   for (const auto& spec : ctx.settings.objects) meta.objects.push_back(objects_text(spec));
   meta.version = KIV_VERSION;

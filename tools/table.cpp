@@ -176,7 +176,11 @@ std::string metadata_json(const Metadata& metadata) {
   meta["hop_size"] = metadata.hop_size;
   meta["overlap"] = metadata.fft_size / metadata.hop_size;
   meta["window"] = metadata.window;
-  meta["channel"] = metadata.channel;
+  // The channel number as a number; "mix" for the average of all.
+  if (metadata.channel)
+    meta["channel"] = *metadata.channel;
+  else
+    meta["channel"] = "mix";
   meta["input"] = metadata.input;
   meta["objects"] = metadata.objects;
   meta["frames"] = metadata.frames;

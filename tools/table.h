@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ struct Metadata {
   std::int32_t pitch_fft_size = 0;  // the peaks' container
   std::int32_t hop_size = 0;
   std::string window;
-  std::string channel;  // "mix" or the channel number
+  std::optional<int> channel;  // the channel picked (from 1); none: the mix
   std::string input;    // "reim" or "amp"
   std::vector<std::string> objects;
   std::string version;

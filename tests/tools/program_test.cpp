@@ -243,6 +243,11 @@ TEST(KivAnalyze, JsonHasMetadataAndOneArrayPerColumn) {
   EXPECT_EQ(cols.at("time")[1], (256.0 + 512.0) / 44100.0);
   // The last frames are silent: kiv.fund was sent nothing.
   EXPECT_TRUE(cols.at("fund_pitch")[645].is_null());
+  // A channel picked is a number.
+  const Outcome picked = run_kiv({"analyze", "-q", "--channel", "1", "--format", "json", "-x",
+                                  "kiv.spread~"});
+  ASSERT_EQ(picked.code, 0) << picked.err;
+  EXPECT_EQ(nlohmann::json::parse(picked.out).at("metadata").at("channel"), 1);
   EXPECT_TRUE(cols.at("fund_pitch")[10].is_number());
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"demo.json"}));
 }
