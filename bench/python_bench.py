@@ -48,6 +48,11 @@ def write_sound(path, seconds, sr=44100, seed=0):
         w.writeframes(ints.tobytes())
 
 
+def resident_mib():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE") / 2**20
+
+
 def wall(cmd, env=None):
     start = time.perf_counter()
     subprocess.run(cmd, check=True, env=env, stdout=subprocess.DEVNULL)
@@ -68,6 +73,10 @@ def binding(kiv, sound, runs):
         start = time.perf_counter()
         kivdescriptors.analyze(str(sound))
         call_times.append(time.perf_counter() - start)
+    rss = [resident_mib()]
+    for _ in range(30):
+        kivdescriptors.analyze(str(sound))
+    rss.append(resident_mib())
     k, p, c = (statistics.median(v) for v in (kiv_times, py_times, call_times))
     print("60 s file, %d runs each, median wall time (min .. max):" % runs)
     for label, v in [("kiv analyze -o /dev/null", kiv_times),
@@ -76,6 +85,8 @@ def binding(kiv, sound, runs):
         print("  %-36s %6.3f s  (%.3f .. %.3f)" % (label, statistics.median(v), min(v), max(v)))
     print("  binding against kiv: whole process %+.1f %%, the call alone %+.1f %%"
           % (100 * (p / k - 1), 100 * (c / k - 1)))
+    print("  resident memory of the live process: %.1f MiB, after 30 more calls %.1f MiB"
+          % tuple(rss))
 
 
 def corpus_speedup(files, workers_list, runs, out):

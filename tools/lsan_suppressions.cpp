@@ -11,3 +11,7 @@ extern "C" const char* __lsan_default_suppressions() {
          "leak:libcairo.so\n"
          "leak:libltdl.so\n";
 }
+
+// Those caches are expected: the list of suppressions used would only add
+// lines to the program's stderr, which must hold its own messages alone.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

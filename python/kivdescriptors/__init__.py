@@ -26,6 +26,9 @@ analyze(source, *, sr=None, fft=1024, pitch_fft=4096, overlap=4, window="hann",
     array of samples or the built-in demo sound: a Result that maps every
     column of the kiv CSV table to a float64 array (NaN where the CSV cell
     is empty).
+write_table(source, output, *, format="csv", force=False, ...)
+    The table written as ``kiv analyze -o`` writes it, byte for byte, whole
+    or not at all.
 frames(box, spectra, *, sr, fft, hop=None, messages=(), input="reim", package=None)
     One signal object inside a container on spectral frames (kiv frames).
 send(box, lists, *, messages=(), ints=False, package=None)
@@ -85,8 +88,8 @@ import numpy as np
 
 from . import _core
 
-__all__ = ["analyze", "frames", "send", "classes", "info", "Result", "Frame", "Message",
-           "ClassInfo"]
+__all__ = ["analyze", "write_table", "frames", "send", "classes", "info", "Result", "Frame",
+           "Message", "ClassInfo"]
 
 _log = logging.getLogger("kivdescriptors")
 
