@@ -75,6 +75,13 @@ double first_number(const std::vector<t_atom>& atoms) {
 
 }  // namespace
 
+bool AnalysisSettings::pitch_container() const {
+  return pitch_fft_size != fft_size &&
+         std::any_of(objects.begin(), objects.end(), [](const ObjectSpec& spec) {
+           return class_of_box(spec.box).name == std::string_view("kiv.freqpeak~");
+         });
+}
+
 const char* list_source(std::string_view class_name) {
   const ClassEntry* entry = find_class(class_name);
   return entry ? source_class(role_of(*entry)) : nullptr;

@@ -37,7 +37,8 @@ struct AnalysisSettings {
   bool spectrum = false;  // write the per-bin power of kiv.energy~
   std::vector<ObjectSpec> objects;
   std::int32_t hop_size() const { return fft_size / overlap; }
-  bool pitch_container() const { return pitch_fft_size != fft_size; }
+  // True when a kiv.freqpeak~ is among the objects and its size differs.
+  bool pitch_container() const;
 };
 
 // The default set: every object of the collection, in table order, with the
