@@ -125,7 +125,7 @@ Pfft::Pfft(Options options)
       container_(options_.fft_size, options_.hop_size),
       chain_(options_.sample_rate, &container_),
       window_(make_window(options_.window, options_.fft_size)),
-      pending_(static_cast<std::size_t>(options_.fft_size), 0.0),
+      pending_(2 * static_cast<std::size_t>(options_.fft_size), 0.0),
       re_(static_cast<std::size_t>(options_.fft_size / 2), 0.0),
       im_(static_cast<std::size_t>(options_.fft_size / 2), 0.0),
       magnitude_(static_cast<std::size_t>(options_.fft_size / 2), 0.0),
@@ -161,7 +161,7 @@ std::size_t Pfft::feed(std::span<const double> samples) {
   if (ended_) return 0;
   const auto room = static_cast<std::size_t>(options_.fft_size - filled_);
   const std::size_t take = std::min(room, samples.size());
-  std::copy_n(samples.begin(), take, pending_.begin() + filled_);
+  std::copy_n(samples.begin(), take, pending_.begin() + start_ + filled_);
   filled_ += static_cast<std::int32_t>(take);
   return take;
 }
@@ -175,7 +175,7 @@ std::int64_t Pfft::run_frame() {
   const std::int32_t bins = n / 2;
   double* in = transform_->in;
   for (std::int32_t j = 0; j < filled_; ++j)
-    in[j] = window_[static_cast<std::size_t>(j)] * pending_[static_cast<std::size_t>(j)];
+    in[j] = window_[static_cast<std::size_t>(j)] * pending_[static_cast<std::size_t>(start_ + j)];
   // Past the end of the input the window holds zeros.
   for (std::int32_t j = filled_; j < n; ++j) in[j] = 0.0;
   fftw_execute(transform_->plan);
@@ -192,10 +192,17 @@ std::int64_t Pfft::run_frame() {
   // Move on by one hop: the window now starts hop samples later.
   const std::int32_t hop = options_.hop_size;
   if (hop < filled_) {
-    std::memmove(pending_.data(), pending_.data() + hop,
-                 static_cast<std::size_t>(filled_ - hop) * sizeof(double));
+    start_ += hop;
     filled_ -= hop;
+    // The window slides along a buffer of twice its size; once it has
+    // moved past the first half, its samples go back to the front.
+    if (start_ > n) {
+      std::memmove(pending_.data(), pending_.data() + start_,
+                   static_cast<std::size_t>(filled_) * sizeof(double));
+      start_ = 0;
+    }
   } else {
+    start_ = 0;
     filled_ = 0;
   }
   return next_frame_++;

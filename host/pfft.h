@@ -121,8 +121,11 @@ class Pfft {
   Container container_;
   DspChain chain_;
   std::vector<double> window_;
-  std::vector<double> pending_;  // the current window's samples, oldest first
-  std::int32_t filled_ = 0;      // samples of input in pending_
+  // The current window's samples, oldest first, from pending_[start_] on
+  // (start_ <= N: the buffer holds 2N).
+  std::vector<double> pending_;
+  std::int32_t start_ = 0;
+  std::int32_t filled_ = 0;  // samples of input from start_ on
   bool ended_ = false;
   std::int64_t next_frame_ = 0;
   // The spectrum of the last frame, read by the inner objects where it is
