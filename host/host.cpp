@@ -199,7 +199,8 @@ Host::~Host() {
   for (t_class* c : s->classes) delete c;
   {
     std::lock_guard lock(s->memory_mutex);
-    for (void* p : s->blocks) std::free(p);
+    for (const auto& [p, size] : s->blocks) std::free(p);
+    for (const auto& [p, size] : s->spare_blocks) std::free(p);
   }
   set_state(nullptr);
   delete s;
@@ -405,6 +406,12 @@ std::size_t Host::live_objects() const {
   State& s = st();
   std::lock_guard lock(s.objects_mutex);
   return s.objects.size();
+}
+
+void Host::set_strict_blocks(bool strict) {
+  State& s = st();
+  std::lock_guard lock(s.memory_mutex);
+  s.strict_blocks = strict;
 }
 
 std::size_t Host::live_blocks() const {

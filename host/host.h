@@ -197,6 +197,11 @@ class Host {
   std::size_t live_blocks() const;
   // Makes the k-th sysmem_newptr from now (k = 1: the next one) fail.
   void fail_allocation(int k);
+  // Strict memory blocks (the default, for tests): new blocks are filled with
+  // 0xFF bytes and freed blocks go back to the system at once. Without it
+  // (a program) blocks are left as they come and a few freed ones are kept
+  // for the next allocations of their size.
+  void set_strict_blocks(bool strict);
 };
 
 }  // namespace kiv::host

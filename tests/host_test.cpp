@@ -218,6 +218,35 @@ TEST_F(HostTestPackage, AllocationsCanBeMadeToFail) {
   EXPECT_EQ(host.live_blocks(), 0u);
 }
 
+TEST_F(HostTestPackage, BlocksAreFilledUnlessAProgramAsksOtherwise) {
+  auto* strict = static_cast<unsigned char*>(sysmem_newptr(8));
+  ASSERT_NE(strict, nullptr);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(strict[i], 0xFF) << i;
+  sysmem_freeptr(strict);
+
+  host.set_strict_blocks(false);
+  // A block freed is handed out again for its size, and counted as live
+  // only while it is.
+  void* a = sysmem_newptr(24);
+  ASSERT_NE(a, nullptr);
+  sysmem_freeptr(a);
+  EXPECT_EQ(host.live_blocks(), 0u);
+  void* other = sysmem_newptr(40);
+  void* again = sysmem_newptr(24);
+  EXPECT_EQ(again, a);
+  EXPECT_EQ(host.live_blocks(), 2u);
+  // A pointer that is not a live block is still refused.
+  sysmem_freeptr(a);
+  host.clear_console();
+  sysmem_freeptr(a);
+  EXPECT_EQ(host.console().size(), 1u);
+  sysmem_freeptr(other);
+  EXPECT_EQ(host.live_blocks(), 0u);
+  host.fail_allocation(1);
+  EXPECT_EQ(sysmem_newptr(24), nullptr);
+  host.set_strict_blocks(true);
+}
+
 TEST(AtomText, NumbersReadBackToTheSameDouble) {
   for (double v : {0.1, 1.0 / 3.0, 1e-300, -2.5, 440.0 * 1.0049}) {
     const std::string text = host::atom_text(make_float(v));

@@ -275,6 +275,7 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   if (job.plot) check_can_create(*job.plot, ctx.force);
 
   host::Host host(ctx.package, false);
+  host.set_strict_blocks(false);
   std::vector<std::string> notes;  // reported once, before the files were started
   Analysis analysis(host, ctx.settings, source.sample_rate(), notes);
   // The header's length is only a promise: the counts follow what is read.

@@ -65,6 +65,7 @@ FrameRunner::FrameRunner(const FramesOptions& o) {
   State& s = *state_;
   s.reim = o.input == "reim";
   s.fft_size = n;
+  s.host.set_strict_blocks(false);
   for (const auto& problem : extension_problems(s.host)) notes_.push_back("left out: " + problem);
   s.object =
       make_object(s.host, box_text(o.class_name, o.box_args), &s.container, o.messages, notes_);

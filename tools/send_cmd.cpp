@@ -43,6 +43,7 @@ SendRunner::SendRunner(const SendOptions& o) {
   require_plugin(package, entry.name);
   state_ = std::make_unique<State>(package);
   State& s = *state_;
+  s.host.set_strict_blocks(false);
   for (const auto& problem : extension_problems(s.host)) notes_.push_back("left out: " + problem);
   s.object = make_object(s.host, box_text(o.class_name, o.box_args), nullptr, o.messages, notes_);
   s.host.set_sink(s.object, [&s](t_object*, const host::Message& m) { s.sent.push_back(m); });
