@@ -297,9 +297,19 @@ bool Host::send(t_object* object, std::string_view selector, std::span<const t_a
              " atoms: the host's messages hold at most " + std::to_string(kMaxMessageAtoms));
     return false;
   }
-  std::vector<t_atom> copy(atoms.begin(), atoms.end());
-  return typedmess(object, gensym(std::string(selector).c_str()), static_cast<short>(copy.size()),
-                   copy.data()) == MAX_ERR_NONE;
+  // The object gets a copy it may write; a short list is copied on the stack.
+  constexpr std::size_t kOnStack = 64;
+  t_atom small[kOnStack];
+  std::vector<t_atom> large;
+  t_atom* copy = small;
+  if (atoms.size() > kOnStack) {
+    large.assign(atoms.begin(), atoms.end());
+    copy = large.data();
+  } else {
+    std::copy(atoms.begin(), atoms.end(), small);
+  }
+  return typedmess(object, gensym(std::string(selector).c_str()), static_cast<short>(atoms.size()),
+                   copy) == MAX_ERR_NONE;
 }
 
 bool Host::send_text(t_object* object, std::string_view text) {

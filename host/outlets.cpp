@@ -31,14 +31,17 @@ void register_outlet_class(State& s) {
 void deliver(HostOutlet* outlet, t_symbol* selector, std::int32_t ac, const t_atom* av) {
   State* s = state();
   if (!s || !outlet) return;
-  std::vector<t_atom> atoms(av, av + ac);
-  for (t_object* target : std::vector<t_object*>(outlet->targets)) {
-    t_symbol* sel = selector;
-    // A number goes to a list method when the target has no method of its own for it.
-    if (!target->o_class->find_method(sel->s_name) && target->o_class->find_method("list") &&
-        (std::strcmp(sel->s_name, "float") == 0 || std::strcmp(sel->s_name, "int") == 0))
-      sel = gensym("list");
-    typedmess(target, sel, static_cast<short>(ac), atoms.data());
+  if (!outlet->targets.empty()) {
+    // Copies: a target may write its atoms, or change the connections.
+    std::vector<t_atom> atoms(av, av + ac);
+    for (t_object* target : std::vector<t_object*>(outlet->targets)) {
+      t_symbol* sel = selector;
+      // A number goes to a list method when the target has no method of its own for it.
+      if (!target->o_class->find_method(sel->s_name) && target->o_class->find_method("list") &&
+          (std::strcmp(sel->s_name, "float") == 0 || std::strcmp(sel->s_name, "int") == 0))
+        sel = gensym("list");
+      typedmess(target, sel, static_cast<short>(ac), atoms.data());
+    }
   }
   Sink sink;
   {
@@ -46,7 +49,25 @@ void deliver(HostOutlet* outlet, t_symbol* selector, std::int32_t ac, const t_at
     auto it = s->sinks.find(outlet->owner);
     if (it != s->sinks.end()) sink = it->second;
   }
-  if (sink) sink(outlet->owner, Message{outlet_index(outlet), selector->s_name, std::move(atoms)});
+  if (!sink) return;
+  // The message handed to the sink is kept from one message to the next, so
+  // that its storage is reused; a message a sink sends in turn takes the
+  // next one.
+  thread_local std::vector<std::unique_ptr<Message>> kept;
+  thread_local std::size_t depth = 0;
+  if (kept.size() <= depth) kept.push_back(std::make_unique<Message>());
+  Message& m = *kept[depth];
+  m.outlet = outlet_index(outlet);
+  m.selector.assign(selector->s_name);
+  m.atoms.assign(av, av + ac);
+  ++depth;
+  try {
+    sink(outlet->owner, m);
+  } catch (...) {
+    --depth;
+    throw;
+  }
+  --depth;
 }
 
 }  // namespace kiv::host::detail

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "internal.h"
@@ -16,9 +17,17 @@ std::mutex& symbol_mutex() {
   return m;
 }
 
+// Looked up by the name's characters, without a string made for the look-up.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using SymbolTable =
+    std::unordered_map<std::string, std::unique_ptr<t_symbol>, NameHash, std::equal_to<>>;
+
 // Symbols live as long as the process: plug-ins keep them across hosts.
-std::unordered_map<std::string, std::unique_ptr<t_symbol>>& symbol_table() {
-  static auto* table = new std::unordered_map<std::string, std::unique_ptr<t_symbol>>();
+SymbolTable& symbol_table() {
+  static auto* table = new SymbolTable();
   return *table;
 }
 
@@ -30,7 +39,7 @@ t_symbol* gensym(const char* s) {
   if (!s) s = "";
   std::lock_guard lock(symbol_mutex());
   auto& table = symbol_table();
-  auto it = table.find(s);
+  auto it = table.find(std::string_view(s));
   if (it != table.end()) return it->second.get();
   auto sym = std::make_unique<t_symbol>();
   auto [pos, inserted] = table.emplace(s, std::move(sym));

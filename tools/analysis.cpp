@@ -96,7 +96,18 @@ struct Analysis::Node {
   std::size_t first_column = 0;
   std::size_t width = 0;
   Node* source = nullptr;
+  // The messages the object sent since the inbox was last emptied: the first
+  // inbox_size of inbox, whose storage is kept from frame to frame.
   std::vector<host::Message> inbox;
+  std::size_t inbox_size = 0;
+  void receive(const host::Message& m) {
+    if (inbox_size == inbox.size()) inbox.emplace_back();
+    host::Message& slot = inbox[inbox_size++];
+    slot.outlet = m.outlet;
+    slot.selector.assign(m.selector);
+    slot.atoms.assign(m.atoms.begin(), m.atoms.end());
+  }
+  std::span<const host::Message> messages() const { return {inbox.data(), inbox_size}; }
   // This frame's result: the list sent, or the value.
   bool sent = false;
   std::vector<double> list;
@@ -173,8 +184,7 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
                                spec.messages, notes);
     if (signal) node->chain_index = node->pfft->add(node->object, settings.input);
     Node* raw = node.get();
-    host_.set_sink(node->object,
-                   [raw](t_object*, const host::Message& m) { raw->inbox.push_back(m); });
+    host_.set_sink(node->object, [raw](t_object*, const host::Message& m) { raw->receive(m); });
 
     if (const char* wanted = source_class(node->role)) {
       for (const auto& other : nodes_)
@@ -329,14 +339,14 @@ void Analysis::collect(std::int64_t index, double time) {
         }
         break;
       case Role::kList:
-        for (const auto& m : node->inbox)
+        for (const auto& m : node->messages())
           if (m.selector == "list") {
             node->sent = true;
             node->list.clear();
             for (const t_atom& a : m.atoms) node->list.push_back(atom_getfloat(&a));
           }
         for (std::size_t k = 0; k < node->list.size(); ++k) set(*node, k, node->list[k]);
-        node->inbox.clear();
+        node->inbox_size = 0;
         break;
       default:
         break;
@@ -393,6 +403,25 @@ void found_peaks(const std::vector<double>& list, std::vector<Peak>& peaks) {
     if (list[i + 1] > 0.0) peaks.push_back(Peak{list[i], list[i + 1]});
 }
 
+// Sorts peaks stably in place without the temporary buffer of
+// std::stable_sort: an insertion sort, which for up to seven peaks makes the
+// very moves std::stable_sort makes.
+template <class Less>
+void sort_few(std::vector<Peak>& v, Less less) {
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    const Peak p = v[i];
+    if (less(p, v[0])) {
+      std::move_backward(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i),
+                         v.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      v[0] = p;
+    } else {
+      std::size_t j = i;
+      for (; j > 0 && less(p, v[j - 1]); --j) v[j] = v[j - 1];
+      v[j] = p;
+    }
+  }
+}
+
 void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
   if (atoms.size() <= i) atoms.resize(i + 1);
   atom_setfloat(&atoms[i], v);
@@ -401,7 +430,7 @@ void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
 }  // namespace
 
 void Analysis::feed_message_objects() {
-  std::vector<Peak> peaks;
+  thread_local std::vector<Peak> peaks;  // kept, with its storage, from frame to frame
   // kiv.slope takes kiv.fund's pitches of this frame: it goes last.
   for (const bool slopes : {false, true}) {
     for (auto& node_ptr : nodes_) {
@@ -410,7 +439,7 @@ void Analysis::feed_message_objects() {
       if ((node.role == Role::kPitchSlope) != slopes) continue;
       node.sent = false;
       node.list.clear();
-      node.inbox.clear();
+      node.inbox_size = 0;
       std::size_t count = 0;
       const Node& source = *node.source;
       switch (node.role) {
@@ -427,11 +456,9 @@ void Analysis::feed_message_objects() {
           } else if (node.role == Role::kVirtfund) {
             // Weak spurious peaks drag a common fundamental down: only the
             // strongest partials take part, in rising frequency.
-            std::stable_sort(peaks.begin(), peaks.end(),
-                             [](const Peak& a, const Peak& b) { return a.amp > b.amp; });
+            sort_few(peaks, [](const Peak& a, const Peak& b) { return a.amp > b.amp; });
             if (peaks.size() > kVirtfundPartials) peaks.resize(kVirtfundPartials);
-            std::stable_sort(peaks.begin(), peaks.end(),
-                             [](const Peak& a, const Peak& b) { return a.freq < b.freq; });
+            sort_few(peaks, [](const Peak& a, const Peak& b) { return a.freq < b.freq; });
             for (const Peak& p : peaks) set_atoms(node.atoms, count++, p.freq);
           } else {
             for (const Peak& p : peaks) set_atoms(node.atoms, count++, p.amp);
@@ -461,7 +488,7 @@ void Analysis::feed_message_objects() {
       }
       if (count == 0) continue;
       host_.send(node.object, "list", std::span<const t_atom>(node.atoms.data(), count));
-      for (const auto& m : node.inbox) {
+      for (const auto& m : node.messages()) {
         if (m.outlet != 0) continue;  // kiv.virtfund's timing and success reports
         if (m.selector == "list" || m.selector == "float") {
           node.list.clear();
@@ -469,7 +496,7 @@ void Analysis::feed_message_objects() {
           node.sent = true;
         }
       }
-      node.inbox.clear();
+      node.inbox_size = 0;
       for (std::size_t k = 0; k < node.list.size() && k < node.width; ++k) {
         values_[node.first_column + k] = node.list[k];
         present_[node.first_column + k] = 1;
