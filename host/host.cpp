@@ -436,4 +436,10 @@ void Host::fail_allocation(int k) {
   s.fail_countdown = k;
 }
 
+bool Host::allocation_failure_pending() const {
+  State& s = st();
+  std::lock_guard lock(s.memory_mutex);
+  return s.fail_countdown > 0;
+}
+
 }  // namespace kiv::host

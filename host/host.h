@@ -195,8 +195,11 @@ class Host {
   // Accounting and fault injection for tests.
   std::size_t live_objects() const;
   std::size_t live_blocks() const;
-  // Makes the k-th sysmem_newptr from now (k = 1: the next one) fail.
+  // Makes the k-th sysmem_newptr from now (k = 1: the next one) fail; 0
+  // disarms it.
   void fail_allocation(int k);
+  // True while an armed failure has not happened yet.
+  bool allocation_failure_pending() const;
   // Strict memory blocks (the default, for tests): new blocks are filled with
   // 0xFF bytes and freed blocks go back to the system at once. Without it
   // (a program) blocks are left as they come and a few freed ones are kept
