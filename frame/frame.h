@@ -9,8 +9,13 @@
 
 #include "max_api.h"
 
-// The one symbol a plug-in exports.
+// The one symbol a plug-in exports. On Windows hidden visibility exports
+// nothing by itself: the entry point is marked for export.
+#if defined(_WIN32)
+#define KIV_EXPORT __declspec(dllexport)
+#else
 #define KIV_EXPORT __attribute__((visibility("default")))
+#endif
 
 namespace kiv {
 

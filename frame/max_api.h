@@ -2,6 +2,10 @@
 // that the plug-ins call. These are our own declarations, written from what
 // the plug-ins need; the plug-ins include nothing else of the host.
 //
+// On Windows the plug-ins import these operations by name: the import
+// libraries are made from the declarations below, a section whose comment
+// ends in "(MaxAudio)" from MaxAudio.dll, every other one from MaxAPI.dll.
+//
 // Integer widths follow the host's 64-bit Windows ABI, where "long" is 32
 // bits: counts, directions and frame lengths are 32-bit, atom integers are
 // 64-bit.
@@ -142,7 +146,6 @@ t_class* class_new(const char* name, method mnew, method mfree, t_int32 size, me
                    short type, ...);
 t_max_err class_addmethod(t_class* c, method m, const char* name, ...);
 t_max_err class_register(t_symbol* name_space, t_class* c);
-void class_dspinit(t_class* c);
 
 // Attributes
 t_object* attr_offset_new(const char* name, t_symbol* type, t_int32 flags, method mget, method mset,
@@ -200,7 +203,8 @@ t_max_err atom_setsym(t_atom* a, t_symbol* b);
 double atom_getfloat(const t_atom* a);
 t_atom_long atom_getlong(const t_atom* a);
 
-// Signal processing
+// Signal processing, from the host's audio library (MaxAudio)
+void class_dspinit(t_class* c);
 void z_dsp_setup(t_pxobject* x, t_int32 nsignals);
 void z_dsp_free(t_pxobject* x);
 short sys_getdspstate(void);

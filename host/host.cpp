@@ -2,8 +2,6 @@
 // creation from box text, messages, attributes and the console.
 #include "host.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -12,6 +10,7 @@
 #include <stdexcept>
 
 #include "internal.h"
+#include "loader.h"
 
 namespace kiv::host::detail {
 void register_attribute_class(State& s);
@@ -51,26 +50,16 @@ bool load_plugin(State& s, const std::filesystem::path& path) {
     post(ConsoleLine::Kind::kError, nullptr, "no plug-in file " + file);
     return false;
   }
-  void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  std::string why;
+  void* handle = open_module(path, why);
   if (!handle) {
-    const char* reason = dlerror();
-    std::string why = reason ? reason : "unknown error";
-    if (why.rfind(file + ": ", 0) == 0) why.erase(0, file.size() + 2);
     post(ConsoleLine::Kind::kError, nullptr, "cannot load " + file + ": " + why);
     return false;
   }
-  void* sym = dlsym(handle, "main");
-  // dlsym also searches the file's dependencies: main must be the file's own.
-  Dl_info where{};
-  bool own = false;
-  if (sym && dladdr(sym, &where) && where.dli_fname) {
-    std::error_code e1, e2;
-    own = std::filesystem::equivalent(where.dli_fname, path, e1) && !e1;
-    (void)e2;
-  }
-  if (!own) {
+  void* sym = module_main(handle, path);
+  if (!sym) {
     post(ConsoleLine::Kind::kError, nullptr, file + " is not a plug-in: it has no main");
-    dlclose(handle);
+    close_module(handle);
     return false;
   }
   s.plugins.push_back(Plugin{file, handle});
@@ -193,7 +182,7 @@ Host::~Host() {
     }
     if (alive) object_free(*it);
   }
-  for (auto it = s->plugins.rbegin(); it != s->plugins.rend(); ++it) dlclose(it->handle);
+  for (auto it = s->plugins.rbegin(); it != s->plugins.rend(); ++it) close_module(it->handle);
   for (t_class* c : s->classes)
     for (t_object* attr : c->attributes) object_free(attr);
   for (t_class* c : s->classes) delete c;

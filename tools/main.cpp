@@ -15,6 +15,19 @@ namespace kiv::tool {
 
 namespace {
 
+#if defined(_WIN32)
+constexpr const char* kProgramDescription =
+    "kiv: the kiv.descriptors audio descriptors on Windows, through the stand-in host.\n"
+    "This kiv.exe runs frames, send and info; analyze is left out (it needs FFTW, "
+    "libsndfile and PLplot, which are not built for Windows here): run it with the Linux kiv.";
+constexpr const char* kAnalyzeDescription = "Not in kiv.exe: run analyze with the Linux kiv";
+#else
+constexpr const char* kProgramDescription =
+    "kiv: the kiv.descriptors audio descriptors on Linux, through the stand-in host";
+constexpr const char* kAnalyzeDescription =
+    "Analyse sound files (or the built-in demo sound) with the whole collection";
+#endif
+
 constexpr const char* kAnalyzeExamples = R"(
 Examples:
   kiv analyze                                   the built-in demo sound, CSV on stdout
@@ -89,8 +102,7 @@ int run(int argc, char** argv) {
     }
   }
 
-  CLI::App app{"kiv: the kiv.descriptors audio descriptors on Linux, through the stand-in host",
-               "kiv"};
+  CLI::App app{kProgramDescription, "kiv"};
   app.set_version_flag("--version", std::string("kiv ") + KIV_VERSION);
   std::string package;
   app.add_option("--package", package,
@@ -104,8 +116,7 @@ int run(int argc, char** argv) {
   AnalyzeOptions ao;
   std::vector<std::string> xs, ms;
   int channel = 0;
-  auto* analyze = app.add_subcommand(
-      "analyze", "Analyse sound files (or the built-in demo sound) with the whole collection");
+  auto* analyze = app.add_subcommand("analyze", kAnalyzeDescription);
   analyze->add_option("files", ao.files,
                       "Sound files (any format libsndfile reads); none: the demo sound");
   analyze->add_option("-o,--output", ao.output,

@@ -6,14 +6,25 @@
 #include "failure.h"
 #include "host.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace kiv::tool {
 
 namespace {
 
 std::filesystem::path program_dir() {
+#if defined(_WIN32)
+  wchar_t buffer[32768];
+  const DWORD n = GetModuleFileNameW(nullptr, buffer, sizeof buffer / sizeof buffer[0]);
+  if (n == 0 || n >= sizeof buffer / sizeof buffer[0]) return std::filesystem::current_path();
+  return std::filesystem::path(std::wstring(buffer, n)).parent_path();
+#else
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::current_path() : exe.parent_path();
+#endif
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // kiv.splash: the collection's invisible companion object. Every instance of
 // the collection creates one; its presence proves the collection is
 // installed. "open" posts the collection's name and version.
-#include "max_api.h"
+#include "frame.h"
 
 #ifndef KIV_VERSION
 #define KIV_VERSION "0.0.0"
@@ -29,7 +29,7 @@ void splash_close(t_splash*) {}
 
 }  // namespace
 
-__attribute__((visibility("default"))) int main() {
+KIV_EXPORT int main() {
   splash_class =
       class_new("kiv.splash", reinterpret_cast<method>(splash_new),
                 reinterpret_cast<method>(splash_free), sizeof(t_splash), nullptr, A_GIMME, 0);

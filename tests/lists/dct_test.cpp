@@ -1,6 +1,7 @@
 // kiv.dct through the host: the type-II transform with sqrt(2/N) on every
 // coefficient, the band-energy correction, and lists it cannot answer.
 #include <cmath>
+#include <numbers>
 
 #include "dct/dct_kernel.h"
 #include "list_support.h"
@@ -28,7 +29,7 @@ TEST_F(DctTest, TransformsTheList) {
   EXPECT_ULP_NEAR(ramp[0], 5.0 * root2, 2);
   // Against the transform written out with exact cosines of multiples of
   // π/8; the routine's cosines differ in their last bits.
-  const double c1 = std::cos(M_PI / 8), c3 = std::cos(3 * M_PI / 8);
+  const double c1 = std::cos(std::numbers::pi / 8), c3 = std::cos(3 * std::numbers::pi / 8);
   EXPECT_NEAR(ramp[1], std::sqrt(0.5) * (c1 + 2 * c3 - 3 * c3 - 4 * c1), 1e-14);
   EXPECT_LT(ramp[1], 0.0);
   EXPECT_LT(std::fabs(ramp[2]), 1e-14);

@@ -1,2 +1,4 @@
 // A plug-in whose main registers no class.
-__attribute__((visibility("default"))) int main() { return 0; }
+#include "frame.h"
+
+KIV_EXPORT int main() { return 0; }

@@ -1,2 +1,4 @@
 // A module that is not a plug-in: it has no main.
-extern "C" __attribute__((visibility("default"))) int kiv_not_main() { return 1; }
+#include "frame.h"
+
+extern "C" KIV_EXPORT int kiv_not_main() { return 1; }

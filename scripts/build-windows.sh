@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cross-builds the collection for 64-bit Windows into build-win/ (or the
+# folder given as $1, with extra CMake options after it): the plug-ins as
+# .mxe64 files, the stand-in host as MaxAPI.dll and MaxAudio.dll, kiv.exe
+# and the test programs. Installs the MinGW-w64 cross compiler and Wine
+# when they are missing. Run the tests with: ctest --test-dir build-win
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build-win}"
+shift || true
+
+packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+          googletest libcli11-dev nlohmann-json3-dev zip)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "build-windows: installing ${missing[*]}" >&2
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
+
+cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "$@" >&2
+ninja -C "$build" >&2
