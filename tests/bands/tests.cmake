@@ -2,12 +2,16 @@ kiv_add_test(kiv_bands_tests SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/kernels_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/list_output_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/freqpeak_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/freqpeak_sine_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mel_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/bark_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/flatness_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/stress_test.cpp)
-target_link_libraries(kiv_bands_tests PRIVATE kivhost_pfft)
+# The sine test makes its frames with the time-domain side of pfft~, which
+# needs FFTW (not built for Windows).
+if(TARGET kivhost_pfft)
+  target_sources(kiv_bands_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/freqpeak_sine_test.cpp)
+  target_link_libraries(kiv_bands_tests PRIVATE kivhost_pfft)
+endif()
 target_include_directories(kiv_bands_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}
   ${CMAKE_SOURCE_DIR}/bands/freqpeak
