@@ -27,3 +27,17 @@ fi
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" "$@" >&2
 ninja -C "$build" >&2
+
+# The host package as a user installs it: the zip's top folder goes into
+# the host's Packages folder.
+version="$(sed -n 's/^project(kiv_descriptors VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
+stage="$build/zip/kiv.descriptors"
+rm -rf "$build/zip"
+mkdir -p "$stage"
+cp -r "$build/package/kiv.descriptors/externals" "$build/package/kiv.descriptors/extensions" \
+  "$build/package/kiv.descriptors/package-info.json" "$stage/"
+cp "$root/README.md" "$root/LICENSE" "$stage/"
+zip_file="$build/kiv.descriptors-$version-win64.zip"
+rm -f "$zip_file"
+(cd "$build/zip" && zip -qr -X "$zip_file" kiv.descriptors)
+echo "build-windows: $zip_file" >&2

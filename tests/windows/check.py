@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""Checks the Windows files of the collection and runs kiv.exe under Wine.
+
+  check.py WIN_BUILD LINUX_BUILD
+
+1. Every .mxe64 file is a PE32+ x86-64 DLL that exports exactly main and
+   imports only from KERNEL32.dll, msvcrt.dll, MaxAPI.dll and MaxAudio.dll;
+   signal objects (names ending in ~) import from MaxAudio.dll, message
+   objects and the splash do not.
+2. The worked examples of kiv frames and kiv send give the same output
+   through `wine kiv.exe` as through the Linux kiv: the same words, and
+   numbers equal within a tolerance of TOLERANCE_ULPS units in the last
+   place of the larger value (see numbers_agree).
+"""
+import math
+import os
+import re
+import subprocess
+import sys
+
+ALLOWED_DLLS = {"KERNEL32.dll", "msvcrt.dll", "MaxAPI.dll", "MaxAudio.dll"}
+OBJDUMP = "x86_64-w64-mingw32-objdump"
+
+# Wine's msvcrt log10, log, pow and cos differ from glibc's by 1 to 3 ulps
+# for some arguments; a descriptor that combines a few such values (a sum
+# of logarithms, a difference of means) can carry that to a few times as
+# many ulps of its result. 16 ulps (about 3.6e-15 relative) allows that and
+# still fails on any change of formula or of the order of a sum, which
+# moves results by far more.
+TOLERANCE_ULPS = 16
+
+FRAMES = [
+    ("0 1 0 1\n", ["kiv.spread~", "--sr", "8", "--fft", "8"]),
+    ("3,0,4,0\n1 1\n", ["kiv.energy~", "--sr", "8", "--fft", "8", "--input", "reim"]),
+    ("1 1 1 1\n", ["kiv.rolloff~", "@rolloff", "0.5", "--sr", "8", "--fft", "4", "--hop", "2"]),
+    ("3 0\n0 4\n", ["kiv.flux~", "-m", "mode 3", "--sr", "8", "--fft", "2"]),
+    ("nan inf 0 -inf\n", ["kiv.energy~", "--sr", "8", "--fft", "4", "--input", "reim"]),
+    ("1 2 3 6\n", ["kiv.ampstats~", "--sr", "8", "--fft", "4"]),
+    ("0.1 0.5 0.9 0.3 0.7 0.2 0.05 0.6\n", ["kiv.skewness~", "--sr", "44100", "--fft", "16"]),
+    ("0.1 0.5 0.9 0.3 0.7 0.2 0.05 0.6\n", ["kiv.kurtosis~", "--sr", "44100", "--fft", "16"]),
+    ("0.1 0.5 0.9 0.3 0.7 0.2 0.05 0.6\n", ["kiv.slope~", "@mode", "1", "--sr", "44100", "--fft", "16"]),
+    ("0.1 0.5 0.9 0.3 0.7 0.2 0.05 0.6\n", ["kiv.decrease~", "--sr", "44100", "--fft", "16"]),
+    ("0.1 0.5 0.9 0.3 0.7 0.2 0.05 0.6 0.4 0.3 0.2 0.1 0.3 0.2 0.1 0.05\n",
+     ["kiv.mel~", "--sr", "44100", "--fft", "32"]),
+    ("0.1 0.5 0.9 0.3 0.7 0.2 0.05 0.6 0.4 0.3 0.2 0.1 0.3 0.2 0.1 0.05\n",
+     ["kiv.bark~", "--sr", "44100", "--fft", "32"]),
+    ("0.1 0.5 0.9 0.3 0.7 0.2 0.05 0.6 0.4 0.3 0.2 0.1 0.3 0.2 0.1 0.05\n",
+     ["kiv.flatness~", "-m", "freq 1000 5000 12000", "--sr", "44100", "--fft", "32"]),
+    (" ".join("1" if k == 20 else "0" for k in range(64)) + "\n",
+     ["kiv.freqpeak~", "@peaks", "4", "@autolength", "1", "--sr", "64", "--fft", "64"]),
+]
+
+SEND = [
+    ("", ["kiv.slope", "--", "60", "62", "64", "65", "67"]),
+    ("1 0.5 0.25\n2 2 2\n", ["kiv.decrease"]),
+    ("", ["kiv.dct", "-m", "fbe 1", "--", "0"]),
+    ("", ["kiv.dct", "--", "1", "2", "3", "4", "5", "6", "7", "8"]),
+    ("", ["kiv.fund", "@freqmin", "20", "@freqmax", "22050", "--",
+          "220", "1", "440", "1", "660", "1", "880", "1"]),
+    ("", ["kiv.fund", "@freqmin", "20", "--", "220", "1", "440", "1", "660", "1", "880", "1"]),
+    ("", ["kiv.slope", "--", "1", "x", "3"]),
+    ("200 300\n", ["kiv.virtfund"]),
+]
+
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL: " + text)
+
+
+def check_file(path):
+    name = os.path.basename(path)[: -len(".mxe64")]
+    dump = subprocess.run([OBJDUMP, "-p", path], capture_output=True, text=True, check=True).stdout
+    if "Magic\t\t\t020b\t(PE32+)" not in dump.replace(" ", "\t") and "(PE32+)" not in dump:
+        fail(f"{name}: not PE32+")
+    header = subprocess.run([OBJDUMP, "-f", path], capture_output=True, text=True, check=True).stdout
+    if "file format pei-x86-64" not in header:
+        fail(f"{name}: not an x86-64 PE file")
+    m = re.search(r"^Characteristics 0x([0-9a-f]+)", dump, re.M)
+    if not m or not int(m.group(1), 16) & 0x2000:
+        fail(f"{name}: not a DLL")
+    table = re.search(r"\[Ordinal/Name Pointer\] Table\n((?:\t\[.*\n)*)", dump)
+    exports = re.findall(r"\] (\S+)", table.group(1)) if table else []
+    count = re.search(r"Export Address Table\s+([0-9a-f]+)", dump)
+    if exports != ["main"] or not count or int(count.group(1), 16) != 1:
+        fail(f"{name}: exports {exports}, not exactly main")
+    dlls = set(re.findall(r"DLL Name: (\S+)", dump))
+    if not dlls <= ALLOWED_DLLS:
+        fail(f"{name}: imports from {sorted(dlls - ALLOWED_DLLS)}")
+    if "MaxAPI.dll" not in dlls:
+        fail(f"{name}: imports nothing from MaxAPI.dll")
+    if name.endswith("~") != ("MaxAudio.dll" in dlls):
+        fail(f"{name}: {'a signal object without' if name.endswith('~') else 'imports from'} MaxAudio.dll")
+    return dlls
+
+
+def ulps_apart(a, b):
+    scale = max(abs(a), abs(b))
+    if scale == 0:
+        return 0
+    return abs(a - b) / math.ulp(scale)
+
+
+def numbers_agree(x, y):
+    """Words equal as text, or numbers within TOLERANCE_ULPS."""
+    if x == y:
+        return True, 0
+    try:
+        a, b = float(x), float(y)
+    except ValueError:
+        return False, None
+    if math.isnan(a) or math.isnan(b) or math.isinf(a) or math.isinf(b):
+        return False, None
+    d = ulps_apart(a, b)
+    return d <= TOLERANCE_ULPS, d
+
+
+def compare(what, linux, windows):
+    worst = 0
+    la, wa = linux.split("\n"), windows.split("\n")
+    if len(la) != len(wa):
+        fail(f"{what}: {len(la)} lines on Linux, {len(wa)} under Wine\n{linux}\n{windows}")
+        return 0
+    for ll, wl in zip(la, wa):
+        lw, ww = ll.split(" "), wl.split(" ")
+        # The virtual fundamental's time taken differs from run to run.
+        if len(lw) > 1 and lw[1] == "calculation_time" and ww[:2] == lw[:2]:
+            continue
+        if len(lw) != len(ww):
+            fail(f"{what}: Linux '{ll}' / Wine '{wl}'")
+            continue
+        for x, y in zip(lw, ww):
+            ok, d = numbers_agree(x, y)
+            if not ok:
+                fail(f"{what}: Linux '{ll}' / Wine '{wl}'")
+                break
+            worst = max(worst, d)
+    return worst
+
+
+def run(command, stdin):
+    r = subprocess.run(command, input=stdin.encode(), capture_output=True)
+    return r.returncode, r.stdout.decode()
+
+
+def main():
+    win, linux = sys.argv[1], sys.argv[2]
+    package = os.path.join(win, "package", "kiv.descriptors")
+    files = []
+    for folder in ("externals", "extensions"):
+        d = os.path.join(package, folder)
+        files += [os.path.join(d, f) for f in sorted(os.listdir(d)) if f.endswith(".mxe64")]
+    externals = [f for f in files if "/externals/" in f]
+    if len(externals) != 18:
+        fail(f"{len(externals)} plug-in files in externals, not 18")
+    if not os.path.exists(os.path.join(package, "extensions", "kiv.splash.mxe64")):
+        fail("no extensions/kiv.splash.mxe64")
+    for f in files:
+        check_file(f)
+    print(f"checked {len(files)} .mxe64 files")
+
+    kiv_exe = os.path.join(win, "bin", "kiv.exe")
+    kiv = os.path.join(linux, "bin", "kiv")
+    worst = 0
+    for kind, cases in (("frames", FRAMES), ("send", SEND)):
+        for stdin, args in cases:
+            what = "kiv " + kind + " " + " ".join(args)
+            lc, lo = run([kiv, kind] + args, stdin)
+            wc, wo = run(["wine", kiv_exe, kind] + args, stdin)
+            if lc != 0 or wc != 0 or not lo:
+                fail(f"{what}: exit {lc} on Linux, {wc} under Wine")
+                continue
+            worst = max(worst, compare(what, lo, wo))
+    print(f"compared {len(FRAMES) + len(SEND)} runs; largest difference {worst:.1f} ulps "
+          f"(tolerance {TOLERANCE_ULPS})")
+    if failures:
+        print(f"{len(failures)} failures")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
