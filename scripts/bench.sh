@@ -20,19 +20,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
 runs="${1:-5}"
 
-missing=()
-for p in aubio-tools python3-aubio python3-numpy time; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "bench: installing ${missing[*]}" >&2
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >&2
-fi
-bash "$root/scripts/setup.sh" "$build" -DKIV_BENCH=ON -DKIV_TESTS=OFF
+KIV_EXTRA_PACKAGES="aubio-tools python3-aubio python3-numpy time" \
+  bash "$root/scripts/setup.sh" "$build" -DKIV_BENCH=ON -DKIV_TESTS=OFF
 
 kiv="$build/bin/kiv"
 work="$(mktemp -d)"

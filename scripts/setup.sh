@@ -12,6 +12,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchma
           libplplot-dev plplot-driver-cairo flac binutils pkg-config libssl-dev
           pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed
           python3-dask python3-pandas)
+# A caller may ask for more: KIV_EXTRA_PACKAGES="a b" (scripts/bench.sh does).
+read -r -a extra <<<"${KIV_EXTRA_PACKAGES:-}"
+packages+=("${extra[@]}")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
