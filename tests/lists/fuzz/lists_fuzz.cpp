@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "host.h"
 #include "internal.h"  // the class's method table, for calls past the host's sender
 
 namespace {
 
+using kiv::fuzz::fail;
+using kiv::fuzz::Input;
 using kiv::host::Host;
 using kiv::host::Message;
 
@@ -31,87 +34,6 @@ constexpr const char* kSelectors[] = {"grid",  "freqmin", "freqmax", "gridratio"
 constexpr double kMaxIterations = 20000.0;
 
 Host* g_host = nullptr;
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "lists_fuzz: %s\n", what);
-  std::abort();
-}
-
-class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : p_(data), end_(data + size) {}
-  bool empty() const { return p_ == end_; }
-  std::uint8_t byte() { return p_ == end_ ? 0 : *p_++; }
-  std::uint64_t bits(int bytes) {
-    std::uint64_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = v << 8 | byte();
-    return v;
-  }
-
-  double number() {
-    static const double specials[] = {0.0,
-                                      -0.0,
-                                      1.0,
-                                      -1.0,
-                                      0.5,
-                                      0.25,
-                                      2.0,
-                                      20.0,
-                                      100.0,
-                                      440.0,
-                                      880.0,
-                                      22050.0,
-                                      30000.0,
-                                      1e-300,
-                                      1e300,
-                                      std::numeric_limits<double>::max(),
-                                      std::numeric_limits<double>::denorm_min(),
-                                      std::numeric_limits<double>::infinity(),
-                                      -std::numeric_limits<double>::infinity(),
-                                      std::numeric_limits<double>::quiet_NaN()};
-    switch (byte() % 3) {
-      case 0:
-        return specials[byte() % std::size(specials)];
-      case 1: {
-        const std::uint64_t raw = bits(8);
-        double d;
-        std::memcpy(&d, &raw, sizeof d);
-        return d;
-      }
-      default:
-        return static_cast<double>(bits(2)) / 10.0;  // frequency-like
-    }
-  }
-
-  t_atom atom() {
-    static const char* symbols[] = {"foo", "@grid", "list", "", "inf", "-", "1"};
-    t_atom a;
-    switch (byte() % 6) {
-      case 0:
-        return kiv::host::make_long(static_cast<std::int8_t>(byte()));
-      case 1:
-        return kiv::host::make_long(static_cast<t_atom_long>(bits(8)));
-      case 2:
-      case 3:
-        return kiv::host::make_float(number());
-      case 4:
-        return kiv::host::make_symbol(symbols[byte() % std::size(symbols)]);
-      default:
-        atom_setobj(&a, nullptr);
-        return a;
-    }
-  }
-
-  std::vector<t_atom> atoms(std::size_t count) {
-    std::vector<t_atom> v;
-    for (std::size_t i = 0; i < count && !empty(); ++i) v.push_back(atom());
-    return v;
-  }
-
- private:
-  const std::uint8_t* p_;
-  const std::uint8_t* end_;
-};
 
 struct Objects {
   t_object* x[kClassCount] = {};
