@@ -123,7 +123,7 @@ FramesReply frames(const std::string& box, const std::vector<std::vector<double>
   FramesReply reply;
   kt::FrameRunner runner(o);
   reply.notes = runner.notes();
-  for (const auto& line : texts(runner.take_console())) reply.notes.push_back(line);
+  reply.console = texts(runner.take_console());
   for (std::size_t i = 0; i < spectra.size(); ++i) {
     runner.run(spectra[i], "frame " + std::to_string(i) + ": ");
     FramesReply::Frame f;

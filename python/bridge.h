@@ -64,6 +64,7 @@ struct Sent {
 
 struct FramesReply {
   std::vector<std::string> notes;
+  std::vector<std::string> console;  // posted while the object was set up
   struct Frame {
     std::vector<std::vector<double>> signals;
     std::vector<Sent> messages;

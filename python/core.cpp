@@ -119,7 +119,8 @@ py::list messages_of(const std::vector<kp::Sent>& sent) {
   return out;
 }
 
-// (notes, [(signals, messages, console lines)] per frame)
+// (notes, console lines of the set-up, [(signals, messages, console lines)]
+// per frame)
 py::tuple frames(const std::string& box, const std::vector<DoubleArray>& spectra,
                  double sample_rate, std::int32_t fft_size, std::optional<std::int32_t> hop,
                  const std::vector<std::string>& messages, const std::string& input,
@@ -135,7 +136,7 @@ py::tuple frames(const std::string& box, const std::vector<DoubleArray>& spectra
     for (const auto& v : f.signals) signals.append(array_of(v));
     out.append(py::make_tuple(signals, messages_of(f.messages), f.console));
   }
-  return py::make_tuple(reply.notes, out);
+  return py::make_tuple(reply.notes, reply.console, out);
 }
 
 kp::Atom atom_from_python(const py::handle& h, bool ints) {

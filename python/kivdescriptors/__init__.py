@@ -306,8 +306,10 @@ def write_table(source, output, *, format="csv", force=False, fft=1024, pitch_ff
 
 
 def _log_console(lines):
+    """The objects' console lines: warnings and errors at WARNING, posts at INFO."""
     for line in lines:
-        _log.info("%s", line)
+        serious = ": warning: " in line or ": error: " in line
+        _log.log(logging.WARNING if serious else logging.INFO, "%s", line)
 
 
 def _frame_values(frame, input):
@@ -343,10 +345,12 @@ def frames(box, spectra, *, sr, fft, hop=None, messages=(), input="reim", packag
     serialised like it.
     """
     rows = [_frame_values(f, input) for f in spectra]
-    notes, results = _core.frames(str(box), rows, float(sr), int(fft),
-                                  None if hop is None else int(hop),
-                                  [str(m) for m in messages], str(input), _package(package))
+    notes, console, results = _core.frames(str(box), rows, float(sr), int(fft),
+                                           None if hop is None else int(hop),
+                                           [str(m) for m in messages], str(input),
+                                           _package(package))
     _say("note: " + n for n in notes)
+    _log_console(console)
     out = []
     for signals, sent, console in results:
         _log_console(console)

@@ -75,7 +75,7 @@ def test_virtual_fundamental_reports_in_order_and_warns_through_the_logger(caplo
     assert [(m.outlet, m.selector) for m in answer] == [(1, "calculation_time"), (1, "success"),
                                                         (0, "float")]
     assert answer[1].atoms == [1] and abs(answer[2].atoms[0] - 100) < 0.01
-    with caplog.at_level("INFO", logger="kivdescriptors"):
+    with caplog.at_level("WARNING", logger="kivdescriptors"):
         (limit,) = kd.send("kiv.virtfund @max_iterations 1", [[440, 660]], ints=True)
     assert kd.Message(1, "success", [0]) in limit
     assert any("kiv.virtfund: warning: had to stop, too many iterations" in m
