@@ -14,6 +14,8 @@ Run after the build, with Debian's interpreter:
 
     PYTHONPATH=build/python /usr/bin/python3 bench/python_bench.py [--runs N] [--workers 1,2,4,8]
 
+scripts/bench.sh runs it after its own figures.
+
 Shared machines are noisy: read medians, and run it twice before believing
 a difference of a few per cent.
 """

@@ -141,4 +141,13 @@ for s in 60 600; do
   kib=$(timed "$kiv" analyze -q "$work/s$s.wav" -o "$work/out/m.csv" --force | cut -d' ' -f2)
   say "| $s s | $(awk -v k="$kib" 'BEGIN {printf "%.1f", k / 1024}') |"
 done
+
+echo "bench: the Python module and the Dask corpus runner" >&2
+say ""
+say "## Python: kivdescriptors against kiv, the corpus runner on 1 to 8 workers"
+say ""
+say '```'
+PYTHONPATH="$build/python" /usr/bin/python3 "$root/bench/python_bench.py" --runs "$runs" \
+  --kiv "$kiv" 2>"$work/python_bench.err" | tee -a "$results"
+say '```'
 echo "bench: tables in $results" >&2
