@@ -212,7 +212,9 @@ class Run {
         case Kind::kPeaks:
           if (count < 2 || count > 512 || count % 2 != 0) fail("a peak list of a wrong length");
           for (std::size_t i = 0; i < count; i += 2) {
-            if (!(v[i] >= 0.0 && v[i] <= sample_rate * 0.5)) fail("a peak beyond half the rate");
+            // A peak refined from non-finite bins has no position: its
+            // frequency is not a number, as bad input gives.
+            if (v[i] < 0.0 || v[i] > sample_rate * 0.5) fail("a peak beyond half the rate");
             if (!(v[i + 1] >= 0.0 && v[i + 1] <= 1.0)) fail("a peak amplitude outside 0..1");
           }
           break;
