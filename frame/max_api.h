@@ -226,3 +226,15 @@ void sysmem_freeptr(void* ptr);
 #ifdef __cplusplus
 }
 #endif
+
+// The layouts the plug-ins share with the host, pinned on every platform:
+// an atom is 16 bytes with its value at offset 8, and pfft~'s public record
+// keeps the FFT size and the hop size as two adjacent 32-bit integers.
+#ifdef __cplusplus
+static_assert(sizeof(t_atom) == 16, "an atom is 16 bytes");
+static_assert(offsetof(t_atom, a_w) == 8, "an atom's value is at offset 8");
+static_assert(sizeof(((t_pfftpub*)0)->x_fftsize) == 4 && sizeof(((t_pfftpub*)0)->x_ffthop) == 4,
+              "pfft~'s FFT size and hop size are 32-bit");
+static_assert(offsetof(t_pfftpub, x_ffthop) == offsetof(t_pfftpub, x_fftsize) + 4,
+              "pfft~'s hop size follows its FFT size");
+#endif
