@@ -246,7 +246,7 @@ TEST(KivOutput, JsonScratchFileGoesBesideTheOutputOrIntoTmpdir) {
   // Beside the output: the temporary folder is not needed.
   Outcome r = run_kiv({"analyze", "-q", "-o", (dir / "t.json").string()}, with(&RunOptions::env, std::vector<std::string>{missing}));
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NO_THROW((void)nlohmann::json::parse(read_file(dir / "t.json")));
+  EXPECT_TRUE(nlohmann::json::accept(read_file(dir / "t.json")));
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"t.json"});
   // On standard output it goes to $TMPDIR.
   r = run_kiv({"analyze", "-q", "--format", "json"}, with(&RunOptions::env, std::vector<std::string>{missing}));
@@ -255,7 +255,7 @@ TEST(KivOutput, JsonScratchFileGoesBesideTheOutputOrIntoTmpdir) {
   const std::string present = "TMPDIR=" + dir.path().string();
   r = run_kiv({"analyze", "-q", "--format", "json"}, with(&RunOptions::env, std::vector<std::string>{present}));
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NO_THROW((void)nlohmann::json::parse(r.out));
+  EXPECT_TRUE(nlohmann::json::accept(r.out));
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"t.json"});
 }
 

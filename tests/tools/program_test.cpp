@@ -310,7 +310,7 @@ TEST(KivAnalyze, SeveralFilesGoOnPastAFailingOne) {
     out.push_back(e.path().filename().string());
   std::sort(out.begin(), out.end());
   EXPECT_EQ(out, (std::vector<std::string>{"kept.json", "one.json", "two.json"}));
-  EXPECT_NO_THROW((void)nlohmann::json::parse(read_file(dir / "out" / "one.json")));
+  EXPECT_TRUE(nlohmann::json::accept(read_file(dir / "out" / "one.json")));
 }
 
 TEST(KivAnalyze, MissingPluginIsLeftOutWithOneWarning) {
