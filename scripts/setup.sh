@@ -15,18 +15,8 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchma
 # A caller may ask for more: KIV_EXTRA_PACKAGES="a b" (scripts/bench.sh does).
 read -r -a extra <<<"${KIV_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}" >&2
-  sudo_cmd=()
-  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >&2
-fi
+source "$root/scripts/install-missing.sh"
+install_missing setup -- "${packages[@]}"
 
 cmake -S "$root" -B "$build" -G Ninja "$@" >&2
 ninja -C "$build" >&2
