@@ -395,6 +395,14 @@ void Host::clear_console() {
   s.console.clear();
 }
 
+std::vector<ConsoleLine> Host::take_console() {
+  State& s = st();
+  std::lock_guard lock(s.console_mutex);
+  std::vector<ConsoleLine> lines;
+  lines.swap(s.console);
+  return lines;
+}
+
 void Host::set_echo(bool echo) {
   State& s = st();
   std::lock_guard lock(s.console_mutex);

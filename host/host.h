@@ -190,6 +190,9 @@ class Host {
   // The console: every post, warning and error, also echoed to stderr.
   std::vector<ConsoleLine> console() const;
   void clear_console();
+  // The lines so far, leaving the console empty (one step: a line posted
+  // meanwhile by the scheduler is either returned or kept).
+  std::vector<ConsoleLine> take_console();
   void set_echo(bool echo);
 
   // Accounting and fault injection for tests.

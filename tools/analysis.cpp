@@ -506,9 +506,7 @@ void Analysis::feed_message_objects() {
 }
 
 void Analysis::note_console() {
-  auto lines = host_.console();
-  if (lines.empty()) return;
-  host_.clear_console();
+  const auto lines = host_.take_console();
   for (const auto& line : lines) {
     std::string text = host::console_text(line);
     auto it = std::find_if(console_.begin(), console_.end(),

@@ -111,11 +111,7 @@ std::span<const double> FrameRunner::output(int outlet) const {
 
 const std::vector<host::Message>& FrameRunner::messages() const { return state_->sent; }
 
-std::vector<host::ConsoleLine> FrameRunner::take_console() {
-  auto lines = state_->host.console();
-  state_->host.clear_console();
-  return lines;
-}
+std::vector<host::ConsoleLine> FrameRunner::take_console() { return state_->host.take_console(); }
 
 int run_frames(const FramesOptions& o) {
   FrameRunner runner(o);

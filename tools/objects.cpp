@@ -10,8 +10,7 @@ namespace {
 // Fails with the first error the host's console received since it was last
 // cleared; keeps warnings and posts as notes.
 void check_console(host::Host& host, std::vector<std::string>& notes) {
-  const auto lines = host.console();
-  host.clear_console();
+  const auto lines = host.take_console();
   for (const auto& line : lines) {
     const std::string text = line.source + ": " + line.text;
     if (line.kind == host::ConsoleLine::Kind::kError) throw Failure(kUsage, text);

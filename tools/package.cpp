@@ -44,17 +44,15 @@ std::optional<std::string> plugin_problem(host::Host& host, std::string_view cla
   host.clear_console();
   if (host.load(class_name)) return std::nullopt;
   std::string why;
-  for (const auto& line : host.console())
+  for (const auto& line : host.take_console())
     if (line.kind == host::ConsoleLine::Kind::kError) why += (why.empty() ? "" : "; ") + line.text;
-  host.clear_console();
   return why.empty() ? "cannot be loaded" : why;
 }
 
 std::vector<std::string> extension_problems(host::Host& host) {
   std::vector<std::string> problems;
-  for (const auto& line : host.console())
+  for (const auto& line : host.take_console())
     if (line.kind == host::ConsoleLine::Kind::kError) problems.push_back(line.text);
-  host.clear_console();
   return problems;
 }
 

@@ -63,11 +63,7 @@ bool SendRunner::send(std::span<const t_atom> atoms) {
 
 const std::vector<host::Message>& SendRunner::messages() const { return state_->sent; }
 
-std::vector<host::ConsoleLine> SendRunner::take_console() {
-  auto lines = state_->host.console();
-  state_->host.clear_console();
-  return lines;
-}
+std::vector<host::ConsoleLine> SendRunner::take_console() { return state_->host.take_console(); }
 
 int run_send(const SendOptions& o) {
   SendRunner runner(o);
