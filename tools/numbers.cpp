@@ -1,24 +1,36 @@
 #include "numbers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace kiv::tool {
 
+char* write_number(char* p, double v) {
+  // Zero and exact integers below 2^53 are written as the integer's digits,
+  // which is what std::to_chars writes as long as that fixed form is not
+  // longer than its exponent form: with no more than four trailing zeros
+  // (10000 is "10000", 100000 is "1e+05"). Every such integer is a double
+  // of its own, so its digits are its shortest form.
+  const double magnitude = std::fabs(v);
+  if (magnitude < 9007199254740992.0) {
+    const auto whole = static_cast<std::uint64_t>(magnitude);
+    if (static_cast<double>(whole) == magnitude && (whole == 0 || whole % 100000 != 0)) {
+      if (std::signbit(v)) *p++ = '-';
+      return std::to_chars(p, p + kMaxNumberText, whole).ptr;
+    }
+  }
+  if (std::isnan(v)) return std::copy_n("nan", 3, p);
+  if (std::isinf(v)) return v > 0 ? std::copy_n("inf", 3, p) : std::copy_n("-inf", 4, p);
+  return std::to_chars(p, p + kMaxNumberText, v).ptr;
+}
+
 void append_number(std::string& out, double v) {
-  if (std::isnan(v)) {
-    out += "nan";
-    return;
-  }
-  if (std::isinf(v)) {
-    out += v > 0 ? "inf" : "-inf";
-    return;
-  }
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, end);
+  char buf[kMaxNumberText];
+  out.append(buf, write_number(buf, v));
 }
 
 std::string number_text(double v) {

@@ -2,6 +2,7 @@
 // reads back to the same double, and tokens split on spaces or commas.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ namespace kiv::tool {
 // "nan", "inf" and "-inf" for the others.
 void append_number(std::string& out, double v);
 std::string number_text(double v);
+// The longest such text: "-2.2250738585072014e-308".
+inline constexpr std::size_t kMaxNumberText = 24;
+// Writes the text of append_number at p, which has room for kMaxNumberText
+// characters; returns its end.
+char* write_number(char* p, double v);
 
 // Reads a whole token as a double: decimal or exponent forms, an optional
 // leading sign, "nan", "inf" and "-inf" (in any case). Nothing else.
