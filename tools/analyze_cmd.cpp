@@ -296,7 +296,8 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   if (!job.format.empty()) {
     out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
     writer = make_threaded_writer(job.format == "json" ? make_json_writer(*out, outcome.metadata)
-                                                       : make_csv_writer(*out));
+                                                       : make_csv_writer(*out),
+                                  formatting_threads(ctx.analyses_at_once));
     writer->begin(analysis.columns());
   }
 
@@ -383,7 +384,7 @@ int run_analyze(const AnalyzeOptions& o) {
                         " names one picture; for several files give --plot png or --plot svg");
   }
 
-  const Context ctx = prepare_analyze(o);
+  Context ctx = prepare_analyze(o);
   for (const auto& remark : ctx.remarks) say(remark);
 
   // Inputs and their outputs.
@@ -433,6 +434,7 @@ int run_analyze(const AnalyzeOptions& o) {
   const int workers = std::min(
       kMaxWorkers,
       o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  ctx.analyses_at_once = static_cast<int>(std::min<std::size_t>(workers, jobs.size()));
   return run_parallel(jobs, ctx, workers);
 }
 

@@ -46,6 +46,7 @@ struct AnalyzeContext {
   std::optional<int> channel;
   bool force = false;
   bool quiet = false;
+  int analyses_at_once = 1;  // the files analysed in parallel, which share the CPUs
   std::vector<std::string> remarks;  // "note: ..." and "warning: ..." lines for the user
 };
 AnalyzeContext prepare_analyze(const AnalyzeOptions& options);

@@ -1,7 +1,8 @@
 #include "table.h"
 
+#include <sched.h>
+
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -18,35 +19,52 @@ namespace kiv::tool {
 
 namespace {
 
-class CsvWriter final : public TableWriter {
+class CsvWriter final : public TableWriter, public RowText {
  public:
   explicit CsvWriter(Output& out) : out_(out) {}
 
   void begin(const std::vector<std::string>& columns) override {
-    line_.clear();
+    std::string line;
     for (std::size_t c = 0; c < columns.size(); ++c) {
-      if (c) line_ += ',';
-      line_ += columns[c];
+      if (c) line += ',';
+      line += columns[c];
     }
-    line_ += '\n';
-    out_.write(line_);
+    line += '\n';
+    out_.write(line);
   }
 
   void row(std::span<const double> values, std::span<const std::uint8_t> present) override {
-    line_.clear();
-    for (std::size_t c = 0; c < values.size(); ++c) {
-      if (c) line_ += ',';
-      if (present[c]) append_number(line_, values[c]);
-    }
-    line_ += '\n';
-    out_.write(line_);
+    out_.write(format_rows(values.data(), present.data(), 1, values.size(), line_));
   }
 
   void end() override {}
 
+  RowText* row_text() override { return this; }
+
+  std::string_view format_rows(const double* values, const std::uint8_t* present,
+                               std::size_t rows, std::size_t width,
+                               std::vector<char>& room) const override {
+    // Room for every cell a number and its separator.
+    const std::size_t most = rows * (width * (kMaxNumberText + 1) + 1);
+    if (room.size() < most) room.resize(most);
+    char* p = room.data();
+    for (std::size_t r = 0; r < rows; ++r) {
+      for (std::size_t c = 0; c < width; ++c) {
+        if (c) *p++ = ',';
+        if (present[c]) p = write_number(p, values[c]);
+      }
+      *p++ = '\n';
+      values += width;
+      present += width;
+    }
+    return std::string_view(room.data(), static_cast<std::size_t>(p - room.data()));
+  }
+
+  void write_text(std::string_view text) override { out_.write(text); }
+
  private:
   Output& out_;
-  std::string line_;
+  std::vector<char> line_;
 };
 
 // Rows are gathered in chunks; a full chunk goes to the spill file column by
@@ -201,14 +219,24 @@ std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata) {
 
 namespace {
 
-// Rows travel to the writing thread in batches, through a ring of kBatches
-// of them: the analysis fills one while the thread formats and writes the
-// others, in the order they were filled. A batch holds at most about
-// kBatchBytes of cells (and at least one row), so the queue stays near a
-// MiB whatever the width of the table.
+// Rows travel to the writing threads in batches, through a ring of them:
+// the analysis fills one while the threads format and write the others. A
+// batch holds at most about kBatchBytes of cells (and at least one row), so
+// the ring stays near a MiB or two whatever the width of the table.
+//
+// Each batch is formatted by one of the threads (several batches at once
+// when the inner writer has row_text()) and written when every batch
+// before it has been: the thread that finishes the next batch to write
+// writes it, and those after it that are ready. Without row_text() there is
+// one thread, which passes the rows to the inner writer in order.
 class ThreadedWriter final : public TableWriter {
  public:
-  explicit ThreadedWriter(std::unique_ptr<TableWriter> inner) : inner_(std::move(inner)) {}
+  ThreadedWriter(std::unique_ptr<TableWriter> inner, int formatters)
+      : inner_(std::move(inner)), text_(inner_->row_text()) {
+    threads_count_ = text_ ? static_cast<std::size_t>(std::clamp(formatters, 1, kMaxThreads)) : 1;
+    // Room for every thread's batch, the one being filled and one written.
+    batches_.resize(threads_count_ + 2);
+  }
   // Without end(): the rows still queued are dropped.
   ~ThreadedWriter() override {
     {
@@ -228,7 +256,13 @@ class ThreadedWriter final : public TableWriter {
       b.present.resize(width_ * rows_per_batch_);
       b.rows = 0;
     }
-    thread_ = std::thread([this] { run(); });
+    threads_.reserve(threads_count_);
+    try {
+      for (std::size_t t = 0; t < threads_count_; ++t) threads_.emplace_back([this] { run(); });
+    } catch (...) {
+      // The threads made so far end with the ring.
+      if (threads_.empty()) throw;
+    }
   }
 
   void row(std::span<const double> values, std::span<const std::uint8_t> present) override {
@@ -248,7 +282,7 @@ class ThreadedWriter final : public TableWriter {
   }
 
  private:
-  static constexpr std::size_t kBatches = 4;
+  static constexpr int kMaxThreads = 8;
   static constexpr std::size_t kBatchBytes = 256 * 1024;
   static constexpr std::size_t kMaxBatchRows = 64;
 
@@ -256,14 +290,19 @@ class ThreadedWriter final : public TableWriter {
     std::vector<double> values;
     std::vector<std::uint8_t> present;
     std::size_t rows = 0;
+    std::vector<char> room;  // where its text is made
+    std::string_view text;   // its text, once formatted
+    bool formatted = false;
   };
 
-  // Waits for a batch the thread is done with; rethrows its error.
+  Batch& batch(std::size_t n) { return batches_[n % batches_.size()]; }
+
+  // Waits for a batch that has been written; rethrows the error.
   Batch* take_free_batch() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return filled_ - written_ < kBatches || failed_; });
+    free_.wait(lock, [this] { return filled_ - written_ < batches_.size() || failed_; });
     if (failed_) std::rethrow_exception(error_);
-    Batch* b = &batches_[filled_ % kBatches];
+    Batch* b = &batch(filled_);
     b->rows = 0;
     return b;
   }
@@ -274,7 +313,7 @@ class ThreadedWriter final : public TableWriter {
       std::lock_guard lock(mutex_);
       ++filled_;
     }
-    changed_.notify_all();
+    work_.notify_one();
   }
 
   void stop() {
@@ -282,66 +321,103 @@ class ThreadedWriter final : public TableWriter {
       std::lock_guard lock(mutex_);
       closed_ = true;
     }
-    changed_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    work_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
   }
 
-  // The writing thread: the batches in order until the ring is closed and
-  // empty. After an error it only drains, so that the analysis never waits.
+  // Keeps the first error; the threads only drain after it, so that the
+  // analysis never waits.
+  void record_error() {
+    std::lock_guard lock(mutex_);
+    if (!failed_) error_ = std::current_exception();
+    failed_ = true;
+  }
+
+  // Formats batch n (or, without row_text(), passes its rows on).
+  void format(Batch& b) {
+    try {
+      if (text_) {
+        b.text = text_->format_rows(b.values.data(), b.present.data(), b.rows, width_, b.room);
+      } else {
+        for (std::size_t r = 0; r < b.rows; ++r)
+          inner_->row(std::span<const double>(b.values.data() + r * width_, width_),
+                      std::span<const std::uint8_t>(b.present.data() + r * width_, width_));
+      }
+    } catch (...) {
+      record_error();
+    }
+  }
+
+  // A formatting thread: the next batch not yet taken until the ring is
+  // closed and empty; then, in order, every formatted batch that is next
+  // to be written, unless another thread is writing.
   void run() {
+    std::unique_lock lock(mutex_);
     for (;;) {
-      std::size_t next = 0;
-      {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return written_ < filled_ || closed_; });
-        if (written_ == filled_) return;
-        next = written_;
-      }
-      Batch& b = batches_[next % kBatches];
-      bool failed = false;
-      {
-        std::lock_guard lock(mutex_);
-        failed = failed_ || dropped_;
-      }
-      if (!failed) {
-        try {
-          for (std::size_t r = 0; r < b.rows; ++r)
-            inner_->row(std::span<const double>(b.values.data() + r * width_, width_),
-                        std::span<const std::uint8_t>(b.present.data() + r * width_, width_));
-        } catch (...) {
-          std::lock_guard lock(mutex_);
-          error_ = std::current_exception();
-          failed_ = true;
+      work_.wait(lock, [this] { return taken_ < filled_ || closed_; });
+      if (taken_ == filled_) return;
+      Batch& b = batch(taken_++);
+      bool skip = failed_ || dropped_;
+      lock.unlock();
+      if (!skip) format(b);
+      lock.lock();
+      b.formatted = true;
+      while (!writing_ && written_ < taken_ && batch(written_).formatted) {
+        Batch& next = batch(written_);
+        writing_ = true;
+        skip = failed_ || dropped_ || !text_;
+        lock.unlock();
+        if (!skip) {
+          try {
+            text_->write_text(next.text);
+          } catch (...) {
+            record_error();
+          }
         }
-      }
-      {
-        std::lock_guard lock(mutex_);
+        lock.lock();
+        next.formatted = false;
+        writing_ = false;
         ++written_;
+        free_.notify_one();
       }
-      changed_.notify_all();
     }
   }
 
   std::unique_ptr<TableWriter> inner_;
+  RowText* text_;  // the inner writer's, or none
+  std::size_t threads_count_ = 1;
   std::size_t width_ = 0, rows_per_batch_ = 1;
-  std::array<Batch, kBatches> batches_;
+  std::vector<Batch> batches_;
   Batch* filling_ = nullptr;  // the analysis thread's batch being filled
-  std::thread thread_;
-  // Guarded by mutex_: the counts of batches handed over and written, the
-  // end of the input, the error. A batch is the analysis thread's while it
-  // is free (index filled_), the writing thread's from its hand-over until
-  // it is written.
+  std::vector<std::thread> threads_;
+  // Guarded by mutex_: the counts of batches handed over (filled_), taken
+  // by a thread to format (taken_) and written; each batch's formatted
+  // flag; who writes; the end of the input; the error. Batch n is the
+  // analysis thread's while it is free (n == filled_), then the thread's
+  // that took it until it is formatted, then the writing thread's until it
+  // is written.
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t filled_ = 0, written_ = 0;
-  bool closed_ = false, failed_ = false, dropped_ = false;
+  std::condition_variable work_, free_;
+  std::size_t filled_ = 0, taken_ = 0, written_ = 0;
+  bool writing_ = false, closed_ = false, failed_ = false, dropped_ = false;
   std::exception_ptr error_;
 };
 
 }  // namespace
 
-std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner) {
-  return std::make_unique<ThreadedWriter>(std::move(inner));
+std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner,
+                                                  int formatters) {
+  return std::make_unique<ThreadedWriter>(std::move(inner), formatters);
+}
+
+int formatting_threads(int analyses) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int cpus = ::sched_getaffinity(0, sizeof set, &set) == 0
+                       ? CPU_COUNT(&set)
+                       : static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cpus / std::max(analyses, 1) - 1, 1, 3);
 }
 
 }  // namespace kiv::tool

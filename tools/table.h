@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "output.h"
@@ -34,6 +35,21 @@ inline constexpr const char* kTimeConvention =
 // The metadata object of the JSON table, indented by two.
 std::string metadata_json(const Metadata& metadata);
 
+// Rows as text that stands on its own (a CSV row): they can be formatted
+// on any thread, several batches at once, and the texts written in order.
+class RowText {
+ public:
+  virtual ~RowText() = default;
+  // The text of rows rows of width cells each, made in room (grown when
+  // too small, never shrunk). Touches nothing but room: safe to call from
+  // several threads at once.
+  virtual std::string_view format_rows(const double* values, const std::uint8_t* present,
+                                       std::size_t rows, std::size_t width,
+                                       std::vector<char>& room) const = 0;
+  // Writes formatted rows; one thread at a time, in the order of the rows.
+  virtual void write_text(std::string_view text) = 0;
+};
+
 class TableWriter {
  public:
   virtual ~TableWriter() = default;
@@ -41,15 +57,26 @@ class TableWriter {
   // One cell per column; a cell whose present flag is 0 is empty.
   virtual void row(std::span<const double> values, std::span<const std::uint8_t> present) = 0;
   virtual void end() = 0;
+  // The writer's rows as text apart from writing them, when they are so
+  // (row() is then format_rows() and write_text() of one row).
+  virtual RowText* row_text() { return nullptr; }
 };
 
 std::unique_ptr<TableWriter> make_csv_writer(Output& out);
 // The JSON table needs every row before it can write the first column: rows
 // wait in a temporary file, not in memory.
 std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata);
-// Formats and writes the rows of the inner writer on a thread of its own:
-// the rows wait, in order, in a bounded queue (about a MiB). An error of the
-// inner writer comes back from a later row() or from end().
-std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner);
+// Formats and writes the rows of the inner writer on threads of their own:
+// the rows wait, in order, in a bounded ring of batches (a MiB or two,
+// whatever the length of the table). When the inner writer has row_text(),
+// up to `formatters` threads format batches at once and the texts are
+// written in order; otherwise one thread passes the rows on. An error of
+// the inner writer comes back from a later row() or from end().
+std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner,
+                                                  int formatters = 1);
+// The formatting threads for one of `analyses` analyses running at once:
+// the CPUs this process may run on, shared between them, less one for the
+// analysis itself; at most 3 and at least 1.
+int formatting_threads(int analyses);
 
 }  // namespace kiv::tool

@@ -1,12 +1,21 @@
 // The threaded table writer: rows reach the inner writer in order, whatever
-// their number and width, and its errors come back to the analysis.
+// their number and width, and its errors come back to the analysis; with
+// several formatting threads the CSV bytes are those of the plain writer.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "failure.h"
+#include "output.h"
 #include "table.h"
 
 namespace kiv::tool {
@@ -108,6 +117,126 @@ TEST(ThreadedWriter, WithoutEndTheQueuedRowsAreDropped) {
   // Ten rows of two columns fill no batch: none was handed over.
   EXPECT_FALSE(log.ended);
   EXPECT_TRUE(log.values.empty());
+}
+
+// Rows of varied numbers (every kind of double) with some cells missing.
+struct Rows {
+  std::size_t width;
+  std::vector<double> values;
+  std::vector<std::uint8_t> present;
+  std::size_t count() const { return width ? values.size() / width : 0; }
+};
+
+Rows varied_rows(std::size_t width, std::size_t rows, unsigned seed) {
+  static const double specials[] = {0.0,
+                                    -0.0,
+                                    1.0,
+                                    100000.0,
+                                    1e-7,
+                                    std::numeric_limits<double>::quiet_NaN(),
+                                    std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::denorm_min(),
+                                    -std::numeric_limits<double>::max()};
+  std::mt19937_64 random(seed);
+  Rows r{width, {}, {}};
+  for (std::size_t i = 0; i < width * rows; ++i) {
+    const std::uint64_t u = random();
+    double v = 0.0;
+    if (u % 4 == 0) {
+      v = specials[(u >> 8) % std::size(specials)];
+    } else {
+      const std::uint64_t bits = random();
+      std::memcpy(&v, &bits, sizeof v);
+    }
+    r.values.push_back(v);
+    r.present.push_back((u >> 16) % 5 != 0);
+  }
+  return r;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Passes the rows through writer, from begin() to end().
+void write_rows(TableWriter& writer, const Rows& rows) {
+  writer.begin(columns(rows.width));
+  for (std::size_t r = 0; r < rows.count(); ++r)
+    writer.row(std::span<const double>(rows.values.data() + r * rows.width, rows.width),
+               std::span<const std::uint8_t>(rows.present.data() + r * rows.width, rows.width));
+  writer.end();
+}
+
+TEST(ThreadedWriter, FormattingThreadsWriteThePlainWritersBytes) {
+  const auto dir = std::filesystem::path(testing::TempDir()) / "kiv-threaded-csv";
+  std::filesystem::create_directories(dir);
+  struct Case {
+    std::size_t width, rows;
+  } cases[] = {{1, 0}, {3, 1}, {5, 1000}, {159, 3000}, {40000, 7}};
+  for (const auto& c : cases) {
+    const Rows rows = varied_rows(c.width, c.rows, static_cast<unsigned>(c.width + c.rows));
+    auto plain_out = Output::to_file(dir / "plain.csv", true);
+    auto plain = make_csv_writer(*plain_out);
+    write_rows(*plain, rows);
+    plain_out->commit();
+    const std::string expected = read_file(dir / "plain.csv");
+    for (int formatters : {1, 2, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << c.width << " columns, " << c.rows << " rows, "
+                                      << formatters << " formatting threads");
+      auto out = Output::to_file(dir / "threaded.csv", true);
+      auto writer = make_threaded_writer(make_csv_writer(*out), formatters);
+      write_rows(*writer, rows);
+      out->commit();
+      EXPECT_TRUE(read_file(dir / "threaded.csv") == expected);
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ThreadedWriter, AFullDiskComesBackFromTheFormattingThreads) {
+  // Much more than the output's buffer: the error comes while rows are
+  // still being handed over, or at the end.
+  const Rows rows = varied_rows(16, 20000, 7);
+  for (int formatters : {1, 3}) {
+    SCOPED_TRACE(formatters);
+    auto out = Output::to_file("/dev/full", true);
+    auto writer = make_threaded_writer(make_csv_writer(*out), formatters);
+    try {
+      write_rows(*writer, rows);
+      out->commit();
+      ADD_FAILURE() << "no error";
+    } catch (const Failure& e) {
+      EXPECT_EQ(e.code(), kIoError);
+      EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ThreadedWriter, FormattingThreadsEndWithoutEnd) {
+  // Dropped with batches still queued: every thread ends, nothing is
+  // written past the header.
+  const auto dir = std::filesystem::path(testing::TempDir()) / "kiv-threaded-drop";
+  std::filesystem::create_directories(dir);
+  const Rows rows = varied_rows(8, 5000, 3);
+  {
+    auto out = Output::to_file(dir / "dropped.csv", true);
+    auto writer = make_threaded_writer(make_csv_writer(*out), 3);
+    writer->begin(columns(rows.width));
+    for (std::size_t r = 0; r < rows.count(); ++r)
+      writer->row(std::span<const double>(rows.values.data() + r * rows.width, rows.width),
+                  std::span<const std::uint8_t>(rows.present.data() + r * rows.width, rows.width));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "dropped.csv"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(ThreadedWriter, FormattingThreadsShareTheCpus) {
+  const int alone = formatting_threads(1);
+  EXPECT_GE(alone, 1);
+  EXPECT_LE(alone, 3);
+  EXPECT_EQ(formatting_threads(1000), 1);
 }
 
 }  // namespace
