@@ -295,9 +295,11 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   std::unique_ptr<TableWriter> writer;
   if (!job.format.empty()) {
     out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
-    writer = make_threaded_writer(job.format == "json" ? make_json_writer(*out, outcome.metadata)
-                                                       : make_csv_writer(*out),
-                                  formatting_threads(ctx.analyses_at_once));
+    const int formatters = formatting_threads(ctx.analyses_at_once);
+    writer = make_threaded_writer(job.format == "json"
+                                      ? make_json_writer(*out, outcome.metadata, formatters)
+                                      : make_csv_writer(*out),
+                                  formatters);
     writer->begin(analysis.columns());
   }
 

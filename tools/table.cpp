@@ -1,6 +1,7 @@
 #include "table.h"
 
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -8,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <system_error>
 #include <thread>
 
 #include "failure.h"
@@ -43,11 +46,10 @@ class CsvWriter final : public TableWriter, public RowText {
 
   std::string_view format_rows(const double* values, const std::uint8_t* present,
                                std::size_t rows, std::size_t width,
-                               std::vector<char>& room) const override {
+                               TextRoom& room) const override {
     // Room for every cell a number and its separator.
-    const std::size_t most = rows * (width * (kMaxNumberText + 1) + 1);
-    if (room.size() < most) room.resize(most);
-    char* p = room.data();
+    char* const start = room.at_least(rows * (width * (kMaxNumberText + 1) + 1));
+    char* p = start;
     for (std::size_t r = 0; r < rows; ++r) {
       for (std::size_t c = 0; c < width; ++c) {
         if (c) *p++ = ',';
@@ -57,22 +59,95 @@ class CsvWriter final : public TableWriter, public RowText {
       values += width;
       present += width;
     }
-    return std::string_view(room.data(), static_cast<std::size_t>(p - room.data()));
+    return std::string_view(start, static_cast<std::size_t>(p - start));
   }
 
   void write_text(std::string_view text) override { out_.write(text); }
 
  private:
   Output& out_;
-  std::vector<char> line_;
+  TextRoom line_;
 };
+
+// Makes the texts of items 0 to count - 1 on `threads` threads at once (the
+// calling thread one of them) and writes them in order, each as soon as
+// those before it are written: by the thread that made the next one to
+// write. At most two texts a thread wait. After an error no item is begun;
+// the first error is rethrown once every thread has ended.
+void write_in_order(std::size_t count, int threads,
+                    const std::function<std::string_view(std::size_t item, TextRoom& room)>& make,
+                    const std::function<void(std::string_view text)>& write) {
+  struct Slot {
+    TextRoom room;
+    std::string_view text;
+    bool made = false;
+  };
+  std::vector<Slot> slots(2 * static_cast<std::size_t>(std::max(threads, 1)));
+  // Guarded by mutex: the counts of items taken and written, the slots'
+  // made flags, who writes, the error. Slot n % size is the thread's that
+  // took item n until it is made, then the writing thread's.
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::size_t taken = 0, written = 0;
+  bool writing = false;
+  std::exception_ptr error;
+  const auto work = [&] {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      changed.wait(lock, [&] { return error || taken == count || taken < written + slots.size(); });
+      if (error || taken == count) return;
+      Slot& slot = slots[taken++ % slots.size()];
+      const std::size_t item = taken - 1;
+      lock.unlock();
+      try {
+        slot.text = make(item, slot.room);
+      } catch (...) {
+        lock.lock();
+        if (!error) error = std::current_exception();
+        changed.notify_all();
+        return;
+      }
+      lock.lock();
+      slot.made = true;
+      while (!writing && !error && written < taken && slots[written % slots.size()].made) {
+        Slot& next = slots[written % slots.size()];
+        writing = true;
+        lock.unlock();
+        try {
+          write(next.text);
+        } catch (...) {
+          lock.lock();
+          writing = false;
+          if (!error) error = std::current_exception();
+          changed.notify_all();
+          return;
+        }
+        lock.lock();
+        next.made = false;
+        writing = false;
+        ++written;
+        changed.notify_all();
+      }
+    }
+  };
+  std::vector<std::thread> helpers;
+  try {
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // Fewer threads: the calling one does what is left.
+  }
+  work();
+  for (std::thread& t : helpers) t.join();
+  if (error) std::rethrow_exception(error);
+}
 
 // Rows are gathered in chunks; a full chunk goes to the spill file column by
 // column (the values, then the present flags), so that each column can be
 // read back in one pass over the chunks.
 class JsonWriter final : public TableWriter {
  public:
-  JsonWriter(Output& out, Metadata metadata) : out_(out), metadata_(std::move(metadata)) {}
+  JsonWriter(Output& out, Metadata metadata, int formatters)
+      : out_(out), metadata_(std::move(metadata)), formatters_(std::max(formatters, 0)) {}
   ~JsonWriter() override {
     if (spill_) std::fclose(spill_);
   }
@@ -105,37 +180,16 @@ class JsonWriter final : public TableWriter {
     }
     text += ",\n  \"columns\": {";
     out_.write(text);
-    std::vector<double> values(kChunk);
-    std::vector<std::uint8_t> present(kChunk);
-    for (std::size_t c = 0; c < columns_.size(); ++c) {
-      text.clear();
-      text += c ? ",\n    " : "\n    ";
-      text += nlohmann::json(columns_[c]).dump(-1, ' ', false,
-                                               nlohmann::json::error_handler_t::replace);
-      text += ": [";
-      bool first = true;
-      for (const Chunk& chunk : chunks_) {
-        read_back(chunk, c, values, present);
-        for (std::size_t r = 0; r < chunk.rows; ++r) {
-          if (!first) text += ',';
-          first = false;
-          if (!present[r]) {
-            text += "null";
-          } else if (std::isfinite(values[r])) {
-            append_number(text, values[r]);
-          } else {
-            // JSON has no not-a-number or infinity: they go as strings.
-            text += '"';
-            append_number(text, values[r]);
-            text += '"';
-          }
-        }
-        out_.write(text);
-        text.clear();
-      }
-      text += "]";
-      out_.write(text);
-    }
+    if (std::fflush(spill_) != 0) spill_failed();
+    // One item per chunk of a column (one per column when there are no
+    // rows), column after column.
+    const std::size_t per_column = std::max<std::size_t>(chunks_.size(), 1);
+    write_in_order(
+        columns_.size() * per_column, formatters_ + 1,
+        [&](std::size_t item, TextRoom& room) {
+          return column_text(item / per_column, item % per_column, room);
+        },
+        [&](std::string_view piece) { out_.write(piece); });
     out_.write("\n  }\n}\n");
   }
 
@@ -146,7 +200,7 @@ class JsonWriter final : public TableWriter {
     std::size_t rows;
   };
 
-  void spill_failed() {
+  [[noreturn]] static void spill_failed() {
     throw Failure(kIoError, std::string("cannot use the temporary file of the JSON table: ") +
                                 std::strerror(errno));
   }
@@ -163,17 +217,68 @@ class JsonWriter final : public TableWriter {
     rows_ = 0;
   }
 
-  void read_back(const Chunk& chunk, std::size_t column, std::vector<double>& values,
-                 std::vector<std::uint8_t>& present) {
-    const long at = chunk.offset + static_cast<long>(column * chunk.rows * (sizeof(double) + 1));
-    if (std::fseek(spill_, at, SEEK_SET) != 0 ||
-        std::fread(values.data(), sizeof(double), chunk.rows, spill_) != chunk.rows ||
-        std::fread(present.data(), 1, chunk.rows, spill_) != chunk.rows)
-      spill_failed();
+  // The text of one chunk of a column: the column's name before its first
+  // chunk, the bracket after its last. Reads the spill file by position:
+  // several threads make texts at once.
+  std::string_view column_text(std::size_t column, std::size_t k, TextRoom& room) const {
+    static constexpr std::size_t kCell = sizeof(double) + 1;
+    const std::string name =
+        k ? std::string()
+          : nlohmann::json(columns_[column]).dump(-1, ' ', false,
+                                                  nlohmann::json::error_handler_t::replace);
+    const std::size_t rows = chunks_.empty() ? 0 : chunks_[k].rows;
+    // The raw cells at the start (at a multiple of 8), the text after them:
+    // every cell a quoted number and its comma at the most.
+    char* const raw = room.at_least(rows * kCell + 8 + name.size() + 16 +
+                                    rows * (kMaxNumberText + 3));
+    char* const start = raw + (rows * kCell + 7) / 8 * 8;
+    char* p = start;
+    if (k == 0) {
+      p = std::copy_n(column ? ",\n    " : "\n    ", column ? 6 : 5, p);
+      p = std::copy(name.begin(), name.end(), p);
+      p = std::copy_n(": [", 3, p);
+    }
+    if (rows) {
+      read_at(raw, rows * kCell, static_cast<std::size_t>(chunks_[k].offset) + column * rows * kCell);
+      const char* const flags = raw + rows * sizeof(double);
+      for (std::size_t r = 0; r < rows; ++r) {
+        if (k || r) *p++ = ',';
+        double v;
+        std::memcpy(&v, raw + r * sizeof(double), sizeof v);
+        if (!flags[r]) {
+          p = std::copy_n("null", 4, p);
+        } else if (std::isfinite(v)) {
+          p = write_number(p, v);
+        } else {
+          // JSON has no not-a-number or infinity: they go as strings.
+          *p++ = '"';
+          p = write_number(p, v);
+          *p++ = '"';
+        }
+      }
+    }
+    if (k + 1 >= chunks_.size()) *p++ = ']';
+    return std::string_view(start, static_cast<std::size_t>(p - start));
+  }
+
+  void read_at(char* to, std::size_t size, std::size_t offset) const {
+    const int fd = ::fileno(spill_);
+    while (size) {
+      const ssize_t got = ::pread(fd, to, size, static_cast<off_t>(offset));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        if (got == 0) errno = EIO;
+        spill_failed();
+      }
+      to += got;
+      offset += static_cast<std::size_t>(got);
+      size -= static_cast<std::size_t>(got);
+    }
   }
 
   Output& out_;
   Metadata metadata_;
+  int formatters_;
   std::vector<std::string> columns_;
   std::vector<double> values_;
   std::vector<std::uint8_t> present_;
@@ -213,8 +318,8 @@ std::unique_ptr<TableWriter> make_csv_writer(Output& out) {
   return std::make_unique<CsvWriter>(out);
 }
 
-std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata) {
-  return std::make_unique<JsonWriter>(out, std::move(metadata));
+std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata, int formatters) {
+  return std::make_unique<JsonWriter>(out, std::move(metadata), formatters);
 }
 
 namespace {
@@ -290,7 +395,7 @@ class ThreadedWriter final : public TableWriter {
     std::vector<double> values;
     std::vector<std::uint8_t> present;
     std::size_t rows = 0;
-    std::vector<char> room;  // where its text is made
+    TextRoom room;           // where its text is made
     std::string_view text;   // its text, once formatted
     bool formatted = false;
   };
@@ -417,7 +522,7 @@ int formatting_threads(int analyses) {
   const int cpus = ::sched_getaffinity(0, sizeof set, &set) == 0
                        ? CPU_COUNT(&set)
                        : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cpus / std::max(analyses, 1) - 1, 1, 3);
+  return std::clamp(cpus / std::max(analyses, 1) - 1, 0, 3);
 }
 
 }  // namespace kiv::tool

@@ -35,17 +35,33 @@ inline constexpr const char* kTimeConvention =
 // The metadata object of the JSON table, indented by two.
 std::string metadata_json(const Metadata& metadata);
 
+// Room for text: grown when too small, never shrunk, and not filled in
+// advance (only the pages written to are used).
+class TextRoom {
+ public:
+  char* at_least(std::size_t size) {
+    if (size_ < size) {
+      data_.reset(new char[size]);
+      size_ = size;
+    }
+    return data_.get();
+  }
+
+ private:
+  std::unique_ptr<char[]> data_;
+  std::size_t size_ = 0;
+};
+
 // Rows as text that stands on its own (a CSV row): they can be formatted
 // on any thread, several batches at once, and the texts written in order.
 class RowText {
  public:
   virtual ~RowText() = default;
-  // The text of rows rows of width cells each, made in room (grown when
-  // too small, never shrunk). Touches nothing but room: safe to call from
-  // several threads at once.
+  // The text of rows rows of width cells each, made in room. Touches
+  // nothing but room: safe to call from several threads at once.
   virtual std::string_view format_rows(const double* values, const std::uint8_t* present,
                                        std::size_t rows, std::size_t width,
-                                       std::vector<char>& room) const = 0;
+                                       TextRoom& room) const = 0;
   // Writes formatted rows; one thread at a time, in the order of the rows.
   virtual void write_text(std::string_view text) = 0;
 };
@@ -64,19 +80,22 @@ class TableWriter {
 
 std::unique_ptr<TableWriter> make_csv_writer(Output& out);
 // The JSON table needs every row before it can write the first column: rows
-// wait in a temporary file, not in memory.
-std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata);
+// wait in a temporary file, not in memory. At the end, the columns are
+// formatted on `formatters` threads besides the calling one (none: on the
+// calling thread alone) and written in order.
+std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata,
+                                              int formatters = 0);
 // Formats and writes the rows of the inner writer on threads of their own:
-// the rows wait, in order, in a bounded ring of batches (a MiB or two,
+// the rows wait, in order, in a bounded ring of batches (a MiB or so,
 // whatever the length of the table). When the inner writer has row_text(),
-// up to `formatters` threads format batches at once and the texts are
-// written in order; otherwise one thread passes the rows on. An error of
-// the inner writer comes back from a later row() or from end().
+// `formatters` threads (at least one) format batches at once and the texts
+// are written in order; otherwise one thread passes the rows on. An error
+// of the inner writer comes back from a later row() or from end().
 std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner,
                                                   int formatters = 1);
 // The formatting threads for one of `analyses` analyses running at once:
 // the CPUs this process may run on, shared between them, less one for the
-// analysis itself; at most 3 and at least 1.
+// analysis itself; from 0 to 3.
 int formatting_threads(int analyses);
 
 }  // namespace kiv::tool

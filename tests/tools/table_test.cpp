@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "numbers.h"
 #include "output.h"
 #include "table.h"
 
@@ -155,6 +157,22 @@ Rows varied_rows(std::size_t width, std::size_t rows, unsigned seed) {
   return r;
 }
 
+// A folder of its own (tests of other builds may run at the same time),
+// removed with what is in it.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = testing::TempDir() + "kiv-table-XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+    path_ = pattern;
+  }
+  ~ScratchFolder() { std::filesystem::remove_all(path_); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
@@ -170,8 +188,8 @@ void write_rows(TableWriter& writer, const Rows& rows) {
 }
 
 TEST(ThreadedWriter, FormattingThreadsWriteThePlainWritersBytes) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "kiv-threaded-csv";
-  std::filesystem::create_directories(dir);
+  const ScratchFolder scratch;
+  const auto& dir = scratch.path();
   struct Case {
     std::size_t width, rows;
   } cases[] = {{1, 0}, {3, 1}, {5, 1000}, {159, 3000}, {40000, 7}};
@@ -192,7 +210,55 @@ TEST(ThreadedWriter, FormattingThreadsWriteThePlainWritersBytes) {
       EXPECT_TRUE(read_file(dir / "threaded.csv") == expected);
     }
   }
-  std::filesystem::remove_all(dir);
+}
+
+TEST(JsonWriter, FormattingThreadsWriteTheSameBytes) {
+  const ScratchFolder scratch;
+  const auto& dir = scratch.path();
+  struct Case {
+    std::size_t width, rows;
+  } cases[] = {{0, 3}, {1, 0}, {3, 1}, {4, 1024}, {7, 3000}};  // 3000: three chunks
+  for (const auto& c : cases) {
+    const Rows rows = varied_rows(c.width, c.rows, static_cast<unsigned>(c.width * 7 + c.rows));
+    std::string expected;
+    for (int formatters : {0, 1, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << c.width << " columns, " << c.rows << " rows, "
+                                      << formatters << " formatting threads");
+      auto out = Output::to_file(dir / "table.json", true);
+      Metadata meta;
+      meta.hop_size = 1;
+      // Rows reach it through the threaded writer, as in the program.
+      auto writer =
+          make_threaded_writer(make_json_writer(*out, meta, formatters), formatters);
+      write_rows(*writer, rows);
+      out->commit();
+      const std::string got = read_file(dir / "table.json");
+      if (formatters == 0)
+        expected = got;
+      else
+        EXPECT_TRUE(got == expected);
+    }
+    // What the rows are: a column holds its cells in order, null where
+    // missing, the numbers as the CSV writes them.
+    if (c.width && c.rows) {
+      const std::string last = "\"c" + std::to_string(c.width - 1) + "\": [";
+      const std::size_t at = expected.find(last);
+      ASSERT_NE(at, std::string::npos);
+      std::string cells;
+      for (std::size_t r = 0; r < rows.count(); ++r) {
+        const std::size_t i = r * c.width + c.width - 1;
+        if (r) cells += ',';
+        const double v = rows.values[i];
+        if (!rows.present[i])
+          cells += "null";
+        else if (std::isfinite(v))
+          append_number(cells, v);
+        else
+          cells += '"' + number_text(v) + '"';
+      }
+      EXPECT_EQ(expected.substr(at + last.size(), cells.size() + 1), cells + "]");
+    }
+  }
 }
 
 TEST(ThreadedWriter, AFullDiskComesBackFromTheFormattingThreads) {
@@ -201,15 +267,22 @@ TEST(ThreadedWriter, AFullDiskComesBackFromTheFormattingThreads) {
   const Rows rows = varied_rows(16, 20000, 7);
   for (int formatters : {1, 3}) {
     SCOPED_TRACE(formatters);
-    auto out = Output::to_file("/dev/full", true);
-    auto writer = make_threaded_writer(make_csv_writer(*out), formatters);
-    try {
-      write_rows(*writer, rows);
-      out->commit();
-      ADD_FAILURE() << "no error";
-    } catch (const Failure& e) {
-      EXPECT_EQ(e.code(), kIoError);
-      EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    for (bool json : {false, true}) {
+      SCOPED_TRACE(json ? "JSON" : "CSV");
+      auto out = Output::to_file("/dev/full", true);
+      Metadata meta;
+      meta.hop_size = 1;
+      auto writer = make_threaded_writer(
+          json ? make_json_writer(*out, meta, formatters) : make_csv_writer(*out),
+          formatters);
+      try {
+        write_rows(*writer, rows);
+        out->commit();
+        ADD_FAILURE() << "no error";
+      } catch (const Failure& e) {
+        EXPECT_EQ(e.code(), kIoError);
+        EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+      }
     }
   }
 }
@@ -217,8 +290,8 @@ TEST(ThreadedWriter, AFullDiskComesBackFromTheFormattingThreads) {
 TEST(ThreadedWriter, FormattingThreadsEndWithoutEnd) {
   // Dropped with batches still queued: every thread ends, nothing is
   // written past the header.
-  const auto dir = std::filesystem::path(testing::TempDir()) / "kiv-threaded-drop";
-  std::filesystem::create_directories(dir);
+  const ScratchFolder scratch;
+  const auto& dir = scratch.path();
   const Rows rows = varied_rows(8, 5000, 3);
   {
     auto out = Output::to_file(dir / "dropped.csv", true);
@@ -229,14 +302,13 @@ TEST(ThreadedWriter, FormattingThreadsEndWithoutEnd) {
                   std::span<const std::uint8_t>(rows.present.data() + r * rows.width, rows.width));
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "dropped.csv"));
-  std::filesystem::remove_all(dir);
 }
 
 TEST(ThreadedWriter, FormattingThreadsShareTheCpus) {
   const int alone = formatting_threads(1);
-  EXPECT_GE(alone, 1);
+  EXPECT_GE(alone, 0);
   EXPECT_LE(alone, 3);
-  EXPECT_EQ(formatting_threads(1000), 1);
+  EXPECT_EQ(formatting_threads(1000), 0);
 }
 
 }  // namespace
