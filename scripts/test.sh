@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the tests. With --sanitize, the build and the run
 # use AddressSanitizer and UndefinedBehaviorSanitizer (in build-asan/); with
-# --tsan, ThreadSanitizer (in build-tsan/, without the kiv program), where a
-# single race report fails the test that shows it.
+# --tsan, ThreadSanitizer (in build-tsan/; of the program's tests, those of
+# its threads only), where a single race report fails the test that shows it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 case "${1:-}" in
@@ -14,7 +14,7 @@ case "${1:-}" in
     ;;
   --tsan)
     build="$root/build-tsan"
-    bash "$root/scripts/setup.sh" "$build" -DKIV_TSAN=ON -DKIV_TOOLS=OFF
+    bash "$root/scripts/setup.sh" "$build" -DKIV_TSAN=ON
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
     ;;
   *)

@@ -1,9 +1,13 @@
 #include "analysis.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "classes.h"
 #include "failure.h"
@@ -264,6 +268,8 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
 }
 
 Analysis::~Analysis() {
+  // A pitch frame still posted (the row after it failed) ends first.
+  pitch_worker_.reset();
   if (pitch_pfft_) pitch_pfft_->stop();
   pfft_->stop();
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
@@ -298,6 +304,27 @@ bool Analysis::feed_both() {
   return true;
 }
 
+void Analysis::decide_pitch_thread() {
+  pitch_thread_decided_ = true;
+  bool threaded = settings_.pitch_thread == PitchThread::kOn;
+  if (settings_.pitch_thread == PitchThread::kAuto) {
+    cpu_set_t cpus;
+    threaded = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) > 1
+                                                              : std::thread::hardware_concurrency() > 1;
+  }
+  if (!threaded) return;
+  try {
+    pitch_worker_ = std::make_unique<FrameWorker>([pitch = pitch_pfft_.get()] { pitch->run_frame(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the frames run here.
+  }
+}
+
+void Analysis::post_pitch_frame() {
+  pitch_worker_->post();
+  pitch_posted_ = true;
+}
+
 void Analysis::drop_taken_input() {
   const std::int64_t taken = std::clamp(std::min(main_next_, pitch_next_), audio_start_,
                                         audio_start_ + static_cast<std::int64_t>(audio_.size()));
@@ -311,8 +338,6 @@ void Analysis::collect(std::int64_t index, double time) {
   values_[1] = time;
   present_[0] = present_[1] = 1;
   view_ = FrameView{};
-  // The list objects send from the scheduler.
-  host_.run_clocks();
   const auto bins = static_cast<std::size_t>(pfft_->bins());
   const auto set = [&](const Node& node, std::size_t k, double v) {
     if (k >= node.width) return;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame_worker.h"
 #include "host.h"
 #include "pfft.h"
 
@@ -25,6 +26,11 @@ struct ObjectSpec {
   std::vector<std::string> messages;
 };
 
+// Where the peaks' container runs its frames when there is one: on a thread
+// of its own beside the main container (kAuto: when the process may use
+// more than one processor), or on the calling thread. The table is the same.
+enum class PitchThread { kAuto, kOff, kOn };
+
 struct AnalysisSettings {
   std::int32_t fft_size = 1024;
   // Every kiv.freqpeak~ runs in a container of its own FFT size, with the
@@ -36,6 +42,7 @@ struct AnalysisSettings {
   host::SpectralInput input = host::SpectralInput::kRealImag;
   bool spectrum = false;  // write the per-bin power of kiv.energy~
   std::vector<ObjectSpec> objects;
+  PitchThread pitch_thread = PitchThread::kAuto;
   std::int32_t hop_size() const { return fft_size / overlap; }
   // True when a kiv.freqpeak~ is among the objects and its size differs.
   bool pitch_container() const;
@@ -76,21 +83,23 @@ class Analysis {
   // view) is called once per frame.
   template <class OnRow>
   void process(std::span<const double> block, OnRow&& on_row) {
-    const auto row = [&](std::int64_t i, double time) {
-      collect(i, time);
-      on_row(std::span<const double>(values_), std::span<const std::uint8_t>(present_), view_);
-    };
-    if (!pitch_pfft_) return pfft_->process(block, row);
+    const auto row = row_of(on_row);
+    if (!pitch_pfft_)
+      return pfft_->process(block, [&](std::int64_t i, double time) {
+        host_.run_clocks();
+        row(i, time);
+      });
     audio_.insert(audio_.end(), block.begin(), block.end());
     run_both(row);
   }
   template <class OnRow>
   void finish(OnRow&& on_row) {
-    const auto row = [&](std::int64_t i, double time) {
-      collect(i, time);
-      on_row(std::span<const double>(values_), std::span<const std::uint8_t>(present_), view_);
-    };
-    if (!pitch_pfft_) return pfft_->finish(row);
+    const auto row = row_of(on_row);
+    if (!pitch_pfft_)
+      return pfft_->finish([&](std::int64_t i, double time) {
+        host_.run_clocks();
+        row(i, time);
+      });
     input_ended_ = true;
     run_both(row);
   }
@@ -101,18 +110,53 @@ class Analysis {
 
  private:
   struct Node;
-  // With a pitch container: runs frame i of both containers together while
-  // the input kept allows, then lets go of the samples both have taken.
+  // Frame i's row, once the clocks of frame i have run.
+  template <class OnRow>
+  auto row_of(OnRow& on_row) {
+    return [this, &on_row](std::int64_t i, double time) {
+      collect(i, time);
+      on_row(std::span<const double>(values_), std::span<const std::uint8_t>(present_), view_);
+    };
+  }
+  // With a pitch container: runs frame i of both containers while the input
+  // kept allows, then lets go of the samples both have taken.
   template <class Row>
   void run_both(Row&& row) {
-    while (feed_both()) {
-      const std::int64_t i = pfft_->run_frame();
-      pitch_pfft_->run_frame();
-      pitch_next_ += pitch_skip_;
-      row(i, pfft_->frame_time(i));
+    if (!pitch_thread_decided_) decide_pitch_thread();
+    if (!pitch_worker_) {
+      while (feed_both()) {
+        const std::int64_t i = pfft_->run_frame();
+        pitch_pfft_->run_frame();
+        pitch_next_ += pitch_skip_;
+        host_.run_clocks();
+        row(i, pfft_->frame_time(i));
+      }
+    } else {
+      // Frame i of the pitch container runs on the worker while frame i of
+      // the main one runs here. Its kiv.freqpeak~ fills its list store and
+      // arms its clock; the clocks run once both frames are done, and only
+      // then may frame i + 1 overwrite the store: it is handed over (input
+      // fed here, while the worker is idle) before the rest of row i is
+      // made, and runs beside it and beside main frame i + 1.
+      for (;;) {
+        if (!pitch_posted_) {
+          if (!feed_both()) break;
+          post_pitch_frame();
+        }
+        const std::int64_t i = pfft_->run_frame();
+        pitch_worker_->wait();
+        pitch_posted_ = false;
+        pitch_next_ += pitch_skip_;
+        host_.run_clocks();
+        if (feed_both()) post_pitch_frame();
+        row(i, pfft_->frame_time(i));
+        if (!pitch_posted_) break;
+      }
     }
     drop_taken_input();
   }
+  void decide_pitch_thread();
+  void post_pitch_frame();
   bool feed_both();
   void drop_taken_input();
   void collect(std::int64_t index, double time);
@@ -135,6 +179,13 @@ class Analysis {
   std::int64_t pitch_skip_ = 0;   // input passed over between pitch frames (hop > P)
   bool input_ended_ = false;
   std::vector<double> zeros_;  // padding for the pitch container
+  // Runs pitch_pfft_'s frames, or null when they run on the calling thread
+  // (decided at the first frame). While a frame is posted (pitch_posted_),
+  // pitch_pfft_ and its objects belong to the worker: nothing here reads or
+  // feeds them until the worker is waited for.
+  std::unique_ptr<FrameWorker> pitch_worker_;
+  bool pitch_thread_decided_ = false;
+  bool pitch_posted_ = false;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;
   std::vector<double> values_;

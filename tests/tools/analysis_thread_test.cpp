@@ -1,0 +1,183 @@
+// The peaks' container on a thread of its own: the table is the one the
+// calling thread alone makes, bit for bit, however the input comes in
+// blocks; a row that fails leaves the analysis to be torn down cleanly; and
+// the worker that runs the frames hands failures back and takes no signal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "analysis.h"
+#include "frame_worker.h"
+#include "host_fixture.h"
+
+namespace kiv::tool {
+namespace {
+
+using test::HostTest;
+
+// A glide with two partials and a little noise, a few samples not finite.
+std::vector<double> test_sound(std::size_t length, double rate) {
+  std::vector<double> x(length);
+  double phase = 0.0;
+  for (std::size_t j = 0; j < length; ++j) {
+    phase += 2.0 * M_PI * (220.0 + 0.05 * static_cast<double>(j)) / rate;
+    x[j] = 0.4 * std::sin(phase) + 0.2 * std::sin(3.0 * phase) +
+           0.01 * std::sin(0.37 * static_cast<double>(j * j % 1013));
+  }
+  if (length > 4000) {
+    x[3000] = std::numeric_limits<double>::quiet_NaN();
+    x[3500] = std::numeric_limits<double>::infinity();
+  }
+  return x;
+}
+
+struct Table {
+  std::vector<std::string> columns;
+  std::vector<std::vector<double>> values;
+  std::vector<std::vector<std::uint8_t>> present;
+};
+
+// The rows of one analysis, the input given in blocks of block samples. The
+// row numbered fail_at throws, as a full disk makes the writer throw.
+Table analyse(host::Host& host, const AnalysisSettings& settings, const std::vector<double>& sound,
+              std::size_t block, long fail_at = -1) {
+  std::vector<std::string> notes;
+  Analysis analysis(host, settings, 22050.0, notes);
+  Table t;
+  t.columns = analysis.columns();
+  const auto on_row = [&](std::span<const double> values, std::span<const std::uint8_t> present,
+                          const FrameView&) {
+    if (static_cast<long>(t.values.size()) == fail_at) throw std::runtime_error("the disk is full");
+    t.values.emplace_back(values.begin(), values.end());
+    t.present.emplace_back(present.begin(), present.end());
+  };
+  for (std::size_t at = 0; at < sound.size(); at += block)
+    analysis.process(std::span(sound).subspan(at, std::min(block, sound.size() - at)), on_row);
+  analysis.finish(on_row);
+  return t;
+}
+
+// Equal to the last bit, not-a-number included.
+void expect_same(const Table& a, const Table& b) {
+  ASSERT_EQ(a.values.size(), b.values.size());
+  for (std::size_t r = 0; r < a.values.size(); ++r) {
+    ASSERT_EQ(a.present[r], b.present[r]) << "row " << r;
+    ASSERT_EQ(a.values[r].size(), b.values[r].size());
+    EXPECT_EQ(std::memcmp(a.values[r].data(), b.values[r].data(),
+                          a.values[r].size() * sizeof(double)),
+              0)
+        << "row " << r;
+  }
+}
+
+class AnalysisThreadTest : public HostTest {};
+
+TEST_F(AnalysisThreadTest, ThreadedTableEqualsTheInlineOne) {
+  using host::SpectralInput;
+  const std::vector<ObjectSpec> two_peaks = {
+      {"kiv.freqpeak~ @peaks 8", {}}, {"kiv.fund", {}}, {"kiv.mel~", {}},
+      {"kiv.freqpeak~ @peaks 3 @threshold 0.5", {}}, {"kiv.virtfund", {}}, {"kiv.dct", {}},
+  };
+  struct Case {
+    const char* name;
+    std::int32_t fft, overlap, pitch;
+    SpectralInput input;
+    std::size_t length, block;
+    bool defaults;  // the default set, or two_peaks
+  } cases[] = {
+      {"small main frames, large peak frames", 256, 4, 4096, SpectralInput::kRealImag, 20000, 1000,
+       true},
+      {"peak frames smaller, amplitudes", 1024, 2, 256, SpectralInput::kAmplitude, 20000, 4096,
+       true},
+      {"a hop longer than the peak frame", 256, 1, 64, SpectralInput::kRealImag, 9000, 300, true},
+      {"input shorter than one window", 64, 2, 4096, SpectralInput::kRealImag, 500, 128, true},
+      {"two peak objects, blocks shorter than a hop", 512, 4, 2048, SpectralInput::kRealImag, 12000,
+       37, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnalysisSettings s;
+    s.fft_size = c.fft;
+    s.overlap = c.overlap;
+    s.pitch_fft_size = c.pitch;
+    s.input = c.input;
+    s.objects = c.defaults ? default_objects(s) : two_peaks;
+    ASSERT_TRUE(s.pitch_container());
+    const std::vector<double> sound = test_sound(c.length, 22050.0);
+    s.pitch_thread = PitchThread::kOff;
+    const Table inline_table = analyse(host, s, sound, c.block);
+    s.pitch_thread = PitchThread::kOn;
+    const Table threaded = analyse(host, s, sound, c.block);
+    ASSERT_EQ(inline_table.values.size(),
+              host::Pfft::frame_count(static_cast<std::int64_t>(c.length), s.hop_size()));
+    expect_same(inline_table, threaded);
+    // The peaks took part: some row has one.
+    const auto amp = std::find(threaded.columns.begin(), threaded.columns.end(), "freqpeak_amp_1");
+    ASSERT_NE(amp, threaded.columns.end());
+    const auto k = static_cast<std::size_t>(amp - threaded.columns.begin());
+    bool peak_seen = false;
+    for (const auto& row : threaded.values) peak_seen |= row[k] > 0.0;
+    EXPECT_TRUE(peak_seen);
+  }
+}
+
+// A row that throws while the worker holds the next peak frame: the
+// analysis is torn down, and the next one on the same host gives the table
+// it gives from the start.
+TEST_F(AnalysisThreadTest, FailedRowLeavesTheHostAsItWas) {
+  AnalysisSettings s;
+  s.fft_size = 256;
+  s.pitch_fft_size = 1024;
+  s.objects = default_objects(s);
+  s.pitch_thread = PitchThread::kOn;
+  const std::vector<double> sound = test_sound(8000, 22050.0);
+  const Table whole = analyse(host, s, sound, 512);
+  for (long fail_at : {0L, 17L}) {
+    EXPECT_THROW(analyse(host, s, sound, 512, fail_at), std::runtime_error);
+    EXPECT_EQ(host.live_blocks(), 0u);
+    expect_same(analyse(host, s, sound, 512), whole);
+  }
+}
+
+TEST(FrameWorkerTest, RunsInTurnAndHandsFailuresBack) {
+  int runs = 0;
+  FrameWorker worker([&runs] {
+    if (++runs == 3) throw std::runtime_error("third run");
+  });
+  for (int k = 1; k <= 5; ++k) {
+    worker.post();
+    if (k == 3)
+      EXPECT_THROW(worker.wait(), std::runtime_error);
+    else
+      EXPECT_NO_THROW(worker.wait());
+    EXPECT_EQ(runs, k);  // seen after wait(): the run happened before it
+  }
+}
+
+TEST(FrameWorkerTest, TakesNoSignal) {
+  bool blocked = false;
+  {
+    FrameWorker worker([&blocked] {
+      sigset_t mask;
+      pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+      blocked = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1;
+    });
+    worker.post();
+    worker.wait();
+  }
+  EXPECT_TRUE(blocked);
+  // The starting thread's own mask is as it was.
+  sigset_t mask;
+  pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+  EXPECT_EQ(sigismember(&mask, SIGTERM), 0);
+}
+
+}  // namespace
+}  // namespace kiv::tool
