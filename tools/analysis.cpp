@@ -308,13 +308,20 @@ void Analysis::decide_pitch_thread() {
   pitch_thread_decided_ = true;
   bool threaded = settings_.pitch_thread == PitchThread::kOn;
   if (settings_.pitch_thread == PitchThread::kAuto) {
-    cpu_set_t cpus;
-    threaded = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) > 1
-                                                              : std::thread::hardware_concurrency() > 1;
+    // The thread pays where this analysis has processors to itself: it and
+    // the table's formatting take most of two, and the thread waits for
+    // each frame spinning. Shared between analyses (-j), it is left out.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int cpus = sched_getaffinity(0, sizeof set, &set) == 0
+                         ? CPU_COUNT(&set)
+                         : static_cast<int>(std::thread::hardware_concurrency());
+    threaded = cpus >= 3 * std::max(settings_.analyses_at_once, 1);
   }
   if (!threaded) return;
   try {
-    pitch_worker_ = std::make_unique<FrameWorker>([pitch = pitch_pfft_.get()] { pitch->run_frame(); });
+    pitch_worker_ =
+        std::make_unique<FrameWorker>([pitch = pitch_pfft_.get()] { pitch->run_frame(); });
   } catch (const std::system_error&) {
     // No thread to be had: the frames run here.
   }

@@ -27,8 +27,9 @@ struct ObjectSpec {
 };
 
 // Where the peaks' container runs its frames when there is one: on a thread
-// of its own beside the main container (kAuto: when the process may use
-// more than one processor), or on the calling thread. The table is the same.
+// of its own beside the main container, or on the calling thread; kAuto:
+// on a thread of its own when the processors this process may use are at
+// least three per analysis running at once. The table is the same.
 enum class PitchThread { kAuto, kOff, kOn };
 
 struct AnalysisSettings {
@@ -43,6 +44,7 @@ struct AnalysisSettings {
   bool spectrum = false;  // write the per-bin power of kiv.energy~
   std::vector<ObjectSpec> objects;
   PitchThread pitch_thread = PitchThread::kAuto;
+  int analyses_at_once = 1;  // in this program, sharing its processors (-j)
   std::int32_t hop_size() const { return fft_size / overlap; }
   // True when a kiv.freqpeak~ is among the objects and its size differs.
   bool pitch_container() const;

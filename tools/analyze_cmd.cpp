@@ -277,7 +277,9 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   host::Host host(ctx.package, false);
   host.set_strict_blocks(false);
   std::vector<std::string> notes;  // reported once, before the files were started
-  Analysis analysis(host, ctx.settings, source.sample_rate(), notes);
+  AnalysisSettings settings = ctx.settings;
+  settings.analyses_at_once = ctx.analyses_at_once;
+  Analysis analysis(host, settings, source.sample_rate(), notes);
   // The header's length is only a promise: the counts follow what is read.
   const std::optional<std::int64_t> length = source.length();
   const std::int64_t promised = length ? analysis.frame_count(*length) : 0;
