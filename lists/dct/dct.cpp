@@ -63,8 +63,9 @@ void dct_list(t_dct* x, t_symbol*, t_int32 argc, t_atom* argv) {
   auto* values = reinterpret_cast<double*>(out + n);
   for (t_int32 j = 0; j < argc; ++j) values[j] = atom_getfloat(&argv[j]);
   if (const double* cosines = cosines_for(x, argc)) {
-    for (t_int32 i = 0; i < argc; ++i)
-      atom_setfloat(&out[i], dct::coefficient(values, argc, cosines + static_cast<size_t>(i) * n));
+    double sums[kMaxTableLength];  // a table is kept only for lists this short
+    dct::coefficients(values, argc, cosines, sums);
+    for (t_int32 i = 0; i < argc; ++i) atom_setfloat(&out[i], sums[i]);
   } else {
     for (t_int32 i = 0; i < argc; ++i) atom_setfloat(&out[i], dct::coefficient(values, argc, i));
   }

@@ -21,21 +21,39 @@ inline double coefficient(const double* x, int32_t n, int32_t i) {
   return scale * sum;
 }
 
-// The cosines of the n sums: table[i × n + j] = cos(((j + 0.5) × π/n) × i),
-// the same values the sums above take.
+// The cosines of the n sums, one row per value: table[j × n + i] =
+// cos(((j + 0.5) × π/n) × i), the same values the sums above take.
 inline void cosine_table(int32_t n, double* table) {
   const double step = kPi / n;
-  for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = 0; j < n; ++j)
-      table[static_cast<int64_t>(i) * n + j] = cos(((j + 0.5) * step) * i);
+  for (int32_t j = 0; j < n; ++j)
+    for (int32_t i = 0; i < n; ++i)
+      table[static_cast<int64_t>(j) * n + i] = cos(((j + 0.5) * step) * i);
 }
 
-// Coefficient i from its row of the cosine table: cosines[j] for j < n.
-inline double coefficient(const double* x, int32_t n, const double* cosines) {
+// Every coefficient of the n values x from the cosine table, into out. Each
+// coefficient's sum runs in increasing j from 0.0 as above; several
+// coefficients are summed side by side, so that the sums do not wait on one
+// another (their values are those of one sum at a time).
+inline void coefficients(const double* x, int32_t n, const double* table, double* out) {
+  constexpr int32_t kBlock = 8;
   const double scale = sqrt(2.0 / n);
-  double sum = 0.0;
-  for (int32_t j = 0; j < n; ++j) sum += x[j] * cosines[j];
-  return scale * sum;
+  int32_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    double sums[kBlock] = {};
+    const double* row = table + i;
+    for (int32_t j = 0; j < n; ++j, row += n) {
+      const double xj = x[j];
+#pragma GCC unroll 8
+      for (int32_t k = 0; k < kBlock; ++k) sums[k] += xj * row[k];
+    }
+    for (int32_t k = 0; k < kBlock; ++k) out[i + k] = scale * sums[k];
+  }
+  for (; i < n; ++i) {
+    double sum = 0.0;
+    const double* row = table + i;
+    for (int32_t j = 0; j < n; ++j, row += n) sum += x[j] * *row;
+    out[i] = scale * sum;
+  }
 }
 
 // Coefficient 0 as if −ln(10⁻⁶) had been added to each of the n values: the

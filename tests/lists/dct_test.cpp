@@ -40,7 +40,8 @@ TEST_F(DctTest, TransformsTheList) {
 TEST_F(DctTest, EveryListLengthGetsItsOwnCosines) {
   t_object* x = make("kiv.dct");
   ASSERT_NE(x, nullptr);
-  // Lists of 24, 7, 200 (past the longest length kept in a table) values,
+  // Lists of 24, 7, 200 (past the longest length kept in a table), 13 and
+  // 128 values,
   // in an order that makes the object change and remake what it keeps.
   const auto list_of = [](int n) {
     std::vector<double> v;
@@ -59,7 +60,7 @@ TEST_F(DctTest, EveryListLengthGetsItsOwnCosines) {
     for (double d : v) atoms.push_back(host::make_float(d));
     return atoms;
   };
-  for (int n : {24, 24, 7, 24, 200, 24, 200, 7}) {
+  for (int n : {24, 24, 7, 24, 200, 24, 200, 7, 13, 128}) {
     SCOPED_TRACE(n);
     const auto v = list_of(n);
     EXPECT_EQ(numbers(x, atoms_of(v)), direct(v));
