@@ -245,7 +245,7 @@ t_max_err class_addattr(t_class* c, t_object* attr) {
 
 t_object* class_attr_get(t_class* c, t_symbol* attrname) {
   if (!c || !attrname) return nullptr;
-  HostAttribute* attr = c->find_attribute(attrname->s_name);
+  HostAttribute* attr = c->find_attribute(attrname);
   return attr ? &attr->ob : nullptr;
 }
 
@@ -340,14 +340,14 @@ t_max_err object_attr_setobj(void* x, t_symbol* s, t_object* o) {
   atom_setobj(&a, o);
   auto* obj = static_cast<t_object*>(x);
   if (!obj || !s) return MAX_ERR_GENERIC;
-  HostAttribute* attr = obj->o_class->find_attribute(s->s_name);
+  HostAttribute* attr = obj->o_class->find_attribute(s);
   return attr ? set_attribute(obj, attr, 1, &a) : MAX_ERR_GENERIC;
 }
 
 t_object* object_attr_getobj(void* x, t_symbol* s) {
   auto* obj = static_cast<t_object*>(x);
   if (!obj || !s) return nullptr;
-  HostAttribute* attr = obj->o_class->find_attribute(s->s_name);
+  HostAttribute* attr = obj->o_class->find_attribute(s);
   if (!attr || type_of(attr) != "object") return nullptr;
   std::vector<t_atom> v = get_attribute(obj, attr);
   return !v.empty() && v[0].a_type == A_OBJ ? v[0].a_w.w_obj : nullptr;
@@ -358,7 +358,7 @@ t_max_err object_attr_setlong(void* x, t_symbol* s, t_atom_long c) {
   atom_setlong(&a, c);
   auto* obj = static_cast<t_object*>(x);
   if (!obj || !s) return MAX_ERR_GENERIC;
-  HostAttribute* attr = obj->o_class->find_attribute(s->s_name);
+  HostAttribute* attr = obj->o_class->find_attribute(s);
   return attr ? set_attribute(obj, attr, 1, &a) : MAX_ERR_GENERIC;
 }
 
@@ -367,7 +367,7 @@ t_max_err object_attr_setfloat(void* x, t_symbol* s, double c) {
   atom_setfloat(&a, c);
   auto* obj = static_cast<t_object*>(x);
   if (!obj || !s) return MAX_ERR_GENERIC;
-  HostAttribute* attr = obj->o_class->find_attribute(s->s_name);
+  HostAttribute* attr = obj->o_class->find_attribute(s);
   return attr ? set_attribute(obj, attr, 1, &a) : MAX_ERR_GENERIC;
 }
 

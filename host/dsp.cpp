@@ -20,6 +20,10 @@ struct DspChain::Impl {
     std::vector<short> counts;
     std::vector<std::vector<double>> ins, outs;
     std::vector<const double*> shared;  // per inlet: the caller's vector it reads, or null
+    // Unconnected inlets whose own vectors the caller was handed: they are
+    // cleared before every frame. The others hold the zeros they were made
+    // with, since objects never write their inlets.
+    std::vector<std::size_t> zero_fill;
     std::vector<double*> in_ptrs, out_ptrs;
     t_perfroutine64 routine = nullptr;
     std::int32_t flags = 0;
@@ -212,7 +216,12 @@ bool DspChain::running() const { return impl_->running; }
 std::int32_t DspChain::capacity() const { return impl_->capacity; }
 
 std::span<double> DspChain::input(int index, int inlet) {
-  return impl_->entries.at(static_cast<std::size_t>(index)).ins.at(static_cast<std::size_t>(inlet));
+  Impl::Entry& e = impl_->entries.at(static_cast<std::size_t>(index));
+  const auto i = static_cast<std::size_t>(inlet);
+  std::span<double> v = e.ins.at(i);
+  if (!e.connected[i] && std::find(e.zero_fill.begin(), e.zero_fill.end(), i) == e.zero_fill.end())
+    e.zero_fill.push_back(i);
+  return v;
 }
 
 std::span<const double> DspChain::output(int index, int outlet) {
@@ -243,8 +252,7 @@ bool DspChain::tick(std::int32_t n) {
   for (auto& e : impl_->entries) {
     if (!e.alive || !e.routine) continue;
     // Unconnected inlets carry zeros.
-    for (std::size_t i = 0; i < e.ins.size(); ++i)
-      if (!e.connected[i]) std::fill_n(e.ins[i].begin(), n, 0.0);
+    for (std::size_t i : e.zero_fill) std::fill_n(e.ins[i].begin(), n, 0.0);
     e.routine(e.object, impl_->chain_object, e.in_ptrs.data(),
               static_cast<t_int32>(e.in_ptrs.size()), e.out_ptrs.data(),
               static_cast<t_int32>(e.out_ptrs.size()), n, e.flags, e.userparam);

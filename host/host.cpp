@@ -89,7 +89,7 @@ t_atom make_float(double v) {
 
 t_atom make_symbol(std::string_view s) {
   t_atom a;
-  atom_setsym(&a, gensym(std::string(s).c_str()));
+  atom_setsym(&a, detail::intern(s));
   return a;
 }
 
@@ -297,8 +297,8 @@ bool Host::send(t_object* object, std::string_view selector, std::span<const t_a
   } else {
     std::copy(atoms.begin(), atoms.end(), small);
   }
-  return typedmess(object, gensym(std::string(selector).c_str()), static_cast<short>(atoms.size()),
-                   copy) == MAX_ERR_NONE;
+  return typedmess(object, intern(selector), static_cast<short>(atoms.size()), copy) ==
+         MAX_ERR_NONE;
 }
 
 bool Host::send_text(t_object* object, std::string_view text) {
@@ -316,11 +316,15 @@ void Host::connect(t_object* from, int outlet, t_object* to) {
 
 void Host::set_sink(t_object* from, Sink sink) {
   State& s = st();
+  InstanceInfo* inf = from ? info(from) : nullptr;
+  if (!inf) return;
   std::lock_guard lock(s.sinks_mutex);
-  if (sink)
-    s.sinks[from] = std::move(sink);
-  else
-    s.sinks.erase(from);
+  const Sink* current = nullptr;
+  if (sink) {
+    inf->sinks.push_back(std::make_unique<const Sink>(std::move(sink)));
+    current = inf->sinks.back().get();
+  }
+  inf->sink.store(current, std::memory_order_release);
 }
 
 std::vector<t_atom> Host::get_attribute(t_object* object, std::string_view name) {
@@ -368,6 +372,7 @@ void Host::start_scheduler_thread() {
   {
     std::lock_guard lock(s.queue_mutex);
     s.scheduler_stop = false;
+    s.scheduler_waits = true;
   }
   s.scheduler = std::thread(scheduler_loop, &s);
 }
@@ -381,6 +386,8 @@ void Host::stop_scheduler_thread() {
   }
   s.queue_cv.notify_all();
   s.scheduler.join();
+  std::lock_guard lock(s.queue_mutex);
+  s.scheduler_waits = false;
 }
 
 std::vector<ConsoleLine> Host::console() const {

@@ -97,6 +97,11 @@ class Container {
 // A DSP chain of signal objects, inside a container or outside any. Each
 // object gets its own input vectors (the program fills those of the
 // connected inlets) and output vectors.
+//
+// Frames may run on another thread than the one that built the chain, as
+// the host runs perform routines on its audio thread and clocks on its
+// scheduler: a thread that ticks the chain owns it while it does; building
+// (add, input, share_input, start, stop) happens while no frame runs.
 class DspChain {
  public:
   // Inside a container, vectors hold up to its FFT size; outside one, up to
@@ -116,7 +121,9 @@ class DspChain {
   bool running() const;
 
   std::int32_t capacity() const;
-  // The vector an inlet reads, unless it shares one of the caller's.
+  // The vector an inlet reads, unless it shares one of the caller's. An
+  // unconnected inlet still reads zeros: what the caller writes into its
+  // vector is cleared before every frame.
   std::span<double> input(int index, int inlet);
   // Makes an inlet read the caller's vector in place of its own, as objects
   // fed by one signal share its vector: it must hold the n values of every

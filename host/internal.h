@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -20,6 +21,7 @@
 
 struct HostMethod {
   std::string name;
+  t_symbol* symbol = nullptr;  // the name interned: messages find their method by it
   method fn = nullptr;
   short type = A_NOTHING;  // first argument type code: A_GIMME, A_CANT, A_NOTHING
 };
@@ -34,7 +36,10 @@ struct _class {
   std::vector<HostMethod> methods;
   std::vector<t_object*> attributes;  // HostAttribute objects, in declaration order
   const HostMethod* find_method(std::string_view name) const;
+  // By the interned selector: a comparison of pointers per method.
+  const HostMethod* find_method(const t_symbol* selector) const;
   struct HostAttribute* find_attribute(std::string_view name) const;
+  struct HostAttribute* find_attribute(const t_symbol* name) const;
 };
 
 struct HostAttribute {
@@ -57,6 +62,7 @@ struct HostOutlet {
   t_object ob;
   t_object* owner = nullptr;
   bool signal = false;
+  int index = 0;  // 0 = leftmost; renumbered as outlets are added
   std::vector<t_object*> targets;
 };
 
@@ -64,6 +70,13 @@ struct HostOutlet {
 struct InstanceInfo {
   std::vector<HostOutlet*> outlets;  // leftmost first
   std::int32_t signal_inlets = 0;
+  // The program's sink for the instance's messages: read without a lock by
+  // whichever thread sends, published with release and read with acquire.
+  // Sinks are set under the host's sinks lock; a sink replaced or removed
+  // is kept until the instance is freed, since a message on another thread
+  // may still be passing through it.
+  std::atomic<const kiv::host::Sink*> sink{nullptr};
+  std::vector<std::unique_ptr<const kiv::host::Sink>> sinks;  // every sink set, the current last
 };
 
 struct HostClock {
@@ -107,8 +120,7 @@ struct State {
   std::vector<ConsoleLine> console;
   bool echo = true;
 
-  std::mutex sinks_mutex;
-  std::unordered_map<t_object*, Sink> sinks;
+  std::mutex sinks_mutex;  // guards the sinks of every instance (InstanceInfo::sinks)
 
   std::atomic<short> dsp_state{0};
   std::set<DspChain::Impl*> chains;
@@ -122,6 +134,7 @@ struct State {
   std::mutex run_mutex;
   std::thread scheduler;
   bool scheduler_stop = false;
+  bool scheduler_waits = false;  // a scheduler thread runs: clock_delay wakes it
 
   t_class* attribute_class = nullptr;
   t_class* outlet_class = nullptr;
@@ -148,5 +161,7 @@ t_max_err set_attribute(t_object* x, HostAttribute* attr, std::int32_t ac, const
 std::vector<t_atom> get_attribute(t_object* x, HostAttribute* attr);
 void deliver(HostOutlet* outlet, t_symbol* selector, std::int32_t ac, const t_atom* av);
 void setup_builtin_classes(State& s);
+// gensym for a name that is not a C string.
+t_symbol* intern(std::string_view name);
 
 }  // namespace kiv::host::detail

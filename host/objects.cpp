@@ -46,7 +46,7 @@ t_class* builtin_class(const char* name, method mfree, std::int32_t size) {
 }
 
 void add_builtin_method(t_class* c, const char* name, method fn, short type) {
-  c->methods.push_back(HostMethod{name, fn, type});
+  c->methods.push_back(HostMethod{name, gensym(name), fn, type});
 }
 
 // Host objects are not counted as instances.
@@ -73,6 +73,20 @@ using kiv::host::ConsoleLine;
 const HostMethod* _class::find_method(std::string_view n) const {
   for (const auto& m : methods)
     if (m.name == n) return &m;
+  return nullptr;
+}
+
+const HostMethod* _class::find_method(const t_symbol* selector) const {
+  for (const auto& m : methods)
+    if (m.symbol == selector) return &m;
+  return nullptr;
+}
+
+HostAttribute* _class::find_attribute(const t_symbol* n) const {
+  for (t_object* a : attributes) {
+    auto* attr = reinterpret_cast<HostAttribute*>(a);
+    if (attr->name == n) return attr;
+  }
   return nullptr;
 }
 
@@ -131,7 +145,7 @@ t_max_err class_addmethod(t_class* c, method m, const char* name, ...) {
       return MAX_ERR_NONE;
     }
   }
-  c->methods.push_back(HostMethod{name, m, static_cast<short>(first)});
+  c->methods.push_back(HostMethod{name, gensym(name), m, static_cast<short>(first)});
   return MAX_ERR_NONE;
 }
 
@@ -181,10 +195,6 @@ t_max_err object_free(void* p) {
   }
   if (c->mfree) reinterpret_cast<t_freemethod>(c->mfree)(x);
   drop_from_chains(x);
-  {
-    std::lock_guard lock(s->sinks_mutex);
-    s->sinks.erase(x);
-  }
   InstanceInfo* inf = info(x);
   for (HostOutlet* o : inf->outlets) object_free(o);
   delete inf;
@@ -217,7 +227,7 @@ t_max_err typedmess(void* p, t_symbol* sel, short ac, t_atom* av) {
     post(ConsoleLine::Kind::kError, x, "refused a message with a negative atom count");
     return MAX_ERR_GENERIC;
   }
-  const HostMethod* m = x->o_class->find_method(sel->s_name);
+  const HostMethod* m = x->o_class->find_method(sel);
   if (m && m->type == A_GIMME) {
     reinterpret_cast<GimmeFn>(m->fn)(x, sel, ac, av);
     return MAX_ERR_NONE;
@@ -228,7 +238,7 @@ t_max_err typedmess(void* p, t_symbol* sel, short ac, t_atom* av) {
     return MAX_ERR_NONE;
   }
   if (!m) {
-    if (HostAttribute* attr = x->o_class->find_attribute(sel->s_name))
+    if (HostAttribute* attr = x->o_class->find_attribute(sel))
       return set_attribute(x, attr, ac, av);
   }
   post(ConsoleLine::Kind::kError, x, std::string("doesn't understand \"") + sel->s_name + "\"");
@@ -239,7 +249,7 @@ void* object_method_imp(void* p, t_symbol* sel, void* p1, void* p2, void* p3, vo
                         void* p6, void* p7, void* p8) {
   auto* x = static_cast<t_object*>(p);
   if (!x || !sel) return nullptr;
-  const HostMethod* m = x->o_class->find_method(sel->s_name);
+  const HostMethod* m = x->o_class->find_method(sel);
   if (!m || !m->fn) return nullptr;
   if (m->type == A_GIMME) {
     reinterpret_cast<GimmeFn>(m->fn)(x, sel, 0, nullptr);

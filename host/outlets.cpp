@@ -1,6 +1,7 @@
 // Outlets: signal outlets for the DSP chain, message outlets delivered to
 // connected objects and to the program's sinks.
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "internal.h"
@@ -14,12 +15,17 @@ namespace {
 
 void free_outlet(t_object* o) { reinterpret_cast<HostOutlet*>(o)->~HostOutlet(); }
 
-int outlet_index(HostOutlet* outlet) {
-  const auto& outlets = info(outlet->owner)->outlets;
-  for (std::size_t i = 0; i < outlets.size(); ++i)
-    if (outlets[i] == outlet) return static_cast<int>(i);
-  return -1;
-}
+// The message handed to a sink is kept from one message to the next, so
+// that its storage is reused; a message a sink sends in turn takes the
+// next one. One record per thread.
+struct SinkMessages {
+  struct Slot {
+    kiv::host::Message message;
+    const t_symbol* selector = nullptr;  // the symbol message.selector holds
+  };
+  std::vector<std::unique_ptr<Slot>> slots;
+  std::size_t depth = 0;
+};
 
 }  // namespace
 
@@ -32,42 +38,39 @@ void deliver(HostOutlet* outlet, t_symbol* selector, std::int32_t ac, const t_at
   State* s = state();
   if (!s || !outlet) return;
   if (!outlet->targets.empty()) {
+    const t_common_symbols_table* common = common_symbols_gettable();
     // Copies: a target may write its atoms, or change the connections.
     std::vector<t_atom> atoms(av, av + ac);
     for (t_object* target : std::vector<t_object*>(outlet->targets)) {
       t_symbol* sel = selector;
       // A number goes to a list method when the target has no method of its own for it.
-      if (!target->o_class->find_method(sel->s_name) && target->o_class->find_method("list") &&
-          (std::strcmp(sel->s_name, "float") == 0 || std::strcmp(sel->s_name, "int") == 0))
-        sel = gensym("list");
+      if ((sel == common->s_float || sel == common->s_int) && !target->o_class->find_method(sel) &&
+          target->o_class->find_method(common->s_list))
+        sel = common->s_list;
       typedmess(target, sel, static_cast<short>(ac), atoms.data());
     }
   }
-  Sink sink;
-  {
-    std::lock_guard lock(s->sinks_mutex);
-    auto it = s->sinks.find(outlet->owner);
-    if (it != s->sinks.end()) sink = it->second;
-  }
+  const Sink* sink = info(outlet->owner)->sink.load(std::memory_order_acquire);
   if (!sink) return;
-  // The message handed to the sink is kept from one message to the next, so
-  // that its storage is reused; a message a sink sends in turn takes the
-  // next one.
-  thread_local std::vector<std::unique_ptr<Message>> kept;
-  thread_local std::size_t depth = 0;
-  if (kept.size() <= depth) kept.push_back(std::make_unique<Message>());
-  Message& m = *kept[depth];
-  m.outlet = outlet_index(outlet);
-  m.selector.assign(selector->s_name);
+  thread_local SinkMessages kept;
+  SinkMessages& k = kept;
+  if (k.slots.size() <= k.depth) k.slots.push_back(std::make_unique<SinkMessages::Slot>());
+  SinkMessages::Slot& slot = *k.slots[k.depth];
+  Message& m = slot.message;
+  m.outlet = outlet->index;
+  if (slot.selector != selector) {
+    m.selector.assign(selector->s_name);
+    slot.selector = selector;
+  }
   m.atoms.assign(av, av + ac);
-  ++depth;
+  ++k.depth;
   try {
-    sink(outlet->owner, m);
+    (*sink)(outlet->owner, m);
   } catch (...) {
-    --depth;
+    --k.depth;
     throw;
   }
-  --depth;
+  --k.depth;
 }
 
 }  // namespace kiv::host::detail
@@ -98,6 +101,7 @@ void* outlet_new(void* x, const char* type) {
   outlet->signal = type && std::strcmp(type, "signal") == 0;
   auto& outlets = info(owner)->outlets;
   outlets.insert(outlets.begin(), outlet);
+  for (std::size_t i = 0; i < outlets.size(); ++i) outlets[i]->index = static_cast<int>(i);
   return outlet;
 }
 
@@ -109,7 +113,7 @@ void* outlet_list(void* o, t_symbol* s, short ac, t_atom* av) {
          "refused to send a list with a count of " + std::to_string(ac));
     return nullptr;
   }
-  deliver(outlet, s ? s : gensym("list"), ac, av);
+  deliver(outlet, s ? s : common_symbols_gettable()->s_list, ac, av);
   return nullptr;
 }
 
@@ -118,7 +122,7 @@ void* outlet_float(void* o, double f) {
   if (!outlet) return nullptr;
   t_atom a;
   atom_setfloat(&a, f);
-  deliver(outlet, gensym("float"), 1, &a);
+  deliver(outlet, common_symbols_gettable()->s_float, 1, &a);
   return nullptr;
 }
 

@@ -33,20 +33,45 @@ SymbolTable& symbol_table() {
 
 }  // namespace
 
-extern "C" {
+namespace kiv::host::detail {
 
-t_symbol* gensym(const char* s) {
-  if (!s) s = "";
+namespace {
+
+t_symbol* intern_locked(std::string_view name) {
   std::lock_guard lock(symbol_mutex());
   auto& table = symbol_table();
-  auto it = table.find(std::string_view(s));
+  auto it = table.find(name);
   if (it != table.end()) return it->second.get();
   auto sym = std::make_unique<t_symbol>();
-  auto [pos, inserted] = table.emplace(s, std::move(sym));
+  auto [pos, inserted] = table.emplace(std::string(name), std::move(sym));
   pos->second->s_name = pos->first.c_str();
   pos->second->s_thing = nullptr;
   return pos->second.get();
 }
+
+struct Frequent {
+  std::string_view name;
+  t_symbol* symbol;
+};
+
+}  // namespace
+
+t_symbol* intern(std::string_view name) {
+  // The selectors of most messages, found without the table's lock.
+  static const Frequent frequent[] = {{"list", intern_locked("list")},
+                                      {"float", intern_locked("float")},
+                                      {"int", intern_locked("int")},
+                                      {"bang", intern_locked("bang")}};
+  for (const Frequent& f : frequent)
+    if (name == f.name) return f.symbol;
+  return intern_locked(name);
+}
+
+}  // namespace kiv::host::detail
+
+extern "C" {
+
+t_symbol* gensym(const char* s) { return kiv::host::detail::intern(s ? s : ""); }
 
 t_symbol* gensym_tr(const char* s) { return gensym(s); }
 

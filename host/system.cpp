@@ -111,13 +111,16 @@ void clock_delay(t_clock* c, t_int32) {
   HostClock* clock = as_clock(c);
   if (!clock) return;
   State* s = state();
+  bool wake;
   {
     std::lock_guard queue(s->queue_mutex);
     if (clock->pending) return;
     clock->pending = true;
     s->queue.push_back(clock);
+    wake = s->scheduler_waits;
   }
-  s->queue_cv.notify_one();
+  // Without a scheduler thread the program runs the clocks: nobody to wake.
+  if (wake) s->queue_cv.notify_one();
 }
 
 void clock_unset(t_clock* c) {

@@ -199,8 +199,53 @@ TEST_F(HostTestPackage, TheSchedulerThreadRunsClocks) {
     host.send_text(x, "arm");
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  host.stop_scheduler_thread();
   EXPECT_GT(seen.load(), 0);
+  // A clock armed while the scheduler sleeps wakes it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const int before = seen;
+  host.send_text(x, "arm");
+  for (int i = 0; i < 1000 && seen == before; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(seen.load(), before + 1);
+  host.stop_scheduler_thread();
+  host.destroy(x);
+}
+
+TEST_F(HostTestPackage, ASinkMayReplaceItselfWhileItRuns) {
+  t_object* x = host.create("kiv.hosttest");
+  std::vector<std::string> seen;
+  const auto second = [&](t_object*, const host::Message& m) { seen.push_back("second " + m.selector); };
+  // The first sink's captures must outlive its replacement, made inside it.
+  host.set_sink(x, [&, tag = std::string(40, 'f')](t_object*, const host::Message& m) {
+    host.set_sink(x, second);
+    seen.push_back(tag + " " + m.selector);
+  });
+  host.send_text(x, "1 2");
+  host.send_text(x, "1 2");
+  EXPECT_EQ(seen, (std::vector<std::string>{std::string(40, 'f') + " float", "second float"}));
+  host.set_sink(x, nullptr);
+  host.send_text(x, "1");
+  EXPECT_EQ(seen.size(), 2u);
+  host.destroy(x);
+}
+
+TEST_F(HostTestPackage, UnconnectedInletsReadZerosWhateverTheCallerWrote) {
+  t_object* x = host.create("kiv.hostsig~");
+  ASSERT_NE(x, nullptr);
+  host::DspChain chain(44100.0, nullptr, 8);
+  chain.add(x, {true, false});
+  chain.start();
+  const auto left = chain.input(0, 0);
+  const auto right = chain.input(0, 1);  // not connected
+  for (int frame = 0; frame < 2; ++frame) {
+    std::fill(left.begin(), left.end(), 1.0 + frame);
+    std::fill(right.begin(), right.end(), 7.0);
+    ASSERT_TRUE(chain.tick(8));
+    const auto out0 = chain.output(0, 0), out1 = chain.output(0, 1);
+    EXPECT_EQ(std::vector<double>(out0.begin(), out0.end()), std::vector<double>(8, 1.0 + frame));
+    EXPECT_EQ(std::vector<double>(out1.begin(), out1.end()), std::vector<double>(8, 0.0));
+  }
+  chain.stop();
   host.destroy(x);
 }
 

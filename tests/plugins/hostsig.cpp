@@ -1,0 +1,51 @@
+// kiv.hostsig~: a signal plug-in that copies each of its two inlets to the
+// outlet of the same index, so that tests see the vectors the host hands a
+// perform routine.
+#include <stddef.h>
+
+#include "frame.h"
+#include "spectral_input.h"
+
+namespace {
+
+struct t_hostsig {
+  t_pxobject ob;
+  t_object* splash;
+};
+
+void hostsig_perform64(t_hostsig*, t_object*, double** ins, t_int32 numins, double** outs,
+                       t_int32 numouts, t_int32 n, t_int32, void*) {
+  for (t_int32 i = 0; i < numins && i < numouts; ++i)
+    for (t_int32 k = 0; k < n; ++k) outs[i][k] = ins[i][k];
+}
+
+void hostsig_dsp64(t_hostsig* x, t_object* dsp64, short*, double, t_int32, t_int32) {
+  kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(hostsig_perform64));
+}
+
+void* hostsig_new(t_symbol*, t_int32, t_atom*) {
+  auto* x = static_cast<t_hostsig*>(object_alloc(kiv::plugin.cls));
+  if (!x) return nullptr;
+  z_dsp_setup(&x->ob, 2);
+  outlet_new(x, "signal");
+  outlet_new(x, "signal");
+  return kiv::finish_new(&x->ob.z_ob);
+}
+
+void hostsig_free(t_hostsig* x) {
+  z_dsp_free(&x->ob);
+  kiv::splash_teardown(&x->ob.z_ob);
+}
+
+}  // namespace
+
+KIV_EXPORT int main() {
+  t_class* c = class_new("kiv.hostsig~", kiv::as_method(hostsig_new), kiv::as_method(hostsig_free),
+                         sizeof(t_hostsig), nullptr, A_GIMME, 0);
+  kiv::common_class_setup(c);
+  class_addmethod(c, kiv::as_method(hostsig_dsp64), "dsp64", A_CANT, 0);
+  kiv::add_splash_attribute(c, offsetof(t_hostsig, splash));
+  class_dspinit(c);
+  kiv::register_class(c);
+  return 0;
+}
