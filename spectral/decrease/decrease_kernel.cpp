@@ -3,16 +3,28 @@
 namespace kiv::decrease {
 namespace {
 
+// The drops are divided a block at a time into a local array, an
+// elementwise pass the compiler turns into vector divisions; the two sums
+// then take the block in bin order.
+constexpr int32_t kBlock = 256;
+
 template <class Weight>
-double decrease(Weight weight, double* scratch, int32_t n, int32_t b) {
+double decrease(Weight weight, double* __restrict scratch, int32_t n, int32_t b) {
   if (b < 0 || b >= n - 1) return 0.0;
-  scratch[b] = weight(b);
+  for (int32_t k = b; k < n; ++k) scratch[k] = weight(k);
+  const double reference = scratch[b];
   double total = 0.0;
   double drops = 0.0;
-  for (int32_t k = b + 1; k < n; ++k) {
-    scratch[k] = weight(k);
-    total += scratch[k];
-    drops += (scratch[k] - scratch[b]) / static_cast<double>(k - b);
+  double drop[kBlock];
+  for (int32_t start = b + 1; start < n; start += kBlock) {
+    const int32_t count = n - start < kBlock ? n - start : kBlock;
+    const double* w = scratch + start;
+    for (int32_t i = 0; i < count; ++i)
+      drop[i] = (w[i] - reference) / static_cast<double>(start + i - b);
+    for (int32_t i = 0; i < count; ++i) {
+      total += w[i];
+      drops += drop[i];
+    }
   }
   // A not-a-number total counts as non-zero and passes through.
   if (total != 0.0) return drops / total;

@@ -1,0 +1,101 @@
+// The frame loops of kiv.ampstats~ and kiv.decrease~, which take their
+// elementwise work (square roots, divisions) in vector passes, against the
+// straightforward loop over the bins, bit for bit: every frame length up to
+// 17 and some longer ones, with values that show any reordering.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame_values.h"
+#include "host_fixture.h"
+
+namespace kiv::test {
+namespace {
+
+constexpr ValueMix kMixes[] = {ValueMix::kPlain, ValueMix::kExtremes, ValueMix::kNonFinite};
+constexpr std::uint64_t kSeeds[] = {1, 2, 3};
+
+class FrameLoopsTest : public HostTest {};
+
+// Checks that every value of each output vector has the bits of the
+// expected frame value.
+void expect_outputs(const std::vector<std::vector<double>>& outs,
+                    const std::vector<double>& expected) {
+  ASSERT_EQ(outs.size(), expected.size());
+  for (std::size_t o = 0; o < outs.size(); ++o)
+    for (double v : outs[o])
+      ASSERT_TRUE(same_bits(v, expected[o])) << "outlet " << o << ": " << v << ", expected "
+                                             << expected[o];
+}
+
+// Minimum, mean, maximum and sum, the first value seeding the three running
+// figures, the others folded in bin order.
+std::vector<double> ampstats_reference(const std::vector<double>& v) {
+  double minimum = v[0], maximum = v[0], sum = v[0];
+  for (std::size_t k = 1; k < v.size(); ++k) {
+    if (minimum > v[k]) minimum = v[k];
+    if (v[k] > maximum) maximum = v[k];
+    sum = sum + v[k];
+  }
+  return {minimum, sum / static_cast<double>(v.size()), maximum, sum};
+}
+
+std::vector<double> magnitudes(const std::vector<double>& re, const std::vector<double>& im) {
+  std::vector<double> m(re.size());
+  for (std::size_t k = 0; k < re.size(); ++k) m[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+  return m;
+}
+
+std::vector<double> powers(const std::vector<double>& re, const std::vector<double>& im) {
+  std::vector<double> p(re.size());
+  for (std::size_t k = 0; k < re.size(); ++k) p[k] = re[k] * re[k] + im[k] * im[k];
+  return p;
+}
+
+TEST_F(FrameLoopsTest, AmplitudeStatisticsFoldTheBinsInOrder) {
+  SpectralRig amplitudes(host, "kiv.ampstats~", {.fft_size = 1024, .connected = {true, false}});
+  SpectralRig real_imag(host, "kiv.ampstats~", {.fft_size = 1024, .connected = {true, true}});
+  for (ValueMix mix : kMixes)
+    for (std::int32_t n : frame_lengths())
+      for (std::uint64_t seed : kSeeds) {
+        SCOPED_TRACE(std::string(mix_name(mix)) + ", n " + std::to_string(n) + ", seed " +
+                     std::to_string(seed));
+        const auto re = mixed_frame(n, seed, mix);
+        const auto im = mixed_frame(n, seed + 100, mix);
+        expect_outputs(amplitudes.run_all(re), ampstats_reference(re));
+        expect_outputs(real_imag.run_all(re, im), ampstats_reference(magnitudes(re, im)));
+      }
+}
+
+// Σ (w_k − w_b) / (k − b) over Σ w_k, k from b + 1, as one loop in bin order.
+double decrease_reference(const std::vector<double>& w, std::int32_t b) {
+  const auto n = static_cast<std::int32_t>(w.size());
+  if (b >= n - 1) return 0.0;
+  double total = 0.0, drops = 0.0;
+  for (std::int32_t k = b + 1; k < n; ++k) {
+    total += w[k];
+    drops += (w[k] - w[b]) / static_cast<double>(k - b);
+  }
+  return total != 0.0 ? drops / total : 0.0;
+}
+
+TEST_F(FrameLoopsTest, DecreaseSumsTheDropsInOrder) {
+  for (std::int32_t binmin : {0, 3}) {
+    const std::string box = "kiv.decrease~ @binmin " + std::to_string(binmin);
+    SpectralRig amplitudes(host, box, {.fft_size = 1024, .connected = {true, false}});
+    SpectralRig real_imag(host, box, {.fft_size = 1024, .connected = {true, true}});
+    for (ValueMix mix : kMixes)
+      for (std::int32_t n : frame_lengths())
+        for (std::uint64_t seed : kSeeds) {
+          SCOPED_TRACE(box + ", " + mix_name(mix) + ", n " + std::to_string(n) + ", seed " +
+                       std::to_string(seed));
+          const auto re = mixed_frame(n, seed, mix);
+          const auto im = mixed_frame(n, seed + 100, mix);
+          expect_outputs({amplitudes.run(re)}, {decrease_reference(re, binmin)});
+          expect_outputs({real_imag.run(re, im)}, {decrease_reference(powers(re, im), binmin)});
+        }
+  }
+}
+
+}  // namespace
+}  // namespace kiv::test
