@@ -28,14 +28,33 @@ inline void bin_bands(double sample_rate_hz, int32_t n, int32_t* bands) {
   for (int32_t k = 0; k < n; ++k) bands[k] = band_of(static_cast<double>(k) * step);
 }
 
+// Bins are scaled a block at a time into a local array, an elementwise pass
+// the compiler turns into vector code (square roots included); each run of
+// bins of one band is then added to its sum, kept in a register, in bin
+// order.
+inline constexpr int32_t kBlock = 64;
+
 // Adds the n bins of a frame, value(k) giving bin k, to the band sums of
 // their bands (bands[k], from bin_bands), each scaled by 1/30.
 template <class BinValue>
 void sum_bands(const int32_t* bands, int32_t n, BinValue value, double* sums) {
   for (int32_t b = 0; b < kBands; ++b) sums[b] = 0.0;
-  for (int32_t k = 0; k < n; ++k) {
-    const int32_t band = bands[k];
-    if (band >= 0) sums[band] = value(k) * 0.03333333333333333 + sums[band];
+  double scaled[kBlock];
+  for (int32_t start = 0; start < n; start += kBlock) {
+    const int32_t count = n - start < kBlock ? n - start : kBlock;
+    for (int32_t j = 0; j < count; ++j) scaled[j] = value(start + j) * 0.03333333333333333;
+    const int32_t* block_bands = bands + start;
+    for (int32_t j = 0; j < count;) {
+      const int32_t band = block_bands[j];
+      int32_t run_end = j + 1;
+      while (run_end < count && block_bands[run_end] == band) ++run_end;
+      if (band >= 0) {
+        double sum = sums[band];
+        for (; j < run_end; ++j) sum = scaled[j] + sum;
+        sums[band] = sum;
+      }
+      j = run_end;
+    }
   }
 }
 

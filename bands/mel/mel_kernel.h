@@ -70,10 +70,10 @@ inline void build(const FilterTable& t, int32_t bands, double sample_rate_hz, in
   }
 }
 
-// Sums the n bins of a frame, value(k) giving bin k, through the first
-// `bands` filters into out. Bins beyond the frame are not read.
+// Sums the frame through the bank one band at a time, for any edges.
 template <class BinValue>
-void apply(const FilterTable& t, int32_t bands, int32_t n, BinValue value, double* out) {
+void apply_band_by_band(const FilterTable& t, int32_t bands, int32_t n, BinValue value,
+                        double* out) {
   for (int32_t b = 0; b < bands; ++b) {
     const int32_t lo = t.edge_bins[b];
     const int32_t mid = t.edge_bins[b + 1];
@@ -91,6 +91,64 @@ void apply(const FilterTable& t, int32_t bands, int32_t n, BinValue value, doubl
       sum += weighted * w;
     }
     out[b] = sum;
+  }
+}
+
+// Bins are weighted a block at a time into local arrays, an elementwise
+// pass the compiler turns into vector code; the sums then take each block in
+// bin order.
+inline constexpr int32_t kBlock = 64;
+
+// Whether the edge bins of a bank of `bands` filters never fall.
+inline bool edges_rise(const FilterTable& t, int32_t bands) {
+  for (int32_t i = 0; i + 1 < bands + 2; ++i)
+    if (t.edge_bins[i + 1] < t.edge_bins[i]) return false;
+  return true;
+}
+
+// Sums the n bins of a frame, value(k) giving bin k, through the first
+// `bands` filters into out: out[b] is the sum, in bin order, of
+// ((k − lo) x / (mid − lo)) w(b) over the bins k of the rising side and of
+// ((hi − k) x / (hi − mid)) w(b) over those of the falling side. Bins beyond
+// the frame are not read.
+//
+// With edges that never fall, the bins between two edges e(i) and e(i + 1)
+// are the rising side of band i and the falling side of band i − 1, both
+// divided by the same width: each bin is read once and the two sums run side
+// by side. Otherwise each band is taken on its own.
+template <class BinValue>
+void apply(const FilterTable& t, int32_t bands, int32_t n, BinValue value, double* out) {
+  if (!edges_rise(t, bands)) {
+    apply_band_by_band(t, bands, n, value, out);
+    return;
+  }
+  double rise[kBlock], fall[kBlock];
+  double falling = 0.0;  // band i − 1, its rising side already summed
+  for (int32_t i = 0; i <= bands; ++i) {
+    const int32_t lo = t.edge_bins[i];
+    const int32_t hi = t.edge_bins[i + 1];
+    const int32_t end = hi < n ? hi : n;
+    // A side without its band (before the first, after the last) is summed
+    // with weight 0 and dropped.
+    const double rise_weight = i < bands ? t.band_norms[i] : 0.0;
+    const double fall_weight = i > 0 ? t.band_norms[i - 1] : 0.0;
+    const double width = static_cast<double>(hi - lo);
+    double rising = 0.0;
+    for (int32_t start = lo; start < end; start += kBlock) {
+      const int32_t count = end - start < kBlock ? end - start : kBlock;
+      for (int32_t j = 0; j < count; ++j) {
+        const int32_t k = start + j;
+        const double x = value(k);
+        rise[j] = ((static_cast<double>(k - lo) * x) / width) * rise_weight;
+        fall[j] = ((static_cast<double>(hi - k) * x) / width) * fall_weight;
+      }
+      for (int32_t j = 0; j < count; ++j) {
+        rising += rise[j];
+        falling += fall[j];
+      }
+    }
+    if (i > 0) out[i - 1] = falling;
+    falling = rising;
   }
 }
 

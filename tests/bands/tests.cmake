@@ -1,5 +1,6 @@
 kiv_add_test(kiv_bands_tests SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/kernels_test.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/frame_loops_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/list_output_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/freqpeak_test.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/mel_test.cpp
@@ -18,3 +19,7 @@ target_include_directories(kiv_bands_tests PRIVATE
   ${CMAKE_SOURCE_DIR}/bands/bark
   ${CMAKE_SOURCE_DIR}/bands/flatness
   ${CMAKE_SOURCE_DIR}/bands/mel)
+# The kernels are compiled as in the plug-ins (bands/CMakeLists.txt), so that
+# their vector passes are what the tests check.
+target_compile_options(kiv_bands_tests PRIVATE
+  -fno-math-errno $<$<CXX_COMPILER_ID:GNU>:-fvect-cost-model=cheap>)

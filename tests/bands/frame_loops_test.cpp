@@ -1,0 +1,133 @@
+// The band kernels, which take their elementwise work (square roots, the
+// triangle weights) in vector passes and sum runs of bins in registers,
+// against the straightforward loop over the bins, bit for bit: every frame
+// length up to 17 and some longer ones, with values that show any
+// reordering. The kernels are compiled here as in the plug-ins.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bark_kernel.h"
+#include "frame_values.h"
+#include "mel_kernel.h"
+
+namespace kiv::test {
+namespace {
+
+constexpr ValueMix kMixes[] = {ValueMix::kPlain, ValueMix::kExtremes, ValueMix::kNonFinite};
+constexpr std::uint64_t kSeeds[] = {1, 2, 3};
+
+void expect_same(const std::vector<double>& got, const std::vector<double>& expected) {
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t b = 0; b < got.size(); ++b)
+    ASSERT_TRUE(same_bits(got[b], expected[b]))
+        << "band " << b << ": " << got[b] << ", expected " << expected[b];
+}
+
+// Each band on its own: the rising side, then the falling side, in bin order.
+std::vector<double> mel_reference(const std::vector<std::int32_t>& edges,
+                                  const std::vector<double>& norms, const std::vector<double>& x) {
+  const auto n = static_cast<std::int32_t>(x.size());
+  std::vector<double> out(norms.size());
+  for (std::size_t b = 0; b < norms.size(); ++b) {
+    const std::int32_t lo = edges[b], mid = edges[b + 1], hi = edges[b + 2];
+    double sum = 0.0;
+    for (std::int32_t k = lo; k < std::min(hi, n); ++k) {
+      const double weighted =
+          k < mid ? (static_cast<double>(k - lo) * x[k]) / static_cast<double>(mid - lo)
+                  : (static_cast<double>(hi - k) * x[k]) / static_cast<double>(hi - mid);
+      sum += weighted * norms[b];
+    }
+    out[b] = sum;
+  }
+  return out;
+}
+
+std::vector<double> mel_sums(const std::vector<std::int32_t>& edges,
+                             const std::vector<double>& norms, const std::vector<double>& x) {
+  std::vector<std::int32_t> bins = edges;
+  std::vector<double> freqs(edges.size()), values(edges.size()), w = norms;
+  w.resize(edges.size());
+  const kiv::mel::FilterTable t{freqs.data(), bins.data(), values.data(), w.data()};
+  std::vector<double> out(norms.size());
+  kiv::mel::apply(t, static_cast<std::int32_t>(norms.size()), static_cast<std::int32_t>(x.size()),
+                  [&x](std::int32_t k) { return x[k]; }, out.data());
+  return out;
+}
+
+TEST(FrameLoops, MelSumsEachBandInBinOrder) {
+  struct Bank {
+    const char* name;
+    std::vector<std::int32_t> edges;  // bands + 2
+    std::vector<double> norms;        // bands
+  };
+  std::vector<Bank> banks = {
+      {"edges shared by neighbours, some empty sides", {0, 0, 1, 1, 3, 8}, {0.5, 0.25, 0.125, 0.1}},
+      {"wide triangles", {0, 5, 13, 30, 64, 140, 300, 520}, {0.3, 0.2, 0.1, 0.07, 0.03, 1e-3}},
+      {"edges that fall: each band on its own", {0, 9, 4, 12, 30, 20, 40}, {0.5, 1.5, 2.0, 0.7, 3.0}},
+  };
+  // A bank as the object builds it, 24 bands at 44.1 kHz, FFT size 1024.
+  {
+    std::vector<double> freqs(kiv::mel::kTableSize), values(kiv::mel::kTableSize),
+        norms(kiv::mel::kTableSize);
+    std::vector<std::int32_t> edges(kiv::mel::kTableSize);
+    kiv::mel::build({freqs.data(), edges.data(), values.data(), norms.data()}, 24, 44100.0, 1024,
+                    kiv::mel::mel(22050.0));
+    banks.push_back({"24 bands, 44.1 kHz, FFT size 1024",
+                     {edges.begin(), edges.begin() + 26},
+                     {norms.begin(), norms.begin() + 24}});
+  }
+  for (const auto& bank : banks)
+    for (ValueMix mix : kMixes)
+      for (std::int32_t n : frame_lengths())
+        for (std::uint64_t seed : kSeeds) {
+          SCOPED_TRACE(std::string(bank.name) + ", " + mix_name(mix) + ", n " +
+                       std::to_string(n) + ", seed " + std::to_string(seed));
+          const auto x = mixed_frame(n, seed, mix);
+          expect_same(mel_sums(bank.edges, bank.norms, x), mel_reference(bank.edges, bank.norms, x));
+        }
+}
+
+// Every bin added to its band's sum, one bin after the other.
+std::vector<double> bark_reference(const std::vector<std::int32_t>& bands,
+                                   const std::vector<double>& x) {
+  std::vector<double> sums(kiv::bark::kBands, 0.0);
+  for (std::size_t k = 0; k < x.size(); ++k)
+    if (bands[k] >= 0) sums[bands[k]] = x[k] * 0.03333333333333333 + sums[bands[k]];
+  return sums;
+}
+
+TEST(FrameLoops, BarkSumsEachBandInBinOrder) {
+  for (ValueMix mix : kMixes)
+    for (std::int32_t n : frame_lengths())
+      for (std::uint64_t seed : kSeeds) {
+        SCOPED_TRACE(std::string(mix_name(mix)) + ", n " + std::to_string(n) + ", seed " +
+                     std::to_string(seed));
+        // Bins of a frame at 44.1 kHz; and a table whose bands come back
+        // (a band left and taken up again, bins outside every band).
+        std::vector<std::int32_t> bark_bands(static_cast<std::size_t>(n)), mixed_bands(bark_bands);
+        kiv::bark::bin_bands(44100.0, n, bark_bands.data());
+        for (std::int32_t k = 0; k < n; ++k) mixed_bands[k] = (k / 3) % 4 == 3 ? -1 : (k * 7) % 5;
+        const auto re = mixed_frame(n, seed, mix);
+        const auto im = mixed_frame(n, seed + 100, mix);
+        std::vector<double> magnitudes(re.size());
+        for (std::size_t k = 0; k < re.size(); ++k)
+          magnitudes[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+        for (const auto* bands : {&bark_bands, &mixed_bands}) {
+          std::vector<double> sums(kiv::bark::kBands);
+          kiv::bark::sum_bands(
+              bands->data(), n,
+              [&re, &im](std::int32_t k) { return std::sqrt(re[k] * re[k] + im[k] * im[k]); },
+              sums.data());
+          expect_same(sums, bark_reference(*bands, magnitudes));
+          kiv::bark::sum_bands(bands->data(), n, [&re](std::int32_t k) { return re[k]; },
+                               sums.data());
+          expect_same(sums, bark_reference(*bands, re));
+        }
+      }
+}
+
+}  // namespace
+}  // namespace kiv::test
