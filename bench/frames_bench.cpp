@@ -73,6 +73,15 @@ void register_all() {
   std::sort(names.begin(), names.end());
   for (const auto& name : names)
     benchmark::RegisterBenchmark(name.c_str(), frame, name)->Arg(64)->Arg(512)->Arg(4096);
+  // The random frames give kiv.freqpeak~ a peak every few bins, so that it
+  // has its 32 peaks early and stops; in a spectrum most bins lie below the
+  // threshold and every bin is scanned, as here.
+  if (std::find(names.begin(), names.end(), "kiv.freqpeak~") != names.end())
+    benchmark::RegisterBenchmark("kiv.freqpeak~ (all bins below the threshold)", frame,
+                                 "kiv.freqpeak~ @threshold 1e9")
+        ->Arg(64)
+        ->Arg(512)
+        ->Arg(4096);
 }
 
 const int registered = (register_all(), 0);

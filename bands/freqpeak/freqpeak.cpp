@@ -31,7 +31,7 @@ struct t_freqpeak {
   double threshold;      // "threshold"
   char autolength;       // "autolength"
   t_atom* peak_list;     // the list store: 2 * peak_slots atoms, frequency then amplitude
-  t_int32 found;         // peaks accepted in the latest frame
+  t_int32 found;         // peaks accepted in the latest frame; no later slot has an amplitude
   void* outlet;
   t_systhread_mutex lock;  // guards the three buffers, peak_slots and found
   t_int32 peak_slots;      // the "peaks" value peak_list was allocated for; 0 without a store
@@ -105,16 +105,16 @@ void analyse(t_freqpeak* x, t_int32 n, BinValue value) {
   const t_int32 slots = x->peak_slots;
   const double threshold = load_shared(x->threshold);
   const t_int32 count = kiv::freqpeak::scan(n, value, {threshold, slots}, x->positions, x->heights);
-  for (t_int32 i = 0; i < slots; ++i) {
-    if (i < count) {
-      atom_setfloat(&x->peak_list[2 * i], f.hz_per_bin * x->positions[i]);
-      atom_setfloat(&x->peak_list[2 * i + 1],
-                    kiv::freqpeak::amplitude(x->heights[i], f.amplitude_scale));
-    } else {
-      // The frequency of an unused slot stays as an earlier frame left it.
-      atom_setfloat(&x->peak_list[2 * i + 1], 0.0);
-    }
+  for (t_int32 i = 0; i < count; ++i) {
+    atom_setfloat(&x->peak_list[2 * i], f.hz_per_bin * x->positions[i]);
+    atom_setfloat(&x->peak_list[2 * i + 1],
+                  kiv::freqpeak::amplitude(x->heights[i], f.amplitude_scale));
   }
+  // The frequency of an unused slot stays as an earlier frame left it, its
+  // amplitude is 0. Past the slots the frame before filled (a new store is
+  // all 0) the amplitudes are 0 already.
+  const t_int32 filled_before = std::min(x->found, slots);
+  for (t_int32 i = count; i < filled_before; ++i) atom_setfloat(&x->peak_list[2 * i + 1], 0.0);
   x->found = count;
   systhread_mutex_unlock(x->lock);
   kiv::list_output::arm(x->clock);

@@ -26,39 +26,42 @@ int32_t scan(int32_t n, BinValue value, ScanParams params, double* positions, do
   // v(j-4) .. v(j-1); the smoothing restarts from 0 every frame.
   double s4 = 0.0, s3 = 0.0, s2 = 0.0, s1 = 0.0;
   double v4 = 0.0, v3 = 0.0, v2 = 0.0, v1 = 0.0;
+  // The smoothing is the frame's one dependent chain. A bin above the
+  // threshold is tested against its four neighbours without a branch of
+  // each; once the last peak is accepted nothing further can change, and
+  // the scan ends.
   for (int32_t j = 0; j < n; ++j) {
     const double v = value(j);
     const double s = 0.5 * s1 + 0.5 * v;
-    if (j >= 9 && count < params.max_peaks) {
-      // The candidate is bin k = j - 2, with two smoothed neighbours each side.
-      const double sk = s2;
-      if (sk > params.threshold && sk > s4 && sk > s3 && sk > s1 && sk > s) {
-        // On the raw maximum: the smoothing lags it, and a flank's parabola lands far off.
-        // The window v(j-4) .. v(j) covers c - 1 .. c + 1 for each choice.
-        int32_t c = j - 2;
-        double alpha = v3;
-        double beta = v2;
-        double gamma = v1;
-        if (v1 > v2) {
-          c = j - 1;
-          alpha = v2;
-          beta = v1;
-          gamma = v;
-        } else if (v3 > v2) {
-          c = j - 3;
-          alpha = v4;
-          beta = v3;
-          gamma = v2;
-        }
-        const double p = 0.5 * (alpha - gamma) / (alpha - 2.0 * beta + gamma);
-        const double x = static_cast<double>(c) + p;
-        positions[count] = x;
-        // A refinement that leaves the frame drops the peak; its slot is
-        // reused by the next one.
-        if (!(x < 0.0 || x >= static_cast<double>(n))) {
-          heights[count] = beta - 0.25 * (alpha - gamma) * p;
-          ++count;
-        }
+    // The candidate is bin k = j - 2, with two smoothed neighbours each side.
+    const double sk = s2;
+    if (j >= 9 && sk > params.threshold && ((sk > s4) & (sk > s3) & (sk > s1) & (sk > s))) {
+      if (count >= params.max_peaks) break;
+      // On the raw maximum: the smoothing lags it, and a flank's parabola lands far off.
+      // The window v(j-4) .. v(j) covers c - 1 .. c + 1 for each choice.
+      int32_t c = j - 2;
+      double alpha = v3;
+      double beta = v2;
+      double gamma = v1;
+      if (v1 > v2) {
+        c = j - 1;
+        alpha = v2;
+        beta = v1;
+        gamma = v;
+      } else if (v3 > v2) {
+        c = j - 3;
+        alpha = v4;
+        beta = v3;
+        gamma = v2;
+      }
+      const double p = 0.5 * (alpha - gamma) / (alpha - 2.0 * beta + gamma);
+      const double x = static_cast<double>(c) + p;
+      positions[count] = x;
+      // A refinement that leaves the frame drops the peak; its slot is
+      // reused by the next one.
+      if (!(x < 0.0 || x >= static_cast<double>(n))) {
+        heights[count] = beta - 0.25 * (alpha - gamma) * p;
+        ++count;
       }
     }
     s4 = s3;

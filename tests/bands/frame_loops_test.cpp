@@ -1,8 +1,9 @@
-// The band kernels, which take their elementwise work (square roots, the
-// triangle weights) in vector passes and sum runs of bins in registers,
-// against the straightforward loop over the bins, bit for bit: every frame
-// length up to 17 and some longer ones, with values that show any
-// reordering. The kernels are compiled here as in the plug-ins.
+// The band and peak kernels, which take their elementwise work (square
+// roots, the triangle weights) in vector passes, sum runs of bins in
+// registers or test for peaks without early exits, against the
+// straightforward loop over the bins, bit for bit: every frame length up to
+// 17 and some longer ones, with values that show any reordering. The
+// kernels are compiled here as in the plug-ins.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 
 #include "bark_kernel.h"
 #include "frame_values.h"
+#include "freqpeak_kernel.h"
 #include "mel_kernel.h"
 
 namespace kiv::test {
@@ -127,6 +129,83 @@ TEST(FrameLoops, BarkSumsEachBandInBinOrder) {
           expect_same(sums, bark_reference(*bands, re));
         }
       }
+}
+
+// The peak scan as one loop over every bin: smoothing, the five-point test
+// with early exits, the parabola on the raw maximum next to the peak.
+struct Peaks {
+  std::int32_t count;
+  std::vector<double> positions, heights;
+};
+
+Peaks freqpeak_reference(const std::vector<double>& v, double threshold, std::int32_t max_peaks) {
+  const auto n = static_cast<std::int32_t>(v.size());
+  Peaks r{0, std::vector<double>(v.size()), std::vector<double>(v.size())};
+  double s4 = 0.0, s3 = 0.0, s2 = 0.0, s1 = 0.0, v4 = 0.0, v3 = 0.0, v2 = 0.0, v1 = 0.0;
+  for (std::int32_t j = 0; j < n; ++j) {
+    const double s = 0.5 * s1 + 0.5 * v[j];
+    if (j >= 9 && r.count < max_peaks && s2 > threshold && s2 > s4 && s2 > s3 && s2 > s1 &&
+        s2 > s) {
+      std::int32_t c = j - 2;
+      double alpha = v3, beta = v2, gamma = v1;
+      if (v1 > v2) {
+        c = j - 1;
+        alpha = v2;
+        beta = v1;
+        gamma = v[j];
+      } else if (v3 > v2) {
+        c = j - 3;
+        alpha = v4;
+        beta = v3;
+        gamma = v2;
+      }
+      const double p = 0.5 * (alpha - gamma) / (alpha - 2.0 * beta + gamma);
+      const double x = static_cast<double>(c) + p;
+      r.positions[r.count] = x;
+      if (!(x < 0.0 || x >= static_cast<double>(n))) {
+        r.heights[r.count] = beta - 0.25 * (alpha - gamma) * p;
+        ++r.count;
+      }
+    }
+    s4 = s3;
+    s3 = s2;
+    s2 = s1;
+    s1 = s;
+    v4 = v3;
+    v3 = v2;
+    v2 = v1;
+    v1 = v[j];
+  }
+  return r;
+}
+
+TEST(FrameLoops, PeakScanFindsThePeaksOfTheBinLoop) {
+  struct Setting {
+    double threshold;
+    std::int32_t max_peaks;
+  } settings[] = {{0.0, 256}, {0.01, 4}, {0.5, 32}, {-1.0, 8}};
+  for (const auto& setting : settings)
+    for (ValueMix mix : kMixes)
+      for (std::int32_t n : frame_lengths())
+        for (std::uint64_t seed : kSeeds) {
+          SCOPED_TRACE(testing::Message()
+                       << "threshold " << setting.threshold << ", peaks " << setting.max_peaks
+                       << ", " << mix_name(mix) << ", n " << n << ", seed " << seed);
+          const auto re = mixed_frame(n, seed, mix);
+          const auto im = mixed_frame(n, seed + 100, mix);
+          std::vector<double> power(re.size());
+          for (std::size_t k = 0; k < re.size(); ++k) power[k] = re[k] * re[k] + im[k] * im[k];
+          const Peaks expected = freqpeak_reference(power, setting.threshold, setting.max_peaks);
+          std::vector<double> positions(re.size()), heights(re.size());
+          const std::int32_t count = kiv::freqpeak::scan(
+              n, [&re, &im](std::int32_t k) { return re[k] * re[k] + im[k] * im[k]; },
+              {setting.threshold, setting.max_peaks}, positions.data(), heights.data());
+          ASSERT_EQ(count, expected.count);
+          for (std::int32_t i = 0; i < count; ++i) {
+            ASSERT_TRUE(same_bits(positions[i], expected.positions[i])) << "peak " << i;
+            ASSERT_TRUE(same_bits(heights[i], expected.heights[i])) << "peak " << i;
+          }
+        }
 }
 
 }  // namespace
