@@ -16,8 +16,9 @@ void append_number(std::string& out, double v);
 std::string number_text(double v);
 // The longest such text: "-2.2250738585072014e-308".
 inline constexpr std::size_t kMaxNumberText = 24;
-// Writes the text of append_number at p, which has room for kMaxNumberText
-// characters; returns its end.
+// Writes the text of append_number at p and returns its end. It may write
+// past the end of the text: p has room for kNumberRoom bytes.
+inline constexpr std::size_t kNumberRoom = 40;
 char* write_number(char* p, double v);
 
 // Reads a whole token as a double: decimal or exponent forms, an optional

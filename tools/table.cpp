@@ -47,8 +47,10 @@ class CsvWriter final : public TableWriter, public RowText {
   std::string_view format_rows(const double* values, const std::uint8_t* present,
                                std::size_t rows, std::size_t width,
                                TextRoom& room) const override {
-    // Room for every cell a number and its separator.
-    char* const start = room.at_least(rows * (width * (kMaxNumberText + 1) + 1));
+    // Room for every cell a number and its separator, and for what the
+    // last number may write past its text.
+    char* const start =
+        room.at_least(rows * (width * (kMaxNumberText + 1) + 1) + kNumberRoom);
     char* p = start;
     for (std::size_t r = 0; r < rows; ++r) {
       for (std::size_t c = 0; c < width; ++c) {
@@ -228,9 +230,10 @@ class JsonWriter final : public TableWriter {
                                                   nlohmann::json::error_handler_t::replace);
     const std::size_t rows = chunks_.empty() ? 0 : chunks_[k].rows;
     // The raw cells at the start (at a multiple of 8), the text after them:
-    // every cell a quoted number and its comma at the most.
+    // every cell a quoted number and its comma at the most, and what the
+    // last number may write past its text.
     char* const raw = room.at_least(rows * kCell + 8 + name.size() + 16 +
-                                    rows * (kMaxNumberText + 3));
+                                    rows * (kMaxNumberText + 3) + kNumberRoom);
     char* const start = raw + (rows * kCell + 7) / 8 * 8;
     char* p = start;
     if (k == 0) {

@@ -1,5 +1,6 @@
 // The program's numbers: the text of a double is std::to_chars's shortest
-// form (its shortcut for integers included) and "nan", "inf", "-inf".
+// form (its shortcuts for integers and for the digits and their layout
+// included) and "nan", "inf", "-inf".
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -26,7 +27,7 @@ std::string reference(double v) {
 // Compares both signs of v; stops the test at the first difference.
 void expect_same(double v) {
   for (const double x : {v, -v}) {
-    char buf[kMaxNumberText];
+    char buf[kNumberRoom];
     const std::string got(buf, write_number(buf, x));
     ASSERT_EQ(got, reference(x)) << std::hexfloat << x;
     std::string appended = "x";
