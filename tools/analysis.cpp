@@ -268,7 +268,9 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
 }
 
 Analysis::~Analysis() {
-  // A pitch frame still posted (the row after it failed) ends first.
+  // A pitch frame or transform still posted (the row after it failed) ends
+  // first.
+  transform_worker_.reset();
   pitch_worker_.reset();
   if (pitch_pfft_) pitch_pfft_->stop();
   pfft_->stop();
@@ -282,54 +284,137 @@ std::int64_t Analysis::frame_count(std::int64_t samples) const {
   return host::Pfft::frame_count(samples, settings_.hop_size());
 }
 
-bool Analysis::feed_both() {
+bool Analysis::feed_main() {
   const auto end = audio_start_ + static_cast<std::int64_t>(audio_.size());
-  const auto kept = [&](std::int64_t from) {
-    return std::span<const double>(audio_).subspan(static_cast<std::size_t>(from - audio_start_));
-  };
-  if (main_next_ < end) main_next_ += static_cast<std::int64_t>(pfft_->feed(kept(main_next_)));
+  if (main_next_ < end)
+    main_next_ += static_cast<std::int64_t>(pfft_->feed(
+        std::span<const double>(audio_).subspan(static_cast<std::size_t>(main_next_ - audio_start_))));
   if (input_ended_ && main_next_ == end) pfft_->end_of_input();
-  if (!pfft_->frame_ready()) return false;
-  while (!pitch_pfft_->frame_ready()) {
+  return pfft_->frame_ready();
+}
+
+bool Analysis::feed_pitch(host::Pfft& pitch) {
+  const auto end = audio_start_ + static_cast<std::int64_t>(audio_.size());
+  while (!pitch.frame_ready()) {
     std::span<const double> from(zeros_);
     if (pitch_next_ < 0)
       from =
           from.first(static_cast<std::size_t>(std::min<std::int64_t>(-pitch_next_, from.size())));
     else if (pitch_next_ < end)
-      from = kept(pitch_next_);
+      from = std::span<const double>(audio_).subspan(
+          static_cast<std::size_t>(pitch_next_ - audio_start_));
     else if (!input_ended_)
       return false;  // waits for more input
-    pitch_next_ += static_cast<std::int64_t>(pitch_pfft_->feed(from));
+    pitch_next_ += static_cast<std::int64_t>(pitch.feed(from));
   }
   return true;
 }
 
-void Analysis::decide_pitch_thread() {
+void Analysis::decide_pitch_threads() {
   pitch_thread_decided_ = true;
-  bool threaded = settings_.pitch_thread == PitchThread::kOn;
-  if (settings_.pitch_thread == PitchThread::kAuto) {
-    // The thread pays where this analysis has processors to itself: it and
-    // the table's formatting take most of two, and the thread waits for
-    // each frame spinning. Shared between analyses (-j), it is left out.
+  PitchThreads threads = settings_.pitch_threads;
+  if (threads == PitchThreads::kAuto) {
+    // A thread pays where this analysis has processors to itself: it and
+    // the table's formatting take most of two, and a thread waits for each
+    // frame spinning. Shared between analyses (-j), they are left out. The
+    // transforms go ahead where the pitch frames are much longer than the
+    // main ones: from 16 times on, the pitch frames' windows and FFTs alone
+    // take about as long as the main frames with their rows.
     cpu_set_t set;
     CPU_ZERO(&set);
     const int cpus = sched_getaffinity(0, sizeof set, &set) == 0
                          ? CPU_COUNT(&set)
                          : static_cast<int>(std::thread::hardware_concurrency());
-    threaded = cpus >= 3 * std::max(settings_.analyses_at_once, 1);
+    const int per_analysis = cpus / std::max(settings_.analyses_at_once, 1);
+    threads = per_analysis < 3 ? PitchThreads::kNone
+              : per_analysis >= 4 && settings_.pitch_fft_size >= 16 * settings_.fft_size
+                  ? PitchThreads::kTwo
+                  : PitchThreads::kOne;
   }
-  if (!threaded) return;
+  if (threads == PitchThreads::kNone) return;
   try {
-    pitch_worker_ =
-        std::make_unique<FrameWorker>([pitch = pitch_pfft_.get()] { pitch->run_frame(); });
+    if (threads == PitchThreads::kTwo) {
+      const std::int32_t p = pitch_pfft_->fft_size();
+      twin_ = std::make_unique<host::Pfft>(host::Pfft::Options{
+          p, pitch_pfft_->hop_size(), pitch_pfft_->sample_rate(), pitch_pfft_->window()});
+      for (Spectrum& s : spectra_) {
+        s.re.assign(static_cast<std::size_t>(p / 2), 0.0);
+        s.im.assign(static_cast<std::size_t>(p / 2), 0.0);
+        if (settings_.input == host::SpectralInput::kAmplitude)
+          s.magnitude.assign(static_cast<std::size_t>(p / 2), 0.0);
+      }
+      for (const auto& node : nodes_)
+        if (node->pfft == pitch_pfft_.get()) pitch_entries_.push_back(node->chain_index);
+      pitch_worker_ = std::make_unique<FrameWorker>([this] { run_pitch_spectrum(); });
+      transform_worker_ = std::make_unique<FrameWorker>([this] {
+        twin_->run_frame();
+        Spectrum& s = spectra_[transform_slot_];
+        const auto re = twin_->real(), im = twin_->imag();
+        std::copy(re.begin(), re.end(), s.re.begin());
+        std::copy(im.begin(), im.end(), s.im.begin());
+        // As the container makes them for its objects.
+        for (std::size_t k = 0; k < s.magnitude.size(); ++k)
+          s.magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+      });
+    } else {
+      pitch_worker_ =
+          std::make_unique<FrameWorker>([pitch = pitch_pfft_.get()] { pitch->run_frame(); });
+    }
   } catch (const std::system_error&) {
     // No thread to be had: the frames run here.
+    transform_worker_.reset();
+    pitch_worker_.reset();
   }
 }
 
-void Analysis::post_pitch_frame() {
+bool Analysis::hand_over_pitch_frame() {
+  if (!transform_worker_) {
+    if (!feed_both()) return false;
+    pitch_worker_->post();
+    pitch_posted_ = true;
+    return true;
+  }
+  if (!feed_main()) return false;
+  const std::int64_t j = pfft_->frames_done();
+  if (transformed_ == j && !post_transform()) return false;
+  wait_transform();
+  pitch_slot_ = static_cast<int>(j % 2);
   pitch_worker_->post();
   pitch_posted_ = true;
+  // The next transform goes ahead once the main container is sure to have
+  // frame j + 1: when its start lies in the input.
+  if ((j + 1) * settings_.hop_size() < audio_start_ + static_cast<std::int64_t>(audio_.size()))
+    post_transform();
+  return true;
+}
+
+bool Analysis::post_transform() {
+  if (!feed_pitch(*twin_)) return false;
+  transform_slot_ = static_cast<int>(transformed_++ % 2);
+  transform_worker_->post();
+  transform_posted_ = true;
+  return true;
+}
+
+void Analysis::wait_transform() {
+  if (!transform_posted_) return;
+  transform_worker_->wait();
+  transform_posted_ = false;
+  pitch_next_ += pitch_skip_;
+}
+
+void Analysis::run_pitch_spectrum() {
+  host::DspChain& chain = pitch_pfft_->chain();
+  const Spectrum& s = spectra_[pitch_slot_];
+  for (int index : pitch_entries_) {
+    if (s.magnitude.empty()) {
+      chain.share_input(index, 0, s.re.data());
+      if (chain.signal_inlets(index) > 1) chain.share_input(index, 1, s.im.data());
+    } else {
+      chain.share_input(index, 0, s.magnitude.data());
+    }
+  }
+  chain.tick(pitch_pfft_->bins());
 }
 
 void Analysis::drop_taken_input() {

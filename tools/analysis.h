@@ -26,11 +26,13 @@ struct ObjectSpec {
   std::vector<std::string> messages;
 };
 
-// Where the peaks' container runs its frames when there is one: on a thread
-// of its own beside the main container, or on the calling thread; kAuto:
-// on a thread of its own when the processors this process may use are at
-// least three per analysis running at once. The table is the same.
-enum class PitchThread { kAuto, kOff, kOn };
+// Where the peaks' container runs its frames when there is one: on the
+// calling thread (kNone); on a thread of its own beside the main container
+// (kOne); or so, with the transforms of its frames made ahead on a second
+// thread (kTwo). kAuto chooses from the processors this process may use
+// per analysis running at once and from the two FFT sizes. The table is the
+// same.
+enum class PitchThreads { kAuto, kNone, kOne, kTwo };
 
 struct AnalysisSettings {
   std::int32_t fft_size = 1024;
@@ -43,7 +45,7 @@ struct AnalysisSettings {
   host::SpectralInput input = host::SpectralInput::kRealImag;
   bool spectrum = false;  // write the per-bin power of kiv.energy~
   std::vector<ObjectSpec> objects;
-  PitchThread pitch_thread = PitchThread::kAuto;
+  PitchThreads pitch_threads = PitchThreads::kAuto;
   int analyses_at_once = 1;  // in this program, sharing its processors (-j)
   std::int32_t hop_size() const { return fft_size / overlap; }
   // True when a kiv.freqpeak~ is among the objects and its size differs.
@@ -124,7 +126,7 @@ class Analysis {
   // kept allows, then lets go of the samples both have taken.
   template <class Row>
   void run_both(Row&& row) {
-    if (!pitch_thread_decided_) decide_pitch_thread();
+    if (!pitch_thread_decided_) decide_pitch_threads();
     if (!pitch_worker_) {
       while (feed_both()) {
         const std::int64_t i = pfft_->run_frame();
@@ -141,25 +143,33 @@ class Analysis {
       // fed here, while the worker is idle) before the rest of row i is
       // made, and runs beside it and beside main frame i + 1.
       for (;;) {
-        if (!pitch_posted_) {
-          if (!feed_both()) break;
-          post_pitch_frame();
-        }
+        if (!pitch_posted_ && !hand_over_pitch_frame()) break;
         const std::int64_t i = pfft_->run_frame();
         pitch_worker_->wait();
         pitch_posted_ = false;
-        pitch_next_ += pitch_skip_;
+        if (!transform_worker_) pitch_next_ += pitch_skip_;
         host_.run_clocks();
-        if (feed_both()) post_pitch_frame();
+        hand_over_pitch_frame();
         row(i, pfft_->frame_time(i));
         if (!pitch_posted_) break;
       }
     }
     drop_taken_input();
   }
-  void decide_pitch_thread();
-  void post_pitch_frame();
-  bool feed_both();
+  void decide_pitch_threads();
+  // Hands the pitch frame of the main frame ready to the worker; false when
+  // the input does not reach that far yet.
+  bool hand_over_pitch_frame();
+  // With transforms ahead: feeds the next pitch frame's input to twin_ and
+  // hands its transform over; false when the input does not reach it yet.
+  bool post_transform();
+  void wait_transform();
+  // The pitch frame on the worker: the spectrum made ahead through the
+  // pitch container's chain.
+  void run_pitch_spectrum();
+  bool feed_main();
+  bool feed_pitch(host::Pfft& pitch);
+  bool feed_both() { return feed_main() && feed_pitch(*pitch_pfft_); }
   void drop_taken_input();
   void collect(std::int64_t index, double time);
   void feed_message_objects();
@@ -183,11 +193,28 @@ class Analysis {
   std::vector<double> zeros_;  // padding for the pitch container
   // Runs pitch_pfft_'s frames, or null when they run on the calling thread
   // (decided at the first frame). While a frame is posted (pitch_posted_),
-  // pitch_pfft_ and its objects belong to the worker: nothing here reads or
-  // feeds them until the worker is waited for.
+  // pitch_pfft_'s chain and its objects belong to the worker: nothing here
+  // reads or feeds them until the worker is waited for.
   std::unique_ptr<FrameWorker> pitch_worker_;
   bool pitch_thread_decided_ = false;
   bool pitch_posted_ = false;
+  // Transforms ahead: twin_, a container of the pitch container's sizes
+  // without objects, takes the pitch input in its place and
+  // transform_worker_ runs its frames, each into the spectra_ slot of the
+  // frame's parity, one frame ahead of pitch_worker_, which runs the
+  // objects of pitch_pfft_ on the slot. twin_ and the slot being made belong
+  // to transform_worker_ while a transform is posted (transform_posted_);
+  // the slot read to pitch_worker_ while its frame is posted.
+  struct Spectrum {
+    std::vector<double> re, im, magnitude;
+  };
+  std::unique_ptr<host::Pfft> twin_;
+  std::unique_ptr<FrameWorker> transform_worker_;
+  Spectrum spectra_[2];
+  std::int64_t transformed_ = 0;  // pitch frames whose transform was handed over
+  bool transform_posted_ = false;
+  int transform_slot_ = 0, pitch_slot_ = 0;  // the slots of the frames posted
+  std::vector<int> pitch_entries_;  // the chain indices of pitch_pfft_'s objects
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;
   std::vector<double> values_;

@@ -1,5 +1,6 @@
 #include "frame_worker.h"
 
+#include <sched.h>
 #include <signal.h>
 
 #include <chrono>
@@ -12,8 +13,12 @@ namespace {
 // How long a side spins before it sleeps: about one frame's work, so that a
 // hand-over in the middle of a run of frames costs no system call and no
 // wake-up, while a thread left idle (the end of the input, an analysis
-// waiting for audio) soon stops using its processor.
+// waiting for audio) soon stops using its processor. After the first few
+// microseconds the spin also yields the processor to any thread waiting
+// for one: on a machine with more threads than processors, that may be the
+// other side of the hand-over.
 constexpr std::chrono::microseconds kSpin{50};
+constexpr std::chrono::microseconds kSpinAlone{4};
 
 inline void cpu_relax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -25,12 +30,20 @@ inline void cpu_relax() {
 
 // Waits until the counter moves on from old; returns its new value.
 std::uint32_t await_change(const std::atomic<std::uint32_t>& counter, std::uint32_t old) {
-  const auto until = std::chrono::steady_clock::now() + kSpin;
+  const auto start = std::chrono::steady_clock::now();
+  bool alone = true;
   for (unsigned k = 1;; ++k) {
     const std::uint32_t v = counter.load(std::memory_order_acquire);
     if (v != old) return v;
     cpu_relax();
-    if (k % 32 == 0 && std::chrono::steady_clock::now() >= until) break;
+    if (k % 32 == 0) {
+      const auto spun = std::chrono::steady_clock::now() - start;
+      if (spun >= kSpin) break;
+      if (!alone || spun >= kSpinAlone) {
+        alone = false;
+        sched_yield();
+      }
+    }
   }
   counter.wait(old, std::memory_order_acquire);
   return counter.load(std::memory_order_acquire);

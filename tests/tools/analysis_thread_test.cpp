@@ -1,6 +1,6 @@
-// The peaks' container on a thread of its own: the table is the one the
-// calling thread alone makes, bit for bit, however the input comes in
-// blocks; a row that fails leaves the analysis to be torn down cleanly; and
+// The peaks' container on a thread of its own, and its transforms made
+// ahead on another: the table is the one the calling thread alone makes,
+// bit for bit, however the input comes in blocks; a row that fails leaves the analysis to be torn down cleanly; and
 // the worker that runs the frames hands failures back and takes no signal.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -111,20 +111,23 @@ TEST_F(AnalysisThreadTest, ThreadedTableEqualsTheInlineOne) {
     s.objects = c.defaults ? default_objects(s) : two_peaks;
     ASSERT_TRUE(s.pitch_container());
     const std::vector<double> sound = test_sound(c.length, 22050.0);
-    s.pitch_thread = PitchThread::kOff;
+    s.pitch_threads = PitchThreads::kNone;
     const Table inline_table = analyse(host, s, sound, c.block);
-    s.pitch_thread = PitchThread::kOn;
-    const Table threaded = analyse(host, s, sound, c.block);
     ASSERT_EQ(inline_table.values.size(),
               host::Pfft::frame_count(static_cast<std::int64_t>(c.length), s.hop_size()));
-    expect_same(inline_table, threaded);
     // The peaks took part: some row has one.
-    const auto amp = std::find(threaded.columns.begin(), threaded.columns.end(), "freqpeak_amp_1");
-    ASSERT_NE(amp, threaded.columns.end());
-    const auto k = static_cast<std::size_t>(amp - threaded.columns.begin());
+    const auto amp =
+        std::find(inline_table.columns.begin(), inline_table.columns.end(), "freqpeak_amp_1");
+    ASSERT_NE(amp, inline_table.columns.end());
+    const auto k = static_cast<std::size_t>(amp - inline_table.columns.begin());
     bool peak_seen = false;
-    for (const auto& row : threaded.values) peak_seen |= row[k] > 0.0;
+    for (const auto& row : inline_table.values) peak_seen |= row[k] > 0.0;
     EXPECT_TRUE(peak_seen);
+    for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo}) {
+      SCOPED_TRACE(threads == PitchThreads::kOne ? "one thread" : "transforms ahead");
+      s.pitch_threads = threads;
+      expect_same(analyse(host, s, sound, c.block), inline_table);
+    }
   }
 }
 
@@ -136,13 +139,15 @@ TEST_F(AnalysisThreadTest, FailedRowLeavesTheHostAsItWas) {
   s.fft_size = 256;
   s.pitch_fft_size = 1024;
   s.objects = default_objects(s);
-  s.pitch_thread = PitchThread::kOn;
   const std::vector<double> sound = test_sound(8000, 22050.0);
-  const Table whole = analyse(host, s, sound, 512);
-  for (long fail_at : {0L, 17L}) {
-    EXPECT_THROW(analyse(host, s, sound, 512, fail_at), std::runtime_error);
-    EXPECT_EQ(host.live_blocks(), 0u);
-    expect_same(analyse(host, s, sound, 512), whole);
+  for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo}) {
+    s.pitch_threads = threads;
+    const Table whole = analyse(host, s, sound, 512);
+    for (long fail_at : {0L, 17L}) {
+      EXPECT_THROW(analyse(host, s, sound, 512, fail_at), std::runtime_error);
+      EXPECT_EQ(host.live_blocks(), 0u);
+      expect_same(analyse(host, s, sound, 512), whole);
+    }
   }
 }
 
