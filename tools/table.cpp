@@ -74,8 +74,8 @@ class CsvWriter final : public TableWriter, public RowText {
 // Makes the texts of items 0 to count - 1 on `threads` threads at once (the
 // calling thread one of them) and writes them in order, each as soon as
 // those before it are written: by the thread that made the next one to
-// write. At most two texts a thread wait. After an error no item is begun;
-// the first error is rethrown once every thread has ended.
+// write. At most two texts more than the threads wait. After an error no
+// item is begun; the first error is rethrown once every thread has ended.
 void write_in_order(std::size_t count, int threads,
                     const std::function<std::string_view(std::size_t item, TextRoom& room)>& make,
                     const std::function<void(std::string_view text)>& write) {
@@ -84,7 +84,7 @@ void write_in_order(std::size_t count, int threads,
     std::string_view text;
     bool made = false;
   };
-  std::vector<Slot> slots(2 * static_cast<std::size_t>(std::max(threads, 1)));
+  std::vector<Slot> slots(static_cast<std::size_t>(std::max(threads, 1)) + 2);
   // Guarded by mutex: the counts of items taken and written, the slots'
   // made flags, who writes, the error. Slot n % size is the thread's that
   // took item n until it is made, then the writing thread's.
@@ -329,8 +329,9 @@ namespace {
 
 // Rows travel to the writing threads in batches, through a ring of them:
 // the analysis fills one while the threads format and write the others. A
-// batch holds at most about kBatchBytes of cells (and at least one row), so
-// the ring stays near a MiB or two whatever the width of the table.
+// batch holds at most about kBatchBytes of cells and their text (and at
+// least one row), so the ring stays near a MiB whatever the width of the
+// table.
 //
 // Each batch is formatted by one of the threads (several batches at once
 // when the inner writer has row_text()) and written when every batch
@@ -357,7 +358,8 @@ class ThreadedWriter final : public TableWriter {
   void begin(const std::vector<std::string>& columns) override {
     inner_->begin(columns);
     width_ = columns.size();
-    const std::size_t row_bytes = std::max<std::size_t>(width_ * (sizeof(double) + 1), 1);
+    const std::size_t row_bytes =
+        std::max<std::size_t>(width_ * (sizeof(double) + 1 + kMaxNumberText + 1), 1);
     rows_per_batch_ = std::clamp<std::size_t>(kBatchBytes / row_bytes, 1, kMaxBatchRows);
     for (Batch& b : batches_) {
       b.values.resize(width_ * rows_per_batch_);
@@ -391,7 +393,7 @@ class ThreadedWriter final : public TableWriter {
 
  private:
   static constexpr int kMaxThreads = 8;
-  static constexpr std::size_t kBatchBytes = 256 * 1024;
+  static constexpr std::size_t kBatchBytes = 192 * 1024;
   static constexpr std::size_t kMaxBatchRows = 64;
 
   struct Batch {
