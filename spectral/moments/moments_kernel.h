@@ -31,33 +31,37 @@ struct FirstPass {
   double first_moment = 0.0;  // S1 = sum of i w
 };
 
-// First pass over amplitudes taken as delivered (no square, no root).
-// Writes the gated weights into scratch[0..n).
-inline FirstPass gate_amplitudes(const double* amplitudes, int32_t n, double threshold,
-                                 double* scratch) {
-  FirstPass p;
+// The sums of the first pass over the gated weights w[0..n), in bin order.
+// The bin index is counted in a double: exact, as its conversion would be.
+inline FirstPass first_moments(const double* w, int32_t n) {
+  double total_weight = 0.0, first_moment = 0.0;
+  double index = 0.0;
   for (int32_t i = 0; i < n; ++i) {
-    const double w = gate(amplitudes[i], threshold);
-    scratch[i] = w;
-    p.total_weight += w;
-    p.first_moment += static_cast<double>(i) * w;
+    total_weight += w[i];
+    first_moment += index * w[i];
+    index += 1.0;
   }
-  return p;
+  return {total_weight, first_moment};
+}
+
+// First pass over amplitudes taken as delivered (no square, no root).
+// Writes the gated weights into scratch[0..n): an elementwise pass the
+// compiler turns into vector code; the sums follow.
+inline FirstPass gate_amplitudes(const double* amplitudes, int32_t n, double threshold,
+                                 double* __restrict scratch) {
+  for (int32_t i = 0; i < n; ++i) scratch[i] = gate(amplitudes[i], threshold);
+  return first_moments(scratch, n);
 }
 
 // First pass over real and imaginary parts: the weight of a bin is its power
 // re^2 + im^2, no square root.
 inline FirstPass gate_powers(const double* re, const double* im, int32_t n, double threshold,
-                             double* scratch) {
-  FirstPass p;
-  for (int32_t i = 0; i < n; ++i) {
-    const double w = gate(re[i] * re[i] + im[i] * im[i], threshold);
-    scratch[i] = w;
-    p.total_weight += w;
-    p.first_moment += static_cast<double>(i) * w;
-  }
-  return p;
+                             double* __restrict scratch) {
+  for (int32_t i = 0; i < n; ++i) scratch[i] = gate(re[i] * re[i] + im[i] * im[i], threshold);
+  return first_moments(scratch, n);
 }
+
+inline constexpr int32_t kBlock = 32;
 
 // Second pass: the centroid and the central moment sums about it, from the
 // gated weights of the first pass. With no weight left (W = 0) only W is
@@ -69,14 +73,29 @@ Moments central_moments(const double* weights, int32_t n, FirstPass first) {
   if (first.total_weight == 0.0) return m;
   const double mu = first.first_moment / first.total_weight;
   m.centroid_bins = mu;
-  for (int32_t i = 0; i < n; ++i) {
-    const double w = weights[i];
-    const double d = static_cast<double>(i) - mu;
-    const double d2 = d * d;
-    m.m2 += d2 * w;
-    if constexpr (O == Order::kThird) m.m3 += (d2 * d) * w;
-    if constexpr (O == Order::kFourth) m.m4 += ((d2 * d) * d) * w;
+  // The terms d^2 w and d^3 w or d^4 w are formed a block at a time, an
+  // elementwise pass the compiler turns into vector code; the sums then take
+  // each block in bin order.
+  double second[kBlock], higher[kBlock];
+  double m2 = 0.0, mh = 0.0;
+  for (int32_t start = 0; start < n; start += kBlock) {
+    const int32_t count = n - start < kBlock ? n - start : kBlock;
+    const double* w = weights + start;
+    for (int32_t j = 0; j < count; ++j) {
+      const double d = static_cast<double>(start + j) - mu;
+      const double d2 = d * d;
+      second[j] = d2 * w[j];
+      if constexpr (O == Order::kThird) higher[j] = (d2 * d) * w[j];
+      if constexpr (O == Order::kFourth) higher[j] = ((d2 * d) * d) * w[j];
+    }
+    for (int32_t j = 0; j < count; ++j) {
+      m2 += second[j];
+      if constexpr (O != Order::kSecond) mh += higher[j];
+    }
   }
+  m.m2 = m2;
+  if constexpr (O == Order::kThird) m.m3 = mh;
+  if constexpr (O == Order::kFourth) m.m4 = mh;
   return m;
 }
 

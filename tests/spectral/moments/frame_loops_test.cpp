@@ -1,0 +1,83 @@
+// The moment objects, which take their elementwise work (gate, powers, the
+// terms of the central moments) in vector passes, against the
+// straightforward two passes over the bins, bit for bit: every frame length
+// up to 17 and some longer ones, with values that show any reordering.
+#include <string>
+#include <vector>
+
+#include "frame_values.h"
+#include "host_fixture.h"
+#include "kurtosis_kernel.h"
+#include "skewness_kernel.h"
+#include "spread_kernel.h"
+
+namespace kiv::test {
+namespace {
+
+constexpr ValueMix kMixes[] = {ValueMix::kPlain, ValueMix::kExtremes, ValueMix::kNonFinite};
+constexpr std::uint64_t kSeeds[] = {1, 2, 3};
+
+// Both passes as one loop each: gate, W and S1 in bin order; then the
+// central sums about the centroid in bin order.
+kiv::moments::Moments reference_moments(const std::vector<double>& weights, double threshold) {
+  kiv::moments::Moments m;
+  std::vector<double> kept(weights.size());
+  double s1 = 0.0;
+  for (std::size_t i = 0; i < weights.size(); ++i) {
+    kept[i] = weights[i] > threshold ? weights[i] : 0.0;
+    m.total_weight += kept[i];
+    s1 += static_cast<double>(i) * kept[i];
+  }
+  if (m.total_weight == 0.0) return m;
+  m.centroid_bins = s1 / m.total_weight;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const double d = static_cast<double>(i) - m.centroid_bins;
+    m.m2 += (d * d) * kept[i];
+    m.m3 += ((d * d) * d) * kept[i];
+    m.m4 += (((d * d) * d) * d) * kept[i];
+  }
+  return m;
+}
+
+TEST(MomentsFrameLoops, MomentObjectsSumInBinOrder) {
+  kiv::host::Host host(package_dir());
+  host.set_echo(false);
+  constexpr double kSampleRate = 44100.0;
+  struct Object {
+    std::string name;
+    double (*frame_value)(const kiv::moments::Moments&, int32_t, double);
+  } objects[] = {{"kiv.spread~", kiv::spread::frame_value},
+                 {"kiv.skewness~", kiv::skewness::frame_value},
+                 {"kiv.kurtosis~", kiv::kurtosis::frame_value}};
+  for (const auto& object : objects)
+    for (double threshold : {0.0, 0.25}) {
+      const std::string box = object.name + " @threshold " + std::to_string(threshold);
+      const SpectralRig::Options amplitude{
+          .fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, false}};
+      const SpectralRig::Options real_imag{
+          .fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, true}};
+      SpectralRig amplitudes(host, box, amplitude);
+      SpectralRig powers(host, box, real_imag);
+      for (ValueMix mix : kMixes)
+        for (std::int32_t n : frame_lengths())
+          for (std::uint64_t seed : kSeeds) {
+            SCOPED_TRACE(box + ", " + mix_name(mix) + ", n " + std::to_string(n) + ", seed " +
+                         std::to_string(seed));
+            const auto re = mixed_frame(n, seed, mix);
+            const auto im = mixed_frame(n, seed + 100, mix);
+            std::vector<double> power(re.size());
+            for (std::size_t k = 0; k < re.size(); ++k) power[k] = re[k] * re[k] + im[k] * im[k];
+            const double from_amplitudes =
+                object.frame_value(reference_moments(re, threshold), n, kSampleRate);
+            const double from_powers =
+                object.frame_value(reference_moments(power, threshold), n, kSampleRate);
+            for (double v : amplitudes.run(re))
+              ASSERT_TRUE(same_bits(v, from_amplitudes)) << v << ", expected " << from_amplitudes;
+            for (double v : powers.run(re, im))
+              ASSERT_TRUE(same_bits(v, from_powers)) << v << ", expected " << from_powers;
+          }
+    }
+}
+
+}  // namespace
+}  // namespace kiv::test
