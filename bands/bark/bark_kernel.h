@@ -32,7 +32,7 @@ inline void bin_bands(double sample_rate_hz, int32_t n, int32_t* bands) {
 // the compiler turns into vector code (square roots included); each run of
 // bins of one band is then added to its sum, kept in a register, in bin
 // order.
-inline constexpr int32_t kBlock = 64;
+inline constexpr int32_t kBlock = 16;
 
 // Adds the n bins of a frame, value(k) giving bin k, to the band sums of
 // their bands (bands[k], from bin_bands), each scaled by 1/30.

@@ -6,7 +6,7 @@ namespace {
 // The drops are divided a block at a time into a local array, an
 // elementwise pass the compiler turns into vector divisions; the two sums
 // then take the block in bin order.
-constexpr int32_t kBlock = 256;
+constexpr int32_t kBlock = 32;
 
 template <class Weight>
 double decrease(Weight weight, double* __restrict scratch, int32_t n, int32_t b) {
