@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numeric>
 #include <string_view>
 #include <system_error>
@@ -316,18 +317,26 @@ void Analysis::decide_pitch_threads() {
   if (threads == PitchThreads::kAuto) {
     // A thread pays where this analysis has processors to itself: it and
     // the table's formatting take most of two, and a thread waits for each
-    // frame spinning. Shared between analyses (-j), they are left out. The
-    // transforms go ahead where the pitch frames are much longer than the
-    // main ones: from 16 times on, the pitch frames' windows and FFTs alone
-    // take about as long as the main frames with their rows.
+    // frame spinning, which on processors that are all busy only takes time
+    // from the others. So they are left out where the analyses of this
+    // program (-j) share the processors, or where the machine's load (the
+    // tasks running or waiting to, over the last minute: other programs,
+    // other analyses started beside this one) leaves fewer than two idle.
+    // The transforms go ahead where the pitch frames are much longer than
+    // the main ones: from 16 times on, the pitch frames' windows and FFTs
+    // alone take about as long as the main frames with their rows.
     cpu_set_t set;
     CPU_ZERO(&set);
     const int cpus = sched_getaffinity(0, sizeof set, &set) == 0
                          ? CPU_COUNT(&set)
                          : static_cast<int>(std::thread::hardware_concurrency());
     const int per_analysis = cpus / std::max(settings_.analyses_at_once, 1);
-    threads = per_analysis < 3 ? PitchThreads::kNone
-              : per_analysis >= 4 && settings_.pitch_fft_size >= 16 * settings_.fft_size
+    double load = 0.0;
+    if (getloadavg(&load, 1) != 1) load = 0.0;
+    const double idle = cpus - load;
+    threads = per_analysis < 3 || idle < 2.0 ? PitchThreads::kNone
+              : per_analysis >= 4 && idle >= 3.0 &&
+                      settings_.pitch_fft_size >= 16 * settings_.fft_size
                   ? PitchThreads::kTwo
                   : PitchThreads::kOne;
   }

@@ -30,8 +30,8 @@ struct ObjectSpec {
 // calling thread (kNone); on a thread of its own beside the main container
 // (kOne); or so, with the transforms of its frames made ahead on a second
 // thread (kTwo). kAuto chooses from the processors this process may use
-// per analysis running at once and from the two FFT sizes. The table is the
-// same.
+// per analysis running at once, the machine's load and the two FFT sizes.
+// The table is the same.
 enum class PitchThreads { kAuto, kNone, kOne, kTwo };
 
 struct AnalysisSettings {
