@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "atoms.h"
 #include "internal.h"
 
 namespace {
@@ -111,8 +112,7 @@ t_common_symbols_table* common_symbols_gettable(void) {
 }
 
 t_max_err atom_setfloat(t_atom* a, double b) {
-  a->a_type = A_FLOAT;
-  a->a_w.w_float = b;
+  kiv::atoms::set_float(*a, b);
   return MAX_ERR_NONE;
 }
 
@@ -135,12 +135,7 @@ t_max_err atom_setsym(t_atom* a, t_symbol* b) {
 }
 
 // A symbol or object reads as 0.
-double atom_getfloat(const t_atom* a) {
-  if (!a) return 0.0;
-  if (a->a_type == A_FLOAT) return a->a_w.w_float;
-  if (a->a_type == A_LONG) return static_cast<double>(a->a_w.w_long);
-  return 0.0;
-}
+double atom_getfloat(const t_atom* a) { return a ? kiv::atoms::get_float(*a) : 0.0; }
 
 // A float is truncated toward zero and saturates at the 64-bit limits; a
 // not-a-number reads as 0.

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "atoms.h"
 #include "classes.h"
 #include "failure.h"
 #include "numbers.h"
@@ -75,7 +76,7 @@ std::string column_base(const ClassEntry& entry, Role role) {
 }
 
 double first_number(const std::vector<t_atom>& atoms) {
-  return atoms.empty() ? 0.0 : atom_getfloat(&atoms.front());
+  return atoms.empty() ? 0.0 : atoms::get_float(atoms.front());
 }
 
 }  // namespace
@@ -469,7 +470,7 @@ void Analysis::collect(std::int64_t index, double time) {
           if (m.selector == "list") {
             node->sent = true;
             node->list.clear();
-            for (const t_atom& a : m.atoms) node->list.push_back(atom_getfloat(&a));
+            for (const t_atom& a : m.atoms) node->list.push_back(atoms::get_float(a));
           }
         for (std::size_t k = 0; k < node->list.size(); ++k) set(*node, k, node->list[k]);
         node->inbox_size = 0;
@@ -550,7 +551,7 @@ void sort_few(std::vector<Peak>& v, Less less) {
 
 void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
   if (atoms.size() <= i) atoms.resize(i + 1);
-  atom_setfloat(&atoms[i], v);
+  atoms::set_float(atoms[i], v);
 }
 
 }  // namespace
@@ -618,7 +619,7 @@ void Analysis::feed_message_objects() {
         if (m.outlet != 0) continue;  // kiv.virtfund's timing and success reports
         if (m.selector == "list" || m.selector == "float") {
           node.list.clear();
-          for (const t_atom& a : m.atoms) node.list.push_back(atom_getfloat(&a));
+          for (const t_atom& a : m.atoms) node.list.push_back(atoms::get_float(a));
           node.sent = true;
         }
       }
