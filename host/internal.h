@@ -131,6 +131,11 @@ struct State {
   std::mutex queue_mutex;
   std::condition_variable queue_cv;
   std::vector<HostClock*> queue;
+  // The queue's length, written under the queue lock whenever it changes
+  // and read without it, so that running clocks when none is pending takes
+  // no lock. A reader that synchronised with the thread that armed a clock
+  // (or armed it itself) sees it counted.
+  std::atomic<std::size_t> queued{0};
   std::mutex run_mutex;
   std::thread scheduler;
   bool scheduler_stop = false;

@@ -19,6 +19,7 @@ void unset_clock_locked(HostClock* clock) {
   if (!clock->pending) return;
   clock->pending = false;
   std::erase(s->queue, clock);
+  s->queued.store(s->queue.size(), std::memory_order_relaxed);
 }
 
 // Never frees a clock while its routine runs.
@@ -54,6 +55,7 @@ bool run_one(State& s) {
     if (s.queue.empty()) return false;
     clock = s.queue.front();
     s.queue.erase(s.queue.begin());
+    s.queued.store(s.queue.size(), std::memory_order_relaxed);
     clock->pending = false;
   }
   if (clock->fn) clock->fn(clock->owner);
@@ -69,11 +71,7 @@ void register_clock_class(State& s) {
 
 void run_pending_clocks(State& s) {
   // Clocks armed while these run wait for the next call.
-  std::size_t budget;
-  {
-    std::lock_guard queue(s.queue_mutex);
-    budget = s.queue.size();
-  }
+  std::size_t budget = s.queued.load(std::memory_order_relaxed);
   while (budget-- > 0 && run_one(s)) {
   }
 }
@@ -117,6 +115,7 @@ void clock_delay(t_clock* c, t_int32) {
     if (clock->pending) return;
     clock->pending = true;
     s->queue.push_back(clock);
+    s->queued.store(s->queue.size(), std::memory_order_relaxed);
     wake = s->scheduler_waits;
   }
   // Without a scheduler thread the program runs the clocks: nobody to wake.
