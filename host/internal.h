@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "host.h"
+#include "lock.h"
 #include "max_api.h"
 
 struct HostMethod {
@@ -104,7 +105,7 @@ struct State {
   std::vector<t_object*> creation_order;
   std::vector<t_object*> top_level;  // made by Host::create, freed first at the end
 
-  mutable std::mutex memory_mutex;
+  mutable Lock memory_mutex;
   std::unordered_map<void*, std::size_t> blocks;  // live blocks and their sizes
   // Freed blocks and set entries kept for the next allocations, so that a
   // block freed and asked for again every message costs no allocation.
@@ -116,7 +117,7 @@ struct State {
   bool strict_blocks = true;
   int fail_countdown = 0;
 
-  mutable std::mutex console_mutex;
+  mutable Lock console_mutex;
   std::vector<ConsoleLine> console;
   bool echo = true;
 
@@ -128,15 +129,15 @@ struct State {
   // Scheduler: the queue lock guards pending flags and is never held while
   // a clock routine runs; the run lock is held while one runs, so that a
   // clock is never freed in the middle of its routine.
-  std::mutex queue_mutex;
-  std::condition_variable queue_cv;
+  Lock queue_mutex;
+  std::condition_variable_any queue_cv;
   std::vector<HostClock*> queue;
   // The queue's length, written under the queue lock whenever it changes
   // and read without it, so that running clocks when none is pending takes
   // no lock. A reader that synchronised with the thread that armed a clock
   // (or armed it itself) sees it counted.
   std::atomic<std::size_t> queued{0};
-  std::mutex run_mutex;
+  Lock run_mutex;
   std::thread scheduler;
   bool scheduler_stop = false;
   bool scheduler_waits = false;  // a scheduler thread runs: clock_delay wakes it

@@ -10,11 +10,12 @@
 
 #include "atoms.h"
 #include "internal.h"
+#include "lock.h"
 
 namespace {
 
-std::mutex& symbol_mutex() {
-  static std::mutex m;
+kiv::host::detail::Lock& symbol_mutex() {
+  static kiv::host::detail::Lock m;
   return m;
 }
 

@@ -131,24 +131,24 @@ void clock_unset(t_clock* c) {
 
 t_max_err systhread_mutex_new(t_systhread_mutex* pmutex, t_int32) {
   if (!pmutex) return MAX_ERR_GENERIC;
-  *pmutex = new (std::nothrow) std::mutex();
+  *pmutex = new (std::nothrow) Lock();
   return *pmutex ? MAX_ERR_NONE : MAX_ERR_GENERIC;
 }
 
 t_max_err systhread_mutex_lock(t_systhread_mutex m) {
   if (!m) return MAX_ERR_GENERIC;
-  static_cast<std::mutex*>(m)->lock();
+  static_cast<Lock*>(m)->lock();
   return MAX_ERR_NONE;
 }
 
 t_max_err systhread_mutex_unlock(t_systhread_mutex m) {
   if (!m) return MAX_ERR_GENERIC;
-  static_cast<std::mutex*>(m)->unlock();
+  static_cast<Lock*>(m)->unlock();
   return MAX_ERR_NONE;
 }
 
 t_max_err systhread_mutex_free(t_systhread_mutex m) {
-  delete static_cast<std::mutex*>(m);
+  delete static_cast<Lock*>(m);
   return MAX_ERR_NONE;
 }
 

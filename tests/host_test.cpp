@@ -4,6 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "host_fixture.h"
 
@@ -247,6 +249,24 @@ TEST_F(HostTestPackage, UnconnectedInletsReadZerosWhateverTheCallerWrote) {
   }
   chain.stop();
   host.destroy(x);
+}
+
+TEST_F(HostTestPackage, ObjectLocksExcludeEachOtherUnderContention) {
+  t_systhread_mutex lock = nullptr;
+  ASSERT_EQ(systhread_mutex_new(&lock, 0), MAX_ERR_NONE);
+  long count = 0;  // plain: only the lock guards it
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 20000; ++i) {
+        systhread_mutex_lock(lock);
+        ++count;
+        systhread_mutex_unlock(lock);
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(count, 80000);
+  systhread_mutex_free(lock);
 }
 
 TEST_F(HostTestPackage, AllocationsCanBeMadeToFail) {
