@@ -1,5 +1,6 @@
-// The frame loops of kiv.ampstats~ and kiv.decrease~, which take their
-// elementwise work (square roots, divisions) in vector passes, against the
+// The frame loops of kiv.ampstats~, kiv.decrease~ and kiv.slope~, which take
+// their elementwise work (square roots, divisions, products) in vector
+// passes, against the
 // straightforward loop over the bins, bit for bit: every frame length up to
 // 17 and some longer ones, with values that show any reordering.
 #include <cmath>
@@ -95,6 +96,41 @@ TEST_F(FrameLoopsTest, DecreaseSumsTheDropsInOrder) {
           expect_outputs({real_imag.run(re, im)}, {decrease_reference(powers(re, im), binmin)});
         }
   }
+}
+
+// The least-squares slope as two plain loops over the bins: the mean, then
+// both sums of the fit.
+double slope_reference(const std::vector<double>& y, double sample_rate) {
+  const auto n = static_cast<std::int32_t>(y.size());
+  double sum = 0.0;
+  for (double v : y) sum += v;
+  const double mean = sum / static_cast<double>(n);
+  const double bin_width = sample_rate / (2.0 * static_cast<double>(n));
+  double numerator = 0.0, denominator = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double x = static_cast<double>(i) * bin_width - sample_rate * 0.25;
+    numerator += (y[i] - mean) * x;
+    denominator += x * x;
+  }
+  return numerator / denominator;
+}
+
+TEST_F(FrameLoopsTest, SlopeSumsTheFitInOrder) {
+  constexpr double kSampleRate = 44100.0;
+  SpectralRig amplitudes(host, "kiv.slope~",
+                         {.fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, false}});
+  SpectralRig real_imag(host, "kiv.slope~",
+                        {.fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, true}});
+  for (ValueMix mix : kMixes)
+    for (std::int32_t n : frame_lengths())
+      for (std::uint64_t seed : kSeeds) {
+        SCOPED_TRACE(std::string(mix_name(mix)) + ", n " + std::to_string(n) + ", seed " +
+                     std::to_string(seed));
+        const auto re = mixed_frame(n, seed, mix);
+        const auto im = mixed_frame(n, seed + 100, mix);
+        expect_outputs({amplitudes.run(re)}, {slope_reference(re, kSampleRate)});
+        expect_outputs({real_imag.run(re, im)}, {slope_reference(powers(re, im), kSampleRate)});
+      }
 }
 
 }  // namespace
