@@ -18,9 +18,6 @@
 namespace kiv::test {
 namespace {
 
-constexpr ValueMix kMixes[] = {ValueMix::kPlain, ValueMix::kExtremes, ValueMix::kNonFinite};
-constexpr std::uint64_t kSeeds[] = {1, 2, 3};
-
 void expect_same(const std::vector<double>& got, const std::vector<double>& expected) {
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t b = 0; b < got.size(); ++b)
@@ -82,14 +79,9 @@ TEST(FrameLoops, MelSumsEachBandInBinOrder) {
                      {norms.begin(), norms.begin() + 24}});
   }
   for (const auto& bank : banks)
-    for (ValueMix mix : kMixes)
-      for (std::int32_t n : frame_lengths())
-        for (std::uint64_t seed : kSeeds) {
-          SCOPED_TRACE(std::string(bank.name) + ", " + mix_name(mix) + ", n " +
-                       std::to_string(n) + ", seed " + std::to_string(seed));
-          const auto x = mixed_frame(n, seed, mix);
-          expect_same(mel_sums(bank.edges, bank.norms, x), mel_reference(bank.edges, bank.norms, x));
-        }
+    for_each_frame(bank.name, [&](const auto& x, const auto&) {
+      expect_same(mel_sums(bank.edges, bank.norms, x), mel_reference(bank.edges, bank.norms, x));
+    });
 }
 
 // Every bin added to its band's sum, one bin after the other.
@@ -102,33 +94,28 @@ std::vector<double> bark_reference(const std::vector<std::int32_t>& bands,
 }
 
 TEST(FrameLoops, BarkSumsEachBandInBinOrder) {
-  for (ValueMix mix : kMixes)
-    for (std::int32_t n : frame_lengths())
-      for (std::uint64_t seed : kSeeds) {
-        SCOPED_TRACE(std::string(mix_name(mix)) + ", n " + std::to_string(n) + ", seed " +
-                     std::to_string(seed));
-        // Bins of a frame at 44.1 kHz; and a table whose bands come back
-        // (a band left and taken up again, bins outside every band).
-        std::vector<std::int32_t> bark_bands(static_cast<std::size_t>(n)), mixed_bands(bark_bands);
-        kiv::bark::bin_bands(44100.0, n, bark_bands.data());
-        for (std::int32_t k = 0; k < n; ++k) mixed_bands[k] = (k / 3) % 4 == 3 ? -1 : (k * 7) % 5;
-        const auto re = mixed_frame(n, seed, mix);
-        const auto im = mixed_frame(n, seed + 100, mix);
-        std::vector<double> magnitudes(re.size());
-        for (std::size_t k = 0; k < re.size(); ++k)
-          magnitudes[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
-        for (const auto* bands : {&bark_bands, &mixed_bands}) {
-          std::vector<double> sums(kiv::bark::kBands);
-          kiv::bark::sum_bands(
-              bands->data(), n,
-              [&re, &im](std::int32_t k) { return std::sqrt(re[k] * re[k] + im[k] * im[k]); },
-              sums.data());
-          expect_same(sums, bark_reference(*bands, magnitudes));
-          kiv::bark::sum_bands(bands->data(), n, [&re](std::int32_t k) { return re[k]; },
-                               sums.data());
-          expect_same(sums, bark_reference(*bands, re));
-        }
-      }
+  for_each_frame("kiv.bark~", [](const auto& re, const auto& im) {
+    const auto n = static_cast<std::int32_t>(re.size());
+    // Bins of a frame at 44.1 kHz; and a table whose bands come back (a band
+    // left and taken up again, bins outside every band).
+    std::vector<std::int32_t> bark_bands(re.size()), mixed_bands(re.size());
+    kiv::bark::bin_bands(44100.0, n, bark_bands.data());
+    for (std::int32_t k = 0; k < n; ++k) mixed_bands[k] = (k / 3) % 4 == 3 ? -1 : (k * 7) % 5;
+    std::vector<double> magnitudes(re.size());
+    for (std::size_t k = 0; k < re.size(); ++k)
+      magnitudes[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+    for (const auto* bands : {&bark_bands, &mixed_bands}) {
+      std::vector<double> sums(kiv::bark::kBands);
+      kiv::bark::sum_bands(
+          bands->data(), n,
+          [&re, &im](std::int32_t k) { return std::sqrt(re[k] * re[k] + im[k] * im[k]); },
+          sums.data());
+      expect_same(sums, bark_reference(*bands, magnitudes));
+      kiv::bark::sum_bands(bands->data(), n, [&re](std::int32_t k) { return re[k]; },
+                           sums.data());
+      expect_same(sums, bark_reference(*bands, re));
+    }
+  });
 }
 
 // The peak scan as one loop over every bin: smoothing, the five-point test
@@ -184,28 +171,25 @@ TEST(FrameLoops, PeakScanFindsThePeaksOfTheBinLoop) {
     double threshold;
     std::int32_t max_peaks;
   } settings[] = {{0.0, 256}, {0.01, 4}, {0.5, 32}, {-1.0, 8}};
-  for (const auto& setting : settings)
-    for (ValueMix mix : kMixes)
-      for (std::int32_t n : frame_lengths())
-        for (std::uint64_t seed : kSeeds) {
-          SCOPED_TRACE(testing::Message()
-                       << "threshold " << setting.threshold << ", peaks " << setting.max_peaks
-                       << ", " << mix_name(mix) << ", n " << n << ", seed " << seed);
-          const auto re = mixed_frame(n, seed, mix);
-          const auto im = mixed_frame(n, seed + 100, mix);
-          std::vector<double> power(re.size());
-          for (std::size_t k = 0; k < re.size(); ++k) power[k] = re[k] * re[k] + im[k] * im[k];
-          const Peaks expected = freqpeak_reference(power, setting.threshold, setting.max_peaks);
-          std::vector<double> positions(re.size()), heights(re.size());
-          const std::int32_t count = kiv::freqpeak::scan(
-              n, [&re, &im](std::int32_t k) { return re[k] * re[k] + im[k] * im[k]; },
-              {setting.threshold, setting.max_peaks}, positions.data(), heights.data());
-          ASSERT_EQ(count, expected.count);
-          for (std::int32_t i = 0; i < count; ++i) {
-            ASSERT_TRUE(same_bits(positions[i], expected.positions[i])) << "peak " << i;
-            ASSERT_TRUE(same_bits(heights[i], expected.heights[i])) << "peak " << i;
-          }
-        }
+  for (const auto& setting : settings) {
+    const std::string name = "threshold " + std::to_string(setting.threshold) + ", peaks " +
+                             std::to_string(setting.max_peaks);
+    for_each_frame(name, [&setting](const auto& re, const auto& im) {
+      const auto n = static_cast<std::int32_t>(re.size());
+      std::vector<double> power(re.size());
+      for (std::size_t k = 0; k < re.size(); ++k) power[k] = re[k] * re[k] + im[k] * im[k];
+      const Peaks expected = freqpeak_reference(power, setting.threshold, setting.max_peaks);
+      std::vector<double> positions(re.size()), heights(re.size());
+      const std::int32_t count = kiv::freqpeak::scan(
+          n, [&re, &im](std::int32_t k) { return re[k] * re[k] + im[k] * im[k]; },
+          {setting.threshold, setting.max_peaks}, positions.data(), heights.data());
+      ASSERT_EQ(count, expected.count);
+      for (std::int32_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(same_bits(positions[i], expected.positions[i])) << "peak " << i;
+        ASSERT_TRUE(same_bits(heights[i], expected.heights[i])) << "peak " << i;
+      }
+    });
+  }
 }
 
 }  // namespace

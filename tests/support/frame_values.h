@@ -4,6 +4,8 @@
 // infinities. Frame lengths cover every vector tail.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -58,6 +60,19 @@ inline std::vector<double> mixed_frame(std::int32_t n, std::uint64_t seed, Value
       x = extremes[pick % 13];
   }
   return v;
+}
+
+// Calls check(re, im) with two frames of each mix, length and seed, under a
+// trace that names them after `what`.
+template <class Check>
+void for_each_frame(const std::string& what, Check check) {
+  for (ValueMix mix : {ValueMix::kPlain, ValueMix::kExtremes, ValueMix::kNonFinite})
+    for (std::int32_t n : frame_lengths())
+      for (std::uint64_t seed : {1, 2, 3}) {
+        SCOPED_TRACE(what + ", " + mix_name(mix) + ", n " + std::to_string(n) + ", seed " +
+                     std::to_string(seed));
+        check(mixed_frame(n, seed, mix), mixed_frame(n, seed + 100, mix));
+      }
 }
 
 // The same bits; any not-a-number matches any other. Which of two

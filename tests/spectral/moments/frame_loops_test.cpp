@@ -14,9 +14,6 @@
 namespace kiv::test {
 namespace {
 
-constexpr ValueMix kMixes[] = {ValueMix::kPlain, ValueMix::kExtremes, ValueMix::kNonFinite};
-constexpr std::uint64_t kSeeds[] = {1, 2, 3};
-
 // Both passes as one loop each: gate, W and S1 in bin order; then the
 // central sums about the centroid in bin order.
 kiv::moments::Moments reference_moments(const std::vector<double>& weights, double threshold) {
@@ -58,24 +55,19 @@ TEST(MomentsFrameLoops, MomentObjectsSumInBinOrder) {
           .fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, true}};
       SpectralRig amplitudes(host, box, amplitude);
       SpectralRig powers(host, box, real_imag);
-      for (ValueMix mix : kMixes)
-        for (std::int32_t n : frame_lengths())
-          for (std::uint64_t seed : kSeeds) {
-            SCOPED_TRACE(box + ", " + mix_name(mix) + ", n " + std::to_string(n) + ", seed " +
-                         std::to_string(seed));
-            const auto re = mixed_frame(n, seed, mix);
-            const auto im = mixed_frame(n, seed + 100, mix);
-            std::vector<double> power(re.size());
-            for (std::size_t k = 0; k < re.size(); ++k) power[k] = re[k] * re[k] + im[k] * im[k];
-            const double from_amplitudes =
-                object.frame_value(reference_moments(re, threshold), n, kSampleRate);
-            const double from_powers =
-                object.frame_value(reference_moments(power, threshold), n, kSampleRate);
-            for (double v : amplitudes.run(re))
-              ASSERT_TRUE(same_bits(v, from_amplitudes)) << v << ", expected " << from_amplitudes;
-            for (double v : powers.run(re, im))
-              ASSERT_TRUE(same_bits(v, from_powers)) << v << ", expected " << from_powers;
-          }
+      for_each_frame(box, [&](const auto& re, const auto& im) {
+        const auto n = static_cast<std::int32_t>(re.size());
+        std::vector<double> power(re.size());
+        for (std::size_t k = 0; k < re.size(); ++k) power[k] = re[k] * re[k] + im[k] * im[k];
+        const double from_amplitudes =
+            object.frame_value(reference_moments(re, threshold), n, kSampleRate);
+        const double from_powers =
+            object.frame_value(reference_moments(power, threshold), n, kSampleRate);
+        for (double v : amplitudes.run(re))
+          ASSERT_TRUE(same_bits(v, from_amplitudes)) << v << ", expected " << from_amplitudes;
+        for (double v : powers.run(re, im))
+          ASSERT_TRUE(same_bits(v, from_powers)) << v << ", expected " << from_powers;
+      });
     }
 }
 

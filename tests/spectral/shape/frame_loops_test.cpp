@@ -13,9 +13,6 @@
 namespace kiv::test {
 namespace {
 
-constexpr ValueMix kMixes[] = {ValueMix::kPlain, ValueMix::kExtremes, ValueMix::kNonFinite};
-constexpr std::uint64_t kSeeds[] = {1, 2, 3};
-
 class FrameLoopsTest : public HostTest {};
 
 // Checks that every value of each output vector has the bits of the
@@ -56,16 +53,10 @@ std::vector<double> powers(const std::vector<double>& re, const std::vector<doub
 TEST_F(FrameLoopsTest, AmplitudeStatisticsFoldTheBinsInOrder) {
   SpectralRig amplitudes(host, "kiv.ampstats~", {.fft_size = 1024, .connected = {true, false}});
   SpectralRig real_imag(host, "kiv.ampstats~", {.fft_size = 1024, .connected = {true, true}});
-  for (ValueMix mix : kMixes)
-    for (std::int32_t n : frame_lengths())
-      for (std::uint64_t seed : kSeeds) {
-        SCOPED_TRACE(std::string(mix_name(mix)) + ", n " + std::to_string(n) + ", seed " +
-                     std::to_string(seed));
-        const auto re = mixed_frame(n, seed, mix);
-        const auto im = mixed_frame(n, seed + 100, mix);
-        expect_outputs(amplitudes.run_all(re), ampstats_reference(re));
-        expect_outputs(real_imag.run_all(re, im), ampstats_reference(magnitudes(re, im)));
-      }
+  for_each_frame("kiv.ampstats~", [&](const auto& re, const auto& im) {
+    expect_outputs(amplitudes.run_all(re), ampstats_reference(re));
+    expect_outputs(real_imag.run_all(re, im), ampstats_reference(magnitudes(re, im)));
+  });
 }
 
 // Σ (w_k − w_b) / (k − b) over Σ w_k, k from b + 1, as one loop in bin order.
@@ -85,16 +76,10 @@ TEST_F(FrameLoopsTest, DecreaseSumsTheDropsInOrder) {
     const std::string box = "kiv.decrease~ @binmin " + std::to_string(binmin);
     SpectralRig amplitudes(host, box, {.fft_size = 1024, .connected = {true, false}});
     SpectralRig real_imag(host, box, {.fft_size = 1024, .connected = {true, true}});
-    for (ValueMix mix : kMixes)
-      for (std::int32_t n : frame_lengths())
-        for (std::uint64_t seed : kSeeds) {
-          SCOPED_TRACE(box + ", " + mix_name(mix) + ", n " + std::to_string(n) + ", seed " +
-                       std::to_string(seed));
-          const auto re = mixed_frame(n, seed, mix);
-          const auto im = mixed_frame(n, seed + 100, mix);
-          expect_outputs({amplitudes.run(re)}, {decrease_reference(re, binmin)});
-          expect_outputs({real_imag.run(re, im)}, {decrease_reference(powers(re, im), binmin)});
-        }
+    for_each_frame(box, [&](const auto& re, const auto& im) {
+      expect_outputs({amplitudes.run(re)}, {decrease_reference(re, binmin)});
+      expect_outputs({real_imag.run(re, im)}, {decrease_reference(powers(re, im), binmin)});
+    });
   }
 }
 
@@ -121,16 +106,10 @@ TEST_F(FrameLoopsTest, SlopeSumsTheFitInOrder) {
                          {.fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, false}});
   SpectralRig real_imag(host, "kiv.slope~",
                         {.fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, true}});
-  for (ValueMix mix : kMixes)
-    for (std::int32_t n : frame_lengths())
-      for (std::uint64_t seed : kSeeds) {
-        SCOPED_TRACE(std::string(mix_name(mix)) + ", n " + std::to_string(n) + ", seed " +
-                     std::to_string(seed));
-        const auto re = mixed_frame(n, seed, mix);
-        const auto im = mixed_frame(n, seed + 100, mix);
-        expect_outputs({amplitudes.run(re)}, {slope_reference(re, kSampleRate)});
-        expect_outputs({real_imag.run(re, im)}, {slope_reference(powers(re, im), kSampleRate)});
-      }
+  for_each_frame("kiv.slope~", [&](const auto& re, const auto& im) {
+    expect_outputs({amplitudes.run(re)}, {slope_reference(re, kSampleRate)});
+    expect_outputs({real_imag.run(re, im)}, {slope_reference(powers(re, im), kSampleRate)});
+  });
 }
 
 }  // namespace
