@@ -89,6 +89,18 @@ struct HostClock {
 
 namespace kiv::host::detail {
 
+// The messages handed to the sinks by one thread's delivery, kept from one
+// delivery to the next so that their storage is reused; a message a sink
+// sends in turn takes the next slot.
+struct SinkMessages {
+  struct Slot {
+    kiv::host::Message message;
+    const t_symbol* selector = nullptr;  // the symbol message.selector holds
+  };
+  std::vector<std::unique_ptr<Slot>> slots;
+  std::size_t depth = 0;
+};
+
 struct Plugin {
   std::string path;
   void* handle = nullptr;
@@ -122,6 +134,13 @@ struct State {
   bool echo = true;
 
   std::mutex sinks_mutex;  // guards the sinks of every instance (InstanceInfo::sinks)
+  // Sink message records: a thread borrows one for its outermost delivery
+  // and gives it back after, so there are as many as threads delivering at
+  // once. They are not thread_local objects: MinGW's threads free such an
+  // object's storage before its destructor runs at the thread's exit.
+  Lock sink_messages_mutex;
+  std::vector<std::unique_ptr<SinkMessages>> sink_messages;  // every record made
+  std::vector<SinkMessages*> idle_sink_messages;             // those not lent
 
   std::atomic<short> dsp_state{0};
   std::set<DspChain::Impl*> chains;

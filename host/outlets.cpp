@@ -15,16 +15,47 @@ namespace {
 
 void free_outlet(t_object* o) { reinterpret_cast<HostOutlet*>(o)->~HostOutlet(); }
 
-// The message handed to a sink is kept from one message to the next, so
-// that its storage is reused; a message a sink sends in turn takes the
-// next one. One record per thread.
-struct SinkMessages {
-  struct Slot {
-    kiv::host::Message message;
-    const t_symbol* selector = nullptr;  // the symbol message.selector holds
-  };
-  std::vector<std::unique_ptr<Slot>> slots;
-  std::size_t depth = 0;
+// The record of the delivery running on this thread, if any: a plain
+// pointer, set by the outermost delivery while it runs.
+thread_local SinkMessages* current_sink_messages = nullptr;
+
+SinkMessages* borrow_sink_messages(State& s) {
+  std::lock_guard lock(s.sink_messages_mutex);
+  if (!s.idle_sink_messages.empty()) {
+    SinkMessages* k = s.idle_sink_messages.back();
+    s.idle_sink_messages.pop_back();
+    return k;
+  }
+  s.sink_messages.push_back(std::make_unique<SinkMessages>());
+  return s.sink_messages.back().get();
+}
+
+void return_sink_messages(State& s, SinkMessages* k) {
+  std::lock_guard lock(s.sink_messages_mutex);
+  s.idle_sink_messages.push_back(k);
+}
+
+// Lends this thread a record for the outermost delivery and takes it back
+// when that delivery ends, by return or by exception.
+class SinkMessagesLoan {
+ public:
+  explicit SinkMessagesLoan(State& s) : s_(s), outer_(current_sink_messages == nullptr) {
+    if (outer_) current_sink_messages = borrow_sink_messages(s_);
+    k_ = current_sink_messages;
+  }
+  ~SinkMessagesLoan() {
+    if (!outer_) return;
+    current_sink_messages = nullptr;
+    return_sink_messages(s_, k_);
+  }
+  SinkMessagesLoan(const SinkMessagesLoan&) = delete;
+  SinkMessagesLoan& operator=(const SinkMessagesLoan&) = delete;
+  SinkMessages& get() { return *k_; }
+
+ private:
+  State& s_;
+  bool outer_;
+  SinkMessages* k_ = nullptr;
 };
 
 }  // namespace
@@ -52,8 +83,8 @@ void deliver(HostOutlet* outlet, t_symbol* selector, std::int32_t ac, const t_at
   }
   const Sink* sink = info(outlet->owner)->sink.load(std::memory_order_acquire);
   if (!sink) return;
-  thread_local SinkMessages kept;
-  SinkMessages& k = kept;
+  SinkMessagesLoan loan(*s);
+  SinkMessages& k = loan.get();
   if (k.slots.size() <= k.depth) k.slots.push_back(std::make_unique<SinkMessages::Slot>());
   SinkMessages::Slot& slot = *k.slots[k.depth];
   Message& m = slot.message;

@@ -213,6 +213,35 @@ TEST_F(HostTestPackage, TheSchedulerThreadRunsClocks) {
   host.destroy(x);
 }
 
+// Threads that sent messages end cleanly while others allocate and write
+// memory: what the host keeps for a thread's messages outlives no thread.
+TEST_F(HostTestPackage, ThreadsThatSentMessagesEndCleanly) {
+  t_object* x = host.create("kiv.hosttest");
+  ASSERT_NE(x, nullptr);
+  std::atomic<int> seen{0};
+  host.set_sink(x, [&](t_object*, const host::Message& m) {
+    if (m.selector == "said") ++seen;
+  });
+  std::atomic<bool> done{false};
+  std::thread churn([&] {
+    while (!done.load()) {
+      std::vector<double> ones(64, 1.0);
+      std::vector<std::string> words(4, std::string(40, 'w'));
+    }
+  });
+  constexpr int kThreads = 200;
+  for (int i = 0; i < kThreads; ++i) {
+    std::thread([&] { host.send_text(x, "say 1 2 3"); }).join();
+    host.start_scheduler_thread();
+    host.send_text(x, "arm");
+    host.stop_scheduler_thread();
+  }
+  done = true;
+  churn.join();
+  EXPECT_EQ(seen.load(), kThreads);
+  host.destroy(x);
+}
+
 TEST_F(HostTestPackage, ASinkMayReplaceItselfWhileItRuns) {
   t_object* x = host.create("kiv.hosttest");
   std::vector<std::string> seen;

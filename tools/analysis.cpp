@@ -517,9 +517,7 @@ void Analysis::collect(std::int64_t index, double time) {
 
 namespace {
 
-struct Peak {
-  double freq, amp;
-};
+using Peak = ListPeak;
 
 // The peaks a kiv.freqpeak~ list holds: pairs with an amplitude above 0.
 // Slots it did not fill (and peaks whose height came out negative) carry
@@ -557,7 +555,7 @@ void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
 }  // namespace
 
 void Analysis::feed_message_objects() {
-  thread_local std::vector<Peak> peaks;  // kept, with its storage, from frame to frame
+  std::vector<Peak>& peaks = peaks_;
   // kiv.slope takes kiv.fund's pitches of this frame: it goes last.
   for (const bool slopes : {false, true}) {
     for (auto& node_ptr : nodes_) {

@@ -69,6 +69,11 @@ struct FrameView {
   std::span<const double> mel;  // kiv.mel~, when it sent bands
 };
 
+// A peak of a kiv.freqpeak~ list: its frequency and amplitude.
+struct ListPeak {
+  double freq, amp;
+};
+
 class Analysis {
  public:
   // Builds the chain; fails (usage) when an object cannot be made as given.
@@ -191,6 +196,7 @@ class Analysis {
   std::int64_t pitch_skip_ = 0;   // input passed over between pitch frames (hop > P)
   bool input_ended_ = false;
   std::vector<double> zeros_;  // padding for the pitch container
+  std::vector<ListPeak> peaks_;  // a frame's peaks, kept with their storage from frame to frame
   // Runs pitch_pfft_'s frames, or null when they run on the calling thread
   // (decided at the first frame). While a frame is posted (pitch_posted_),
   // pitch_pfft_'s chain and its objects belong to the worker: nothing here
