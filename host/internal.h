@@ -134,13 +134,13 @@ struct State {
   bool echo = true;
 
   std::mutex sinks_mutex;  // guards the sinks of every instance (InstanceInfo::sinks)
-  // Sink message records: a thread borrows one for its outermost delivery
-  // and gives it back after, so there are as many as threads delivering at
-  // once. They are not thread_local objects: MinGW's threads free such an
-  // object's storage before its destructor runs at the thread's exit.
+  // Sink message records not lent: a thread borrows one for its outermost
+  // delivery and gives it back after, so there are as many as threads
+  // delivering at once. They are not thread_local objects: MinGW's threads
+  // free such an object's storage before its destructor runs at the
+  // thread's exit.
   Lock sink_messages_mutex;
-  std::vector<std::unique_ptr<SinkMessages>> sink_messages;  // every record made
-  std::vector<SinkMessages*> idle_sink_messages;             // those not lent
+  std::vector<std::unique_ptr<SinkMessages>> idle_sink_messages;
 
   std::atomic<short> dsp_state{0};
   std::set<DspChain::Impl*> chains;

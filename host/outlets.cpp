@@ -19,43 +19,36 @@ void free_outlet(t_object* o) { reinterpret_cast<HostOutlet*>(o)->~HostOutlet();
 // pointer, set by the outermost delivery while it runs.
 thread_local SinkMessages* current_sink_messages = nullptr;
 
-SinkMessages* borrow_sink_messages(State& s) {
-  std::lock_guard lock(s.sink_messages_mutex);
-  if (!s.idle_sink_messages.empty()) {
-    SinkMessages* k = s.idle_sink_messages.back();
-    s.idle_sink_messages.pop_back();
-    return k;
-  }
-  s.sink_messages.push_back(std::make_unique<SinkMessages>());
-  return s.sink_messages.back().get();
-}
-
-void return_sink_messages(State& s, SinkMessages* k) {
-  std::lock_guard lock(s.sink_messages_mutex);
-  s.idle_sink_messages.push_back(k);
-}
-
-// Lends this thread a record for the outermost delivery and takes it back
-// when that delivery ends, by return or by exception.
+// Lends this thread a record for the outermost delivery, from the host's
+// idle records or a new one, and gives it back when that delivery ends, by
+// return or by exception. A nested delivery uses the record already lent.
 class SinkMessagesLoan {
  public:
-  explicit SinkMessagesLoan(State& s) : s_(s), outer_(current_sink_messages == nullptr) {
-    if (outer_) current_sink_messages = borrow_sink_messages(s_);
-    k_ = current_sink_messages;
+  explicit SinkMessagesLoan(State& s) : s_(s) {
+    if (current_sink_messages) return;
+    {
+      std::lock_guard lock(s_.sink_messages_mutex);
+      if (!s_.idle_sink_messages.empty()) {
+        lent_ = std::move(s_.idle_sink_messages.back());
+        s_.idle_sink_messages.pop_back();
+      }
+    }
+    if (!lent_) lent_ = std::make_unique<SinkMessages>();
+    current_sink_messages = lent_.get();
   }
   ~SinkMessagesLoan() {
-    if (!outer_) return;
+    if (!lent_) return;
     current_sink_messages = nullptr;
-    return_sink_messages(s_, k_);
+    std::lock_guard lock(s_.sink_messages_mutex);
+    s_.idle_sink_messages.push_back(std::move(lent_));
   }
   SinkMessagesLoan(const SinkMessagesLoan&) = delete;
   SinkMessagesLoan& operator=(const SinkMessagesLoan&) = delete;
-  SinkMessages& get() { return *k_; }
+  SinkMessages& get() { return *current_sink_messages; }
 
  private:
   State& s_;
-  bool outer_;
-  SinkMessages* k_ = nullptr;
+  std::unique_ptr<SinkMessages> lent_;  // held by the outermost delivery only
 };
 
 }  // namespace

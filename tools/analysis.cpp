@@ -517,24 +517,22 @@ void Analysis::collect(std::int64_t index, double time) {
 
 namespace {
 
-using Peak = ListPeak;
-
 // The peaks a kiv.freqpeak~ list holds: pairs with an amplitude above 0.
 // Slots it did not fill (and peaks whose height came out negative) carry
 // amplitude 0 and are left out.
-void found_peaks(const std::vector<double>& list, std::vector<Peak>& peaks) {
+void found_peaks(const std::vector<double>& list, std::vector<ListPeak>& peaks) {
   peaks.clear();
   for (std::size_t i = 0; i + 1 < list.size(); i += 2)
-    if (list[i + 1] > 0.0) peaks.push_back(Peak{list[i], list[i + 1]});
+    if (list[i + 1] > 0.0) peaks.push_back(ListPeak{list[i], list[i + 1]});
 }
 
 // Sorts peaks stably in place without the temporary buffer of
 // std::stable_sort: an insertion sort, which for up to seven peaks makes the
 // very moves std::stable_sort makes.
 template <class Less>
-void sort_few(std::vector<Peak>& v, Less less) {
+void sort_few(std::vector<ListPeak>& v, Less less) {
   for (std::size_t i = 1; i < v.size(); ++i) {
-    const Peak p = v[i];
+    const ListPeak p = v[i];
     if (less(p, v[0])) {
       std::move_backward(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i),
                          v.begin() + static_cast<std::ptrdiff_t>(i) + 1);
@@ -555,7 +553,6 @@ void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
 }  // namespace
 
 void Analysis::feed_message_objects() {
-  std::vector<Peak>& peaks = peaks_;
   // kiv.slope takes kiv.fund's pitches of this frame: it goes last.
   for (const bool slopes : {false, true}) {
     for (auto& node_ptr : nodes_) {
@@ -572,21 +569,21 @@ void Analysis::feed_message_objects() {
         case Role::kVirtfund:
         case Role::kPeakDecrease:
           if (!source.sent) break;
-          found_peaks(source.list, peaks);
+          found_peaks(source.list, peaks_);
           if (node.role == Role::kFund) {
-            for (const Peak& p : peaks) {
+            for (const ListPeak& p : peaks_) {
               set_atoms(node.atoms, count++, p.freq);
               set_atoms(node.atoms, count++, p.amp);
             }
           } else if (node.role == Role::kVirtfund) {
             // Weak spurious peaks drag a common fundamental down: only the
             // strongest partials take part, in rising frequency.
-            sort_few(peaks, [](const Peak& a, const Peak& b) { return a.amp > b.amp; });
-            if (peaks.size() > kVirtfundPartials) peaks.resize(kVirtfundPartials);
-            sort_few(peaks, [](const Peak& a, const Peak& b) { return a.freq < b.freq; });
-            for (const Peak& p : peaks) set_atoms(node.atoms, count++, p.freq);
+            sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
+            if (peaks_.size() > kVirtfundPartials) peaks_.resize(kVirtfundPartials);
+            sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
+            for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.freq);
           } else {
-            for (const Peak& p : peaks) set_atoms(node.atoms, count++, p.amp);
+            for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.amp);
           }
           break;
         case Role::kDct:
