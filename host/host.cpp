@@ -364,6 +364,16 @@ int Host::outlet_count(const t_object* object) const {
   return static_cast<int>(info(object)->outlets.size());
 }
 
+int Host::inlet_count(const t_object* object) const {
+  return std::max<int>(1, info(object)->signal_inlets);
+}
+
+bool Host::outlet_is_signal(const t_object* object, int outlet) const {
+  const auto& outlets = info(object)->outlets;
+  return outlet >= 0 && static_cast<std::size_t>(outlet) < outlets.size() &&
+         outlets[static_cast<std::size_t>(outlet)]->signal;
+}
+
 void Host::run_clocks() { run_pending_clocks(st()); }
 
 void Host::start_scheduler_thread() {

@@ -187,6 +187,11 @@ class Host {
   std::string assist(t_object* object, bool inlet, int index);
   void dblclick(t_object* object);
   int outlet_count(const t_object* object) const;
+  // The inlets a patch shows on the object's box: its signal inlets, or the
+  // one inlet of an object that has none.
+  int inlet_count(const t_object* object) const;
+  // True for an outlet made with the type "signal".
+  bool outlet_is_signal(const t_object* object, int outlet) const;
 
   // The scheduler. Deterministic mode: the program runs pending clocks when
   // it chooses. Threaded mode: a scheduler thread runs them as they come.

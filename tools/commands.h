@@ -46,7 +46,7 @@ struct AnalyzeContext {
   std::optional<int> channel;
   bool force = false;
   bool quiet = false;
-  int analyses_at_once = 1;  // the files analysed in parallel, which share the CPUs
+  int analyses_at_once = 1;          // the files analysed in parallel, which share the CPUs
   std::vector<std::string> remarks;  // "note: ..." and "warning: ..." lines for the user
 };
 AnalyzeContext prepare_analyze(const AnalyzeOptions& options);
@@ -162,5 +162,11 @@ struct InfoOptions {
 int run_info(const InfoOptions& options);
 // What kiv info prints.
 std::string info_text(const InfoOptions& options);
+
+struct CheckOptions {
+  std::vector<std::string> files;  // none: every patcher of the package
+  std::string package;
+};
+int run_check(const CheckOptions& options);
 
 }  // namespace kiv::tool

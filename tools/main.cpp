@@ -69,6 +69,16 @@ Examples:
   kiv info
   kiv info kiv.freqpeak~)";
 
+constexpr const char* kCheckExamples = R"(
+Examples:
+  kiv check                                     every patcher of the package
+  kiv check my-patch.maxpat --package DIR
+
+Every box of the collection is created from its text, inside a pfft~ where
+it sits in one, and compared with the patcher: inlets, outlets and their
+types; patch cords, pfft~ patchers, attruis and the messages that reach the
+collection's objects are followed. Exit code 65 when a problem is found.)";
+
 // -x and -m as given, each -m going to the -x before it.
 std::vector<ObjectSpec> object_specs(CLI::App& app, CLI::Option* x_option, CLI::Option* m_option,
                                      const std::vector<std::string>& xs,
@@ -213,6 +223,13 @@ int run(int argc, char** argv) {
   info->add_option("class", io.class_name, "A class, e.g. kiv.flux~");
   info->footer(kInfoExamples);
 
+  // check
+  CheckOptions co;
+  auto* check = app.add_subcommand(
+      "check", "Check patchers (by default those of the package) with the stand-in host");
+  check->add_option("files", co.files, ".maxpat and .maxhelp files; none: the package's");
+  check->footer(kCheckExamples);
+
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
@@ -245,6 +262,10 @@ int run(int argc, char** argv) {
     so.atoms = atoms;
     so.package = package;
     return run_send(so);
+  }
+  if (check->parsed()) {
+    co.package = package;
+    return run_check(co);
   }
   io.package = package;
   return run_info(io);

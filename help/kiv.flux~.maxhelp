@@ -1,0 +1,2198 @@
+{
+	"patcher": {
+		"appversion": {
+			"architecture": "x64",
+			"major": 8,
+			"minor": 2,
+			"modernui": 1,
+			"revision": 0
+		},
+		"bglocked": 0,
+		"boxes": [
+			{
+				"box": {
+					"fontface": 1,
+					"fontsize": 24.0,
+					"id": "obj-1",
+					"linecount": 1,
+					"maxclass": "comment",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						10.0,
+						10.0,
+						400.0,
+						44.0
+					],
+					"text": "kiv.flux~"
+				}
+			},
+			{
+				"box": {
+					"id": "obj-2",
+					"linecount": 1,
+					"maxclass": "comment",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						10.0,
+						48.0,
+						640.0,
+						25.0
+					],
+					"text": "spectral flux against a frame 1 to 16 frames back (Peeters, Positive, Negative, Euclidean)"
+				}
+			},
+			{
+				"box": {
+					"id": "obj-3",
+					"maxclass": "newobj",
+					"numinlets": 0,
+					"numoutlets": 0,
+					"patcher": {
+						"appversion": {
+							"architecture": "x64",
+							"major": 8,
+							"minor": 2,
+							"modernui": 1,
+							"revision": 0
+						},
+						"bglocked": 0,
+						"boxes": [
+							{
+								"box": {
+									"fontface": 1,
+									"fontsize": 18.0,
+									"id": "obj-1",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										10.0,
+										400.0,
+										34.0
+									],
+									"text": "kiv.flux~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-2",
+									"linecount": 3,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										46.0,
+										640.0,
+										62.0
+									],
+									"text": "Measures how much the spectrum changes from frame to frame: each frame is compared with the frame \"frame\" frames before it, by one of four formulas chosen with \"mode\". It works on the power of each bin (real and imaginary input) or on the amplitudes."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-3",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										118.0,
+										640.0,
+										44.0
+									],
+									"text": "It runs inside a pfft~, which hands it one spectral frame per signal vector: the patcher kiv.flux~.pfft of this package holds it, wired to fftin~ and fftout~."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-4",
+									"maxclass": "ezdac~",
+									"numinlets": 2,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										172.0,
+										45.0,
+										45.0
+									]
+								}
+							},
+							{
+								"box": {
+									"id": "obj-5",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										65.0,
+										184.0,
+										200.0,
+										25.0
+									],
+									"text": "1. Switch audio on here."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-6",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										227.0,
+										420.0,
+										25.0
+									],
+									"text": "2. Pick a fundamental, and some noise."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-7",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										10.0,
+										251.0,
+										34.0,
+										22.0
+									],
+									"text": "220"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-8",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										55.0,
+										251.0,
+										34.0,
+										22.0
+									],
+									"text": "330"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-9",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										100.0,
+										251.0,
+										34.0,
+										22.0
+									],
+									"text": "440"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-10",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										240.0,
+										251.0,
+										30.0,
+										22.0
+									],
+									"text": "0."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-11",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										275.0,
+										251.0,
+										40.0,
+										22.0
+									],
+									"text": "0.05"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-12",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										140.0,
+										251.0,
+										90.0,
+										25.0
+									],
+									"text": "fundamental"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-13",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										320.0,
+										251.0,
+										90.0,
+										25.0
+									],
+									"text": "noise level"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-14",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"float"
+									],
+									"patching_rect": [
+										100.0,
+										281.0,
+										40.0,
+										22.0
+									],
+									"text": "* 2."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-15",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"float"
+									],
+									"patching_rect": [
+										170.0,
+										281.0,
+										40.0,
+										22.0
+									],
+									"text": "* 3."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-16",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										311.0,
+										79.0,
+										22.0
+									],
+									"text": "cycle~ 220"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-17",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										100.0,
+										311.0,
+										79.0,
+										22.0
+									],
+									"text": "cycle~ 440"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-18",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										170.0,
+										311.0,
+										79.0,
+										22.0
+									],
+									"text": "cycle~ 660"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-19",
+									"maxclass": "newobj",
+									"numinlets": 1,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										260.0,
+										311.0,
+										53.0,
+										22.0
+									],
+									"text": "noise~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-20",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										341.0,
+										53.0,
+										22.0
+									],
+									"text": "*~ 0.3"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-21",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										100.0,
+										341.0,
+										60.0,
+										22.0
+									],
+									"text": "*~ 0.15"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-22",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										170.0,
+										341.0,
+										53.0,
+										22.0
+									],
+									"text": "*~ 0.1"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-23",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										260.0,
+										341.0,
+										47.0,
+										22.0
+									],
+									"text": "*~ 0."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-24",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										371.0,
+										30.0,
+										22.0
+									],
+									"text": "+~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-25",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										170.0,
+										371.0,
+										30.0,
+										22.0
+									],
+									"text": "+~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-26",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										401.0,
+										30.0,
+										22.0
+									],
+									"text": "+~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-27",
+									"maxclass": "newobj",
+									"numinlets": 1,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										463.0,
+										190.0,
+										22.0
+									],
+									"text": "pfft~ kiv.flux~.pfft 1024 4"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-28",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										240.0,
+										463.0,
+										300.0,
+										44.0
+									],
+									"text": "double-click: the patcher inside, with an attrui per attribute"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-29",
+									"maxclass": "number~",
+									"numinlets": 2,
+									"numoutlets": 2,
+									"outlettype": [
+										"signal",
+										"float"
+									],
+									"patching_rect": [
+										10.0,
+										497.0,
+										110.0,
+										22.0
+									]
+								}
+							},
+							{
+								"box": {
+									"id": "obj-30",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										523.0,
+										125.0,
+										25.0
+									],
+									"text": "Spectral flux"
+								}
+							}
+						],
+						"classnamespace": "box",
+						"default_fontface": 0,
+						"default_fontname": "Arial",
+						"default_fontsize": 12.0,
+						"fileversion": 1,
+						"gridonopen": 1,
+						"gridsize": [
+							15.0,
+							15.0
+						],
+						"gridsnaponopen": 1,
+						"lines": [
+							{
+								"patchline": {
+									"destination": [
+										"obj-16",
+										0
+									],
+									"source": [
+										"obj-7",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-14",
+										0
+									],
+									"source": [
+										"obj-7",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-15",
+										0
+									],
+									"source": [
+										"obj-7",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-16",
+										0
+									],
+									"source": [
+										"obj-8",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-14",
+										0
+									],
+									"source": [
+										"obj-8",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-15",
+										0
+									],
+									"source": [
+										"obj-8",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-16",
+										0
+									],
+									"source": [
+										"obj-9",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-14",
+										0
+									],
+									"source": [
+										"obj-9",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-15",
+										0
+									],
+									"source": [
+										"obj-9",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-17",
+										0
+									],
+									"source": [
+										"obj-14",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-18",
+										0
+									],
+									"source": [
+										"obj-15",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-20",
+										0
+									],
+									"source": [
+										"obj-16",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-21",
+										0
+									],
+									"source": [
+										"obj-17",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-22",
+										0
+									],
+									"source": [
+										"obj-18",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-23",
+										0
+									],
+									"source": [
+										"obj-19",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-23",
+										1
+									],
+									"source": [
+										"obj-10",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-23",
+										1
+									],
+									"source": [
+										"obj-11",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-24",
+										0
+									],
+									"source": [
+										"obj-20",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-24",
+										1
+									],
+									"source": [
+										"obj-21",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-25",
+										0
+									],
+									"source": [
+										"obj-22",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-25",
+										1
+									],
+									"source": [
+										"obj-23",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-26",
+										0
+									],
+									"source": [
+										"obj-24",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-26",
+										1
+									],
+									"source": [
+										"obj-25",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-27",
+										0
+									],
+									"source": [
+										"obj-26",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-29",
+										0
+									],
+									"source": [
+										"obj-27",
+										0
+									]
+								}
+							}
+						],
+						"objectsnaponopen": 1,
+						"openinpresentation": 0,
+						"rect": [
+							100.0,
+							100.0,
+							720.0,
+							587.0
+						],
+						"showontab": 1,
+						"statusbarvisible": 2,
+						"toolbarvisible": 1
+					},
+					"patching_rect": [
+						10.0,
+						90.0,
+						60.0,
+						22.0
+					],
+					"text": "p basic"
+				}
+			},
+			{
+				"box": {
+					"id": "obj-4",
+					"maxclass": "newobj",
+					"numinlets": 0,
+					"numoutlets": 0,
+					"patcher": {
+						"appversion": {
+							"architecture": "x64",
+							"major": 8,
+							"minor": 2,
+							"modernui": 1,
+							"revision": 0
+						},
+						"bglocked": 0,
+						"boxes": [
+							{
+								"box": {
+									"fontface": 1,
+									"fontsize": 18.0,
+									"id": "obj-1",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										10.0,
+										400.0,
+										34.0
+									],
+									"text": "Attributes of kiv.flux~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-2",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										50.0,
+										680.0,
+										44.0
+									],
+									"text": "frame \"Number of Frame(s) Delay\": 1 compares each frame with the one just before it, 16 with the one 16 frames before. Values outside 1 to 16 are clipped. (int) initial value 1, range 1 to 16."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-3",
+									"linecount": 4,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										98.0,
+										680.0,
+										81.0
+									],
+									"text": "mode \"Mode\": 0 Peeters: 1 minus the normalised correlation of the two frames, 0 for an unchanged shape whatever the level, clipped to 0 to 1. 1 Positive: the size of the increases only. 2 Negative: the size of the decreases only. 3 Euclidean: the distance between the two frames. Any other value computes as Euclidean. (int) initial value 0, values 0 Peeters, 1 Positive, 2 Negative, 3 Euclidean."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-4",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										189.0,
+										680.0,
+										25.0
+									],
+									"text": "Set them in the box (@name value) or by message (name value)."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-5",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										224.0,
+										680.0,
+										44.0
+									],
+									"text": "Inside a pfft~ the object is reached through the pfft~'s left inlet: the messages below go in there and on to the object through in 1. Double-click the pfft~ for the attruis beside the object."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-6",
+									"maxclass": "ezdac~",
+									"numinlets": 2,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										278.0,
+										45.0,
+										45.0
+									]
+								}
+							},
+							{
+								"box": {
+									"id": "obj-7",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										65.0,
+										290.0,
+										200.0,
+										25.0
+									],
+									"text": "1. Switch audio on here."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-8",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										333.0,
+										420.0,
+										25.0
+									],
+									"text": "2. Pick a fundamental, and some noise."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-9",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										10.0,
+										357.0,
+										34.0,
+										22.0
+									],
+									"text": "220"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-10",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										55.0,
+										357.0,
+										34.0,
+										22.0
+									],
+									"text": "330"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-11",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										100.0,
+										357.0,
+										34.0,
+										22.0
+									],
+									"text": "440"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-12",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										240.0,
+										357.0,
+										30.0,
+										22.0
+									],
+									"text": "0."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-13",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										275.0,
+										357.0,
+										40.0,
+										22.0
+									],
+									"text": "0.05"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-14",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										140.0,
+										357.0,
+										90.0,
+										25.0
+									],
+									"text": "fundamental"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-15",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										320.0,
+										357.0,
+										90.0,
+										25.0
+									],
+									"text": "noise level"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-16",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"float"
+									],
+									"patching_rect": [
+										100.0,
+										387.0,
+										40.0,
+										22.0
+									],
+									"text": "* 2."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-17",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"float"
+									],
+									"patching_rect": [
+										170.0,
+										387.0,
+										40.0,
+										22.0
+									],
+									"text": "* 3."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-18",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										417.0,
+										79.0,
+										22.0
+									],
+									"text": "cycle~ 220"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-19",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										100.0,
+										417.0,
+										79.0,
+										22.0
+									],
+									"text": "cycle~ 440"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-20",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										170.0,
+										417.0,
+										79.0,
+										22.0
+									],
+									"text": "cycle~ 660"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-21",
+									"maxclass": "newobj",
+									"numinlets": 1,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										260.0,
+										417.0,
+										53.0,
+										22.0
+									],
+									"text": "noise~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-22",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										447.0,
+										53.0,
+										22.0
+									],
+									"text": "*~ 0.3"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-23",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										100.0,
+										447.0,
+										60.0,
+										22.0
+									],
+									"text": "*~ 0.15"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-24",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										170.0,
+										447.0,
+										53.0,
+										22.0
+									],
+									"text": "*~ 0.1"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-25",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										260.0,
+										447.0,
+										47.0,
+										22.0
+									],
+									"text": "*~ 0."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-26",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										477.0,
+										30.0,
+										22.0
+									],
+									"text": "+~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-27",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										170.0,
+										477.0,
+										30.0,
+										22.0
+									],
+									"text": "+~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-28",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										507.0,
+										30.0,
+										22.0
+									],
+									"text": "+~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-29",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										260.0,
+										511.0,
+										360.0,
+										25.0
+									],
+									"text": "3. Send an attribute message."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-30",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										260.0,
+										539.0,
+										53.0,
+										22.0
+									],
+									"text": "mode 0"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-31",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										321.0,
+										539.0,
+										53.0,
+										22.0
+									],
+									"text": "mode 3"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-32",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										382.0,
+										539.0,
+										60.0,
+										22.0
+									],
+									"text": "frame 1"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-33",
+									"maxclass": "message",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										""
+									],
+									"patching_rect": [
+										450.0,
+										539.0,
+										60.0,
+										22.0
+									],
+									"text": "frame 4"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-34",
+									"maxclass": "newobj",
+									"numinlets": 1,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										569.0,
+										190.0,
+										22.0
+									],
+									"text": "pfft~ kiv.flux~.pfft 1024 4"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-35",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										240.0,
+										569.0,
+										300.0,
+										44.0
+									],
+									"text": "double-click: the patcher inside, with an attrui per attribute"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-36",
+									"maxclass": "number~",
+									"numinlets": 2,
+									"numoutlets": 2,
+									"outlettype": [
+										"signal",
+										"float"
+									],
+									"patching_rect": [
+										10.0,
+										603.0,
+										110.0,
+										22.0
+									]
+								}
+							},
+							{
+								"box": {
+									"id": "obj-37",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										629.0,
+										125.0,
+										25.0
+									],
+									"text": "Spectral flux"
+								}
+							}
+						],
+						"classnamespace": "box",
+						"default_fontface": 0,
+						"default_fontname": "Arial",
+						"default_fontsize": 12.0,
+						"fileversion": 1,
+						"gridonopen": 1,
+						"gridsize": [
+							15.0,
+							15.0
+						],
+						"gridsnaponopen": 1,
+						"lines": [
+							{
+								"patchline": {
+									"destination": [
+										"obj-18",
+										0
+									],
+									"source": [
+										"obj-9",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-16",
+										0
+									],
+									"source": [
+										"obj-9",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-17",
+										0
+									],
+									"source": [
+										"obj-9",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-18",
+										0
+									],
+									"source": [
+										"obj-10",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-16",
+										0
+									],
+									"source": [
+										"obj-10",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-17",
+										0
+									],
+									"source": [
+										"obj-10",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-18",
+										0
+									],
+									"source": [
+										"obj-11",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-16",
+										0
+									],
+									"source": [
+										"obj-11",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-17",
+										0
+									],
+									"source": [
+										"obj-11",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-19",
+										0
+									],
+									"source": [
+										"obj-16",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-20",
+										0
+									],
+									"source": [
+										"obj-17",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-22",
+										0
+									],
+									"source": [
+										"obj-18",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-23",
+										0
+									],
+									"source": [
+										"obj-19",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-24",
+										0
+									],
+									"source": [
+										"obj-20",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-25",
+										0
+									],
+									"source": [
+										"obj-21",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-25",
+										1
+									],
+									"source": [
+										"obj-12",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-25",
+										1
+									],
+									"source": [
+										"obj-13",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-26",
+										0
+									],
+									"source": [
+										"obj-22",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-26",
+										1
+									],
+									"source": [
+										"obj-23",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-27",
+										0
+									],
+									"source": [
+										"obj-24",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-27",
+										1
+									],
+									"source": [
+										"obj-25",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-28",
+										0
+									],
+									"source": [
+										"obj-26",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-28",
+										1
+									],
+									"source": [
+										"obj-27",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-34",
+										0
+									],
+									"source": [
+										"obj-28",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-34",
+										0
+									],
+									"source": [
+										"obj-30",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-34",
+										0
+									],
+									"source": [
+										"obj-31",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-34",
+										0
+									],
+									"source": [
+										"obj-32",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-34",
+										0
+									],
+									"source": [
+										"obj-33",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-36",
+										0
+									],
+									"source": [
+										"obj-34",
+										0
+									]
+								}
+							}
+						],
+						"objectsnaponopen": 1,
+						"openinpresentation": 0,
+						"rect": [
+							100.0,
+							100.0,
+							720.0,
+							693.0
+						],
+						"showontab": 1,
+						"statusbarvisible": 2,
+						"toolbarvisible": 1
+					},
+					"patching_rect": [
+						80.0,
+						90.0,
+						92.0,
+						22.0
+					],
+					"text": "p attributes"
+				}
+			},
+			{
+				"box": {
+					"id": "obj-5",
+					"maxclass": "newobj",
+					"numinlets": 0,
+					"numoutlets": 0,
+					"patcher": {
+						"appversion": {
+							"architecture": "x64",
+							"major": 8,
+							"minor": 2,
+							"modernui": 1,
+							"revision": 0
+						},
+						"bglocked": 0,
+						"boxes": [
+							{
+								"box": {
+									"fontface": 1,
+									"fontsize": 18.0,
+									"id": "obj-1",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										10.0,
+										500.0,
+										34.0
+									],
+									"text": "kiv.flux~: inlets, outlets, arguments"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-2",
+									"linecount": 3,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										50.0,
+										680.0,
+										62.0
+									],
+									"text": "Inlet 1: Real parts, or amplitudes (assist: \"(signal) real/x input\"). The real part of each bin, from the left outlet of fftin~. With nothing connected to the right inlet, the values are taken as amplitudes, one per bin, as they come."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-3",
+									"linecount": 3,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										116.0,
+										680.0,
+										62.0
+									],
+									"text": "Inlet 2: Imaginary parts (assist: \"(signal) imaginary/y input\"). The imaginary part of each bin, from the middle outlet of fftin~. Connect both inlets for real and imaginary input; leave this one free for amplitudes on the left inlet."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-4",
+									"linecount": 3,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										182.0,
+										680.0,
+										62.0
+									],
+									"text": "Outlet 1: Spectral flux (assist: \"(signal) spectral flux\"). One value per frame, written over the whole frame: how much this frame differs from the frame \"frame\" frames before it, by the formula of \"mode\"."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-5",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										248.0,
+										680.0,
+										25.0
+									],
+									"text": "Arguments: none. Attributes may be typed in the box as @name value."
+								}
+							},
+							{
+								"box": {
+									"fontface": 1,
+									"fontsize": 14.0,
+									"id": "obj-6",
+									"linecount": 1,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										283.0,
+										300.0,
+										28.0
+									],
+									"text": "Worth knowing"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-7",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										315.0,
+										680.0,
+										44.0
+									],
+									"text": "- With real and imaginary parts it works on the power re² + im² of each bin, with amplitudes on the amplitudes themselves: the same spectrum gives different numbers in the two modes."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-8",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										363.0,
+										680.0,
+										44.0
+									],
+									"text": "- The history is new at every DSP set-up: for the first frames after audio starts the compared frame is silence."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-9",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										411.0,
+										680.0,
+										44.0
+									],
+									"text": "- Outside a pfft~ the object has no spectral frames to read: it outputs zeros (or sends nothing), and says nothing about it."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-10",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										459.0,
+										680.0,
+										44.0
+									],
+									"text": "- Until audio has been switched on once, its inlets' assist texts read \"not connected, you might wanna do something about that;-)\": the object learns how it is connected at the DSP set-up."
+								}
+							}
+						],
+						"classnamespace": "box",
+						"default_fontface": 0,
+						"default_fontname": "Arial",
+						"default_fontsize": 12.0,
+						"fileversion": 1,
+						"gridonopen": 1,
+						"gridsize": [
+							15.0,
+							15.0
+						],
+						"gridsnaponopen": 1,
+						"lines": [],
+						"objectsnaponopen": 1,
+						"openinpresentation": 0,
+						"rect": [
+							100.0,
+							100.0,
+							720.0,
+							537.0
+						],
+						"showontab": 1,
+						"statusbarvisible": 2,
+						"toolbarvisible": 1
+					},
+					"patching_rect": [
+						182.0,
+						90.0,
+						34.0,
+						22.0
+					],
+					"text": "p ?"
+				}
+			}
+		],
+		"classnamespace": "box",
+		"default_fontface": 0,
+		"default_fontname": "Arial",
+		"default_fontsize": 12.0,
+		"description": "spectral flux against a frame 1 to 16 frames back (Peeters, Positive, Negative, Euclidean)",
+		"digest": "spectral flux against a frame 1 to 16 frames back (Peeters, Positive, Negative, Euclidean)",
+		"fileversion": 1,
+		"gridonopen": 1,
+		"gridsize": [
+			15.0,
+			15.0
+		],
+		"gridsnaponopen": 1,
+		"lines": [],
+		"objectsnaponopen": 1,
+		"openinpresentation": 0,
+		"rect": [
+			100.0,
+			100.0,
+			720.0,
+			560.0
+		],
+		"showrootpatcherontab": 0,
+		"statusbarvisible": 2,
+		"tags": "kiv.descriptors",
+		"toolbarvisible": 1
+	}
+}
