@@ -509,7 +509,7 @@
 						""
 					],
 					"patching_rect": [
-						420.0,
+						600.0,
 						448.0,
 						183.0,
 						22.0
@@ -546,7 +546,7 @@
 						""
 					],
 					"patching_rect": [
-						260.0,
+						290.0,
 						488.0,
 						73.0,
 						22.0
@@ -564,7 +564,7 @@
 						""
 					],
 					"patching_rect": [
-						420.0,
+						600.0,
 						488.0,
 						170.0,
 						22.0
@@ -575,6 +575,22 @@
 			{
 				"box": {
 					"id": "obj-33",
+					"linecount": 2,
+					"maxclass": "comment",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						370.0,
+						488.0,
+						220.0,
+						44.0
+					],
+					"text": "frequencies left, amplitudes right"
+				}
+			},
+			{
+				"box": {
+					"id": "obj-34",
 					"maxclass": "newobj",
 					"numinlets": 1,
 					"numoutlets": 2,
@@ -593,7 +609,7 @@
 			},
 			{
 				"box": {
-					"id": "obj-34",
+					"id": "obj-35",
 					"maxclass": "newobj",
 					"numinlets": 1,
 					"numoutlets": 2,
@@ -602,30 +618,12 @@
 						""
 					],
 					"patching_rect": [
-						200.0,
-						552.0,
+						290.0,
+						522.0,
 						255.0,
 						22.0
 					],
 					"text": "kiv.virtfund @gridratio 0.02 @quiet 1"
-				}
-			},
-			{
-				"box": {
-					"id": "obj-35",
-					"maxclass": "newobj",
-					"numinlets": 1,
-					"numoutlets": 1,
-					"outlettype": [
-						""
-					],
-					"patching_rect": [
-						330.0,
-						522.0,
-						92.0,
-						22.0
-					],
-					"text": "kiv.decrease"
 				}
 			},
 			{
@@ -638,7 +636,7 @@
 						""
 					],
 					"patching_rect": [
-						420.0,
+						600.0,
 						522.0,
 						105.0,
 						22.0
@@ -685,6 +683,22 @@
 			{
 				"box": {
 					"id": "obj-39",
+					"linecount": 1,
+					"maxclass": "comment",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						140.0,
+						556.0,
+						120.0,
+						25.0
+					],
+					"text": "pitch, amplitude"
+				}
+			},
+			{
+				"box": {
+					"id": "obj-40",
 					"maxclass": "flonum",
 					"numinlets": 1,
 					"numoutlets": 2,
@@ -693,16 +707,50 @@
 						"bang"
 					],
 					"patching_rect": [
-						330.0,
+						290.0,
 						556.0,
-						70.0,
+						80.0,
 						22.0
 					]
 				}
 			},
 			{
 				"box": {
-					"id": "obj-40",
+					"id": "obj-41",
+					"linecount": 2,
+					"maxclass": "comment",
+					"numinlets": 1,
+					"numoutlets": 0,
+					"patching_rect": [
+						290.0,
+						582.0,
+						160.0,
+						44.0
+					],
+					"text": "virtual fundamental (Hz)"
+				}
+			},
+			{
+				"box": {
+					"id": "obj-42",
+					"maxclass": "newobj",
+					"numinlets": 1,
+					"numoutlets": 1,
+					"outlettype": [
+						""
+					],
+					"patching_rect": [
+						460.0,
+						556.0,
+						92.0,
+						22.0
+					],
+					"text": "kiv.decrease"
+				}
+			},
+			{
+				"box": {
+					"id": "obj-43",
 					"maxclass": "multislider",
 					"numinlets": 1,
 					"numoutlets": 2,
@@ -711,7 +759,7 @@
 						""
 					],
 					"patching_rect": [
-						420.0,
+						600.0,
 						556.0,
 						260.0,
 						100.0
@@ -725,13 +773,13 @@
 			},
 			{
 				"box": {
-					"id": "obj-41",
+					"id": "obj-44",
 					"linecount": 1,
 					"maxclass": "comment",
 					"numinlets": 1,
 					"numoutlets": 0,
 					"patching_rect": [
-						420.0,
+						600.0,
 						660.0,
 						200.0,
 						25.0
@@ -741,7 +789,7 @@
 			},
 			{
 				"box": {
-					"id": "obj-42",
+					"id": "obj-45",
 					"maxclass": "flonum",
 					"numinlets": 1,
 					"numoutlets": 2,
@@ -750,64 +798,32 @@
 						"bang"
 					],
 					"patching_rect": [
-						200.0,
-						586.0,
-						80.0,
+						460.0,
+						590.0,
+						70.0,
 						22.0
 					]
 				}
 			},
 			{
 				"box": {
-					"id": "obj-43",
+					"id": "obj-46",
 					"linecount": 1,
 					"maxclass": "comment",
 					"numinlets": 1,
 					"numoutlets": 0,
 					"patching_rect": [
-						10.0,
-						582.0,
-						120.0,
+						460.0,
+						616.0,
+						100.0,
 						25.0
-					],
-					"text": "pitch, amplitude"
-				}
-			},
-			{
-				"box": {
-					"id": "obj-44",
-					"linecount": 2,
-					"maxclass": "comment",
-					"numinlets": 1,
-					"numoutlets": 0,
-					"patching_rect": [
-						200.0,
-						612.0,
-						160.0,
-						44.0
-					],
-					"text": "virtual fundamental (Hz)"
-				}
-			},
-			{
-				"box": {
-					"id": "obj-45",
-					"linecount": 2,
-					"maxclass": "comment",
-					"numinlets": 1,
-					"numoutlets": 0,
-					"patching_rect": [
-						330.0,
-						582.0,
-						90.0,
-						44.0
 					],
 					"text": "peak decrease"
 				}
 			},
 			{
 				"box": {
-					"id": "obj-46",
+					"id": "obj-47",
 					"maxclass": "newobj",
 					"numinlets": 2,
 					"numoutlets": 2,
@@ -817,7 +833,7 @@
 					],
 					"patching_rect": [
 						10.0,
-						646.0,
+						590.0,
 						86.0,
 						22.0
 					],
@@ -826,7 +842,7 @@
 			},
 			{
 				"box": {
-					"id": "obj-47",
+					"id": "obj-48",
 					"maxclass": "newobj",
 					"numinlets": 1,
 					"numoutlets": 1,
@@ -835,7 +851,7 @@
 					],
 					"patching_rect": [
 						10.0,
-						676.0,
+						620.0,
 						73.0,
 						22.0
 					],
@@ -844,7 +860,7 @@
 			},
 			{
 				"box": {
-					"id": "obj-48",
+					"id": "obj-49",
 					"maxclass": "flonum",
 					"numinlets": 1,
 					"numoutlets": 2,
@@ -854,7 +870,7 @@
 					],
 					"patching_rect": [
 						10.0,
-						706.0,
+						650.0,
 						70.0,
 						22.0
 					]
@@ -862,14 +878,14 @@
 			},
 			{
 				"box": {
-					"id": "obj-49",
+					"id": "obj-50",
 					"linecount": 2,
 					"maxclass": "comment",
 					"numinlets": 1,
 					"numoutlets": 0,
 					"patching_rect": [
 						90.0,
-						706.0,
+						650.0,
 						300.0,
 						44.0
 					],
@@ -1253,23 +1269,11 @@
 			{
 				"patchline": {
 					"destination": [
-						"obj-33",
-						0
-					],
-					"source": [
-						"obj-30",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"destination": [
 						"obj-34",
 						0
 					],
 					"source": [
-						"obj-31",
+						"obj-30",
 						0
 					]
 				}
@@ -1282,7 +1286,7 @@
 					],
 					"source": [
 						"obj-31",
-						1
+						0
 					]
 				}
 			},
@@ -1305,7 +1309,7 @@
 						0
 					],
 					"source": [
-						"obj-33",
+						"obj-34",
 						0
 					]
 				}
@@ -1317,7 +1321,7 @@
 						0
 					],
 					"source": [
-						"obj-33",
+						"obj-34",
 						1
 					]
 				}
@@ -1325,7 +1329,7 @@
 			{
 				"patchline": {
 					"destination": [
-						"obj-39",
+						"obj-40",
 						0
 					],
 					"source": [
@@ -1337,7 +1341,19 @@
 			{
 				"patchline": {
 					"destination": [
-						"obj-40",
+						"obj-42",
+						0
+					],
+					"source": [
+						"obj-31",
+						1
+					]
+				}
+			},
+			{
+				"patchline": {
+					"destination": [
+						"obj-43",
 						0
 					],
 					"source": [
@@ -1349,23 +1365,11 @@
 			{
 				"patchline": {
 					"destination": [
+						"obj-45",
+						0
+					],
+					"source": [
 						"obj-42",
-						0
-					],
-					"source": [
-						"obj-34",
-						0
-					]
-				}
-			},
-			{
-				"patchline": {
-					"destination": [
-						"obj-46",
-						0
-					],
-					"source": [
-						"obj-33",
 						0
 					]
 				}
@@ -1377,7 +1381,7 @@
 						0
 					],
 					"source": [
-						"obj-46",
+						"obj-34",
 						0
 					]
 				}
@@ -1393,6 +1397,18 @@
 						0
 					]
 				}
+			},
+			{
+				"patchline": {
+					"destination": [
+						"obj-49",
+						0
+					],
+					"source": [
+						"obj-48",
+						0
+					]
+				}
 			}
 		],
 		"objectsnaponopen": 1,
@@ -1400,8 +1416,8 @@
 		"rect": [
 			100.0,
 			100.0,
-			720.0,
-			766.0
+			880.0,
+			710.0
 		],
 		"statusbarvisible": 2,
 		"toolbarvisible": 1

@@ -260,13 +260,15 @@ std::unique_ptr<PatcherCheck::Level> PatcherCheck::check_level(const Patcher& pa
                               "): send them as messages");
       host_.take_console();
       t_object* object = host_.create(box.text, container);
+      std::string errors;
       for (const auto& line : host_.take_console())
         if (line.kind == host::ConsoleLine::Kind::kError)
-          problem(here, line.source + ": " + line.text);
+          errors += (errors.empty() ? "" : "; ") + line.source + ": " + line.text;
       if (!object) {
-        problem(here, "does not create");
+        problem(here, "does not create" + (errors.empty() ? "" : " (" + errors + ")"));
         continue;
       }
+      if (!errors.empty()) problem(here, errors);
       level->objects.push_back(object);
       node.object = object;
       ++counts_.objects;
