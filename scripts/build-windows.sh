@@ -19,14 +19,24 @@ cmake -S "$root" -B "$build" -G Ninja \
 ninja -C "$build" >&2
 
 # The host package as a user installs it: the zip's top folder goes into
-# the host's Packages folder.
+# the host's Packages folder. It holds the plug-ins, the help, pfft~ and
+# example patchers and reference pages, the icon, the host users' README,
+# the licence, the source of this version (the working tree's tracked files
+# as they are, a git archive) and package-info.json listing them.
 version="$(sed -n 's/^project(kiv_descriptors VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
 stage="$build/zip/kiv.descriptors"
 rm -rf "$build/zip"
-mkdir -p "$stage"
-cp -r "$build/package/kiv.descriptors/externals" "$build/package/kiv.descriptors/extensions" \
-  "$build/package/kiv.descriptors/package-info.json" "$stage/"
-cp "$root/README.md" "$root/LICENSE" "$stage/"
+mkdir -p "$stage/docs" "$stage/source"
+for folder in externals extensions help patchers examples; do
+  cp -r "$build/package/kiv.descriptors/$folder" "$stage/"
+done
+cp -r "$build/package/kiv.descriptors/docs/refpages" "$stage/docs/"
+cp "$root/docs/package-readme.md" "$stage/README.md"
+cp "$root/LICENSE" "$root/icon.png" "$stage/"
+tree="$(git -C "$root" stash create 2>/dev/null || true)"
+git -C "$root" archive --format=tar.gz --prefix="kiv.descriptors-$version/" \
+  -o "$stage/source/kiv.descriptors-$version-source.tar.gz" "${tree:-HEAD}"
+/usr/bin/python3 "$root/scripts/package-info.py" "$stage" "$version"
 zip_file="$build/kiv.descriptors-$version-win64.zip"
 rm -f "$zip_file"
 (cd "$build/zip" && zip -qr -X "$zip_file" kiv.descriptors)

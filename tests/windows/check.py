@@ -11,12 +11,20 @@
    through `wine kiv.exe` as through the Linux kiv: the same words, and
    numbers equal within a tolerance of TOLERANCE_ULPS units in the last
    place of the larger value (see numbers_agree).
+3. The zip, unpacked as a user unpacks it: the files it must hold, a
+   package-info.json with the host's keys whose filelist is what the zip
+   holds, and `wine kiv.exe check` passing on every patcher in it and
+   failing on a broken one.
 """
+import glob
+import json
 import math
 import os
 import re
 import subprocess
 import sys
+import tempfile
+import zipfile
 
 ALLOWED_DLLS = {"KERNEL32.dll", "msvcrt.dll", "MaxAPI.dll", "MaxAudio.dll"}
 OBJDUMP = "x86_64-w64-mingw32-objdump"
@@ -145,6 +153,78 @@ def run(command, stdin):
     return r.returncode, r.stdout.decode()
 
 
+def wine_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def check_zip(win):
+    zips = glob.glob(os.path.join(win, "kiv.descriptors-*-win64.zip"))
+    if len(zips) != 1:
+        fail(f"{len(zips)} zips in {win}, not 1")
+        return
+    with tempfile.TemporaryDirectory() as tmp:
+        with zipfile.ZipFile(zips[0]) as z:
+            z.extractall(tmp)
+        package = os.path.join(tmp, "kiv.descriptors")
+        counts = {}
+        for kind, pattern in (("help", "help/*.maxhelp"), ("pfft~ patchers", "patchers/*.maxpat"),
+                              ("reference pages", "docs/refpages/kiv/*.maxref.xml"),
+                              ("examples", "examples/*.maxpat"), ("plug-ins", "externals/*.mxe64"),
+                              ("source archives", "source/*.tar.gz")):
+            counts[kind] = len(glob.glob(os.path.join(package, pattern)))
+        for kind, want in (("help", 18), ("pfft~ patchers", 13), ("reference pages", 18),
+                           ("examples", 1), ("plug-ins", 18), ("source archives", 1)):
+            if counts[kind] != want:
+                fail(f"the zip holds {counts[kind]} {kind}, not {want}")
+        for name in ("README.md", "LICENSE", "icon.png", "package-info.json",
+                     "extensions/kiv.splash.mxe64"):
+            if not os.path.isfile(os.path.join(package, name)):
+                fail(f"the zip has no {name}")
+        with open(os.path.join(package, "icon.png"), "rb") as f:
+            head = f.read(24)
+        if head[:8] != b"\x89PNG\r\n\x1a\n" or head[16:24] != (500).to_bytes(4, "big") * 2:
+            fail("icon.png is not a 500 x 500 PNG")
+        with open(os.path.join(package, "package-info.json"), encoding="utf-8") as f:
+            info = json.load(f)
+        for key in ("name", "displayname", "version", "author", "authors", "description", "tags",
+                    "website", "max_version_min", "os", "filelist"):
+            if key not in info:
+                fail(f"package-info.json has no \"{key}\"")
+        for key in ("license", "platform"):
+            if key in info:
+                fail(f"package-info.json has \"{key}\", which the host does not read")
+        if info.get("os", {}).get("windows", {}).get("platform") != ["x64"]:
+            fail("package-info.json: os.windows.platform is not [\"x64\"]")
+        listed = {f"{folder}/{name}" for folder, names in info.get("filelist", {}).items()
+                  for name in names}
+        packed = set()
+        for dirpath, _, names in os.walk(package):
+            for n in names:
+                rel = os.path.relpath(os.path.join(dirpath, n), package).replace(os.sep, "/")
+                if "/" in rel:
+                    packed.add(rel)
+        if listed != packed:
+            fail(f"filelist and zip differ: {sorted(listed ^ packed)[:5]}")
+        print("the zip holds " + ", ".join(f"{n} {k}" for k, n in counts.items()))
+
+        kiv_exe = os.path.join(win, "bin", "kiv.exe")
+        r = subprocess.run(["wine", kiv_exe, "check", "--package", wine_path(package)],
+                           capture_output=True, text=True)
+        print("wine kiv.exe check: " + r.stdout.strip().splitlines()[-1] if r.stdout else "")
+        if r.returncode != 0 or "no problem" not in r.stdout:
+            fail(f"wine kiv.exe check on the unpacked zip: exit {r.returncode}\n{r.stdout}{r.stderr}")
+        # A broken copy of a pfft~ patcher: a box that does not create.
+        broken = os.path.join(tmp, "broken.maxpat")
+        with open(os.path.join(package, "patchers", "kiv.flux~.pfft.maxpat"), encoding="utf-8") as f:
+            text = f.read().replace('"kiv.flux~"', '"kiv.flx~"')
+        with open(broken, "w", encoding="utf-8") as f:
+            f.write(text)
+        r = subprocess.run(["wine", kiv_exe, "check", "--package", wine_path(package),
+                            wine_path(broken)], capture_output=True, text=True)
+        if r.returncode != 65 or "does not create" not in r.stdout:
+            fail(f"wine kiv.exe check passed a broken patcher: exit {r.returncode}\n{r.stdout}")
+
+
 def main():
     win, linux = sys.argv[1], sys.argv[2]
     package = os.path.join(win, "package", "kiv.descriptors")
@@ -175,6 +255,7 @@ def main():
             worst = max(worst, compare(what, lo, wo))
     print(f"compared {len(FRAMES) + len(SEND)} runs; largest difference {worst:.1f} ulps "
           f"(tolerance {TOLERANCE_ULPS})")
+    check_zip(win)
     if failures:
         print(f"{len(failures)} failures")
         return 1
