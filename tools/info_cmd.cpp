@@ -24,7 +24,23 @@ std::string atoms_text(const std::vector<t_atom>& atoms) {
   return s;
 }
 
-std::string attribute_lines(host::Host& host, t_object* object, const host::AttributeInfo& a) {
+// The text in lines of at most 78 columns, each after the indent.
+std::string wrapped(std::string_view text, std::string_view indent) {
+  std::string s, line(indent);
+  for (std::string_view word : split_tokens(text, false)) {
+    if (line.size() > indent.size() && line.size() + 1 + word.size() > 78) {
+      s += line + "\n";
+      line = indent;
+    }
+    if (line.size() > indent.size()) line += ' ';
+    line += word;
+  }
+  if (line.size() > indent.size()) s += line + "\n";
+  return s;
+}
+
+std::string attribute_lines(host::Host& host, t_object* object, const host::AttributeInfo& a,
+                            const ClassEntry& entry) {
   std::string s = "  @" + a.name + "  (" + a.type;
   if (a.is_array) s += ", up to " + std::to_string(a.max_count) + " values";
   s += ")";
@@ -53,6 +69,8 @@ std::string attribute_lines(host::Host& host, t_object* object, const host::Attr
     }
     s += '\n';
   }
+  if (const PortText* text = attribute_text(entry, a.name))
+    s += wrapped(text->description, "      ");
   return s;
 }
 
@@ -87,6 +105,7 @@ std::string info_text(const InfoOptions& o) {
   if (!info) throw Failure(kUsage, std::string(entry.name) + " cannot be loaded");
   const bool signal = entry.kind == ClassKind::kSignal;
   std::string text = std::string(entry.name) + ": " + std::string(entry.summary) + "\n";
+  text += wrapped(entry.description, "");
   text += signal ? "signal object, made to run inside pfft~ on spectral frames\n"
                  : "message object: answers every list it receives\n";
 
@@ -126,7 +145,7 @@ std::string info_text(const InfoOptions& o) {
   std::string attrs;
   for (const auto& a : info->attributes) {
     if (a.property("invisible") == std::optional<std::string>("1")) continue;
-    attrs += attribute_lines(host, fresh, a);
+    attrs += attribute_lines(host, fresh, a, entry);
   }
   if (attrs.empty()) {
     text += "attributes: none\n";
@@ -135,6 +154,16 @@ std::string info_text(const InfoOptions& o) {
                                  : "attributes (set by message; the box ignores them):\n";
     text += attrs;
   }
+  if (!entry.notes.empty()) {
+    text += "worth knowing:\n";
+    for (std::string_view note : entry.notes) {
+      const std::string lines = wrapped(note, "    ");
+      text += "  -" + lines.substr(3);
+    }
+  }
+  text += "help: help/" + std::string(entry.name) + ".maxhelp in the host package";
+  if (signal) text += "; pfft~ patcher: patchers/" + std::string(entry.name) + ".pfft.maxpat";
+  text += "\n";
   return text;
 }
 
