@@ -27,8 +27,6 @@ constexpr sv kAssistBeforeAudio =
 constexpr sv kPowerNotAmplitude =
     "With real and imaginary parts it works on the power re² + im² of each bin, with amplitudes on "
     "the amplitudes themselves: the same spectrum gives different numbers in the two modes.";
-constexpr sv kRightInletAlone =
-    "A connection to the right inlet alone counts as nothing connected: zeros (or no list).";
 constexpr sv kListNotNumber =
     "It answers lists only: a single number or a bang is not understood (\"doesn't understand\"). "
     "Send a list, for example from a message box holding two numbers or more.";

@@ -23,14 +23,14 @@ constexpr std::int32_t kFftSize = 1024;
 constexpr std::int32_t kHop = 256;
 constexpr double kSampleRate = 44100.0;
 
-// 8192 samples: a tone of five partials on 330 Hz gliding up a fifth, over
-// quiet noise from a fixed generator, then a sixteenth of silence.
+// 4096 samples (16 frames): a tone of five partials on 330 Hz gliding up a
+// fifth, over quiet noise from a fixed generator, then an eighth of silence.
 std::vector<double> test_sound() {
-  std::vector<double> x(8192, 0.0);
+  std::vector<double> x(4096, 0.0);
   std::uint32_t state = 12345;
   double phase = 0.0;
-  for (std::size_t j = 0; j < 7680; ++j) {
-    const double f0 = 330.0 * std::pow(1.5, static_cast<double>(j) / 7680.0);
+  for (std::size_t j = 0; j < 3584; ++j) {
+    const double f0 = 330.0 * std::pow(1.5, static_cast<double>(j) / 3584.0);
     phase += 2.0 * std::numbers::pi * f0 / kSampleRate;
     double v = 0.0;
     for (int h = 1; h <= 5; ++h) v += 0.2 / h * std::sin(h * phase);
