@@ -33,9 +33,16 @@ done
 cp -r "$build/package/kiv.descriptors/docs/refpages" "$stage/docs/"
 cp "$root/docs/package-readme.md" "$stage/README.md"
 cp "$root/LICENSE" "$root/icon.png" "$stage/"
-tree="$(git -C "$root" stash create 2>/dev/null || true)"
-git -C "$root" archive --format=tar.gz --prefix="kiv.descriptors-$version/" \
-  -o "$stage/source/kiv.descriptors-$version-source.tar.gz" "${tree:-HEAD}"
+source_archive="$stage/source/kiv.descriptors-$version-source.tar.gz"
+if git -C "$root" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  tree="$(git -C "$root" stash create 2>/dev/null || true)"
+  git -C "$root" archive --format=tar.gz --prefix="kiv.descriptors-$version/" \
+    -o "$source_archive" "${tree:-HEAD}"
+else
+  # Built from an unpacked source archive: the tree as it is, less builds.
+  tar -czf "$source_archive" -C "$(dirname "$root")" --exclude='build*' \
+    --transform "s|^$(basename "$root")|kiv.descriptors-$version|" "$(basename "$root")"
+fi
 /usr/bin/python3 "$root/scripts/package-info.py" "$stage" "$version"
 zip_file="$build/kiv.descriptors-$version-win64.zip"
 rm -f "$zip_file"
