@@ -535,7 +535,7 @@
 							{
 								"box": {
 									"id": "obj-28",
-									"linecount": 2,
+									"linecount": 1,
 									"maxclass": "comment",
 									"numinlets": 1,
 									"numoutlets": 0,
@@ -543,9 +543,9 @@
 										240.0,
 										482.0,
 										300.0,
-										44.0
+										25.0
 									],
-									"text": "double-click: the patcher inside, with an attrui per attribute"
+									"text": "double-click: the patcher inside"
 								}
 							},
 							{
@@ -682,6 +682,133 @@
 										25.0
 									],
 									"text": "Sum of the frame"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-37",
+									"linecount": 2,
+									"maxclass": "comment",
+									"numinlets": 1,
+									"numoutlets": 0,
+									"patching_rect": [
+										10.0,
+										586.0,
+										640.0,
+										44.0
+									],
+									"text": "Outside a pfft~ it has one inlet and takes the statistics of each signal vector as it comes: here a sinusoid, vector by vector (minimum and maximum near -1 and 1, mean and sum near 0)."
+								}
+							},
+							{
+								"box": {
+									"id": "obj-38",
+									"maxclass": "newobj",
+									"numinlets": 2,
+									"numoutlets": 1,
+									"outlettype": [
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										636.0,
+										79.0,
+										22.0
+									],
+									"text": "cycle~ 110"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-39",
+									"maxclass": "newobj",
+									"numinlets": 1,
+									"numoutlets": 4,
+									"outlettype": [
+										"signal",
+										"signal",
+										"signal",
+										"signal"
+									],
+									"patching_rect": [
+										10.0,
+										666.0,
+										99.0,
+										22.0
+									],
+									"text": "kiv.ampstats~"
+								}
+							},
+							{
+								"box": {
+									"id": "obj-40",
+									"maxclass": "number~",
+									"numinlets": 2,
+									"numoutlets": 2,
+									"outlettype": [
+										"signal",
+										"float"
+									],
+									"patching_rect": [
+										10.0,
+										700.0,
+										110.0,
+										22.0
+									]
+								}
+							},
+							{
+								"box": {
+									"id": "obj-41",
+									"maxclass": "number~",
+									"numinlets": 2,
+									"numoutlets": 2,
+									"outlettype": [
+										"signal",
+										"float"
+									],
+									"patching_rect": [
+										140.0,
+										700.0,
+										110.0,
+										22.0
+									]
+								}
+							},
+							{
+								"box": {
+									"id": "obj-42",
+									"maxclass": "number~",
+									"numinlets": 2,
+									"numoutlets": 2,
+									"outlettype": [
+										"signal",
+										"float"
+									],
+									"patching_rect": [
+										270.0,
+										700.0,
+										110.0,
+										22.0
+									]
+								}
+							},
+							{
+								"box": {
+									"id": "obj-43",
+									"maxclass": "number~",
+									"numinlets": 2,
+									"numoutlets": 2,
+									"outlettype": [
+										"signal",
+										"float"
+									],
+									"patching_rect": [
+										400.0,
+										700.0,
+										110.0,
+										22.0
+									]
 								}
 							}
 						],
@@ -1032,6 +1159,66 @@
 										3
 									]
 								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-39",
+										0
+									],
+									"source": [
+										"obj-38",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-40",
+										0
+									],
+									"source": [
+										"obj-39",
+										0
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-41",
+										0
+									],
+									"source": [
+										"obj-39",
+										1
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-42",
+										0
+									],
+									"source": [
+										"obj-39",
+										2
+									]
+								}
+							},
+							{
+								"patchline": {
+									"destination": [
+										"obj-43",
+										0
+									],
+									"source": [
+										"obj-39",
+										3
+									]
+								}
 							}
 						],
 						"objectsnaponopen": 1,
@@ -1040,7 +1227,7 @@
 							100.0,
 							100.0,
 							720.0,
-							606.0
+							760.0
 						],
 						"showontab": 1,
 						"statusbarvisible": 2,

@@ -532,7 +532,7 @@
 							{
 								"box": {
 									"id": "obj-28",
-									"linecount": 2,
+									"linecount": 1,
 									"maxclass": "comment",
 									"numinlets": 1,
 									"numoutlets": 0,
@@ -540,9 +540,9 @@
 										240.0,
 										445.0,
 										300.0,
-										44.0
+										25.0
 									],
-									"text": "double-click: the patcher inside, with an attrui per attribute"
+									"text": "double-click: the patcher inside"
 								}
 							},
 							{

@@ -501,7 +501,9 @@ double signal_example(Patch& p, const ClassFacts& f, double x, double y,
   const std::string pfft = p.pfft(pfft_name(e), 1024, 4, pfft_counts(f), x, y);
   p.cord(sum, 0, pfft, 0);
   for (const auto& b : boxes) p.cord(b, 0, pfft, 0);
-  p.comment("double-click: the patcher inside, with an attrui per attribute", x + 230, y, 300);
+  p.comment(f.attributes.empty() ? "double-click: the patcher inside"
+                                 : "double-click: the patcher inside, with an attrui per attribute",
+            x + 230, y, 300);
   y += 34;
   y += show_output(p, f, pfft, x, y);
   return y - top;
@@ -528,6 +530,29 @@ json basic_tab(const ClassFacts& f, const std::map<std::string, ClassFacts>& fac
              10, y, 640) +
          10;
     y += signal_example(p, f, 10, y, {}, "");
+    if (e.name == "kiv.ampstats~") {
+      // The one signal object that also works outside a pfft~.
+      y += 10;
+      y += p.comment(
+               "Outside a pfft~ it has one inlet and takes the statistics of each signal "
+               "vector as it comes: here a sinusoid, vector by vector (minimum and maximum "
+               "near -1 and 1, mean and sum near 0).",
+               10, y, 640) +
+           6;
+      const std::string tone = p.object("cycle~ 110", 10, y);
+      y += 30;
+      // Made outside a pfft~, the box has one inlet.
+      const BoxCounts outside{1, f.counts.outlets, f.counts.outlet_types};
+      const std::string plain =
+          p.box("newobj", "kiv.ampstats~", 10, y, text_width("kiv.ampstats~"), 22.0, outside);
+      p.cord(tone, 0, plain, 0);
+      y += 34;
+      for (int k = 0; k < f.counts.outlets; ++k) {
+        const std::string n = p.ui("number~", 10 + 130.0 * k, y, 110, 22);
+        p.cord(plain, k, n, 0);
+      }
+      y += 30;
+    }
   } else {
     y += p.comment("Click a message box: each holds a list.", 10, y, 400);
     double x = 10;
