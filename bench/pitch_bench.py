@@ -1,38 +1,56 @@
 #!/usr/bin/python3
-"""Pitch of held notes of real instruments: kiv analyze against aubio.
+"""Pitch of notes of real instruments: kiv analyze's pitch chain against aubio.
 
 Renders notes of General MIDI instruments with fluidsynth and the sound font
-of Debian's fluid-soundfont-gm (one note at a time, held for a known time),
-runs `kiv analyze` on every note and aubio's YIN-FFT (`aubiopitch -p yinfft`)
-on the same files, and counts, for `fund_pitch`, `virtfund` and aubio, the
-notes whose median pitch over the held part is right (within half a
-semitone), an octave off, otherwise wrong, or missing.
+of Debian's fluid-soundfont-gm, one note at a time, and hands the same
+samples to kiv analyze's default set (through the kivdescriptors module,
+which runs the program's own analysis) and to aubio's YIN and YIN-FFT
+(python3-aubio, the silence gate off), each at a hop of 256 samples.
 
-Usage: bench/pitch_bench.py [--kiv build/bin/kiv] [--list] [-- KIV ANALYZE OPTIONS...]
+Two sets of notes: the benchmark's own (20 programs, 7 notes each, MIDI 40
+to 84) and a held-out set (33 other programs, 14 notes each, MIDI 36 to 88).
+Settings are tuned on one set and reported on both.
 
-Installs fluidsynth, fluid-soundfont-gm and aubio-tools when they are
+Conditions: the notes as rendered (clean), 20 and 40 dB quieter, loud (each
+note scaled to a peak of -1 dBFS), loud with white noise at 20 dB SNR,
+with a vibrato (6 Hz, +-0.5 semitone, by pitch bend) and short (held
+0.25 s). The samples are kept as floats throughout, so that a quieter note
+is the same note scaled and nothing else.
+
+Per note: right when the median estimate over the held part lies within
+half a semitone of the note; an octave error is off by whole octaves
+within the same half semitone. Per frame, over the frames of the held part
+(all voiced): raw pitch accuracy (the estimate within half a semitone of
+the note, or of the vibrato's pitch at the frame's time) and raw chroma
+accuracy (the same, octaves folded). A frame without an answer is wrong.
+
+Usage: bench/pitch_bench.py [--build build] [--set both] [--workers 4] [--list]
+
+Installs fluidsynth, fluid-soundfont-gm and python3-aubio when they are
 missing (with apt-get; sudo when not root).
 """
 
 import argparse
-import csv
 import math
 import os
 import shutil
-import statistics
 import struct
 import subprocess
 import sys
 import tempfile
-import wave
-from concurrent.futures import ThreadPoolExecutor
+from multiprocessing import Pool
+
+import numpy as np
 
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 SAMPLE_RATE = 44100
+HOP = 256
+AUBIO_BUFFER = 2048  # aubiopitch's default window
 
-# General MIDI programs (counted from 0) and the part of MIDI 40 to 84 each
-# instrument plays.
-PROGRAMS = [
+# General MIDI programs (counted from 0) and the part of the notes each
+# instrument plays: the benchmark's own set, 7 notes of each between MIDI
+# 40 and 84 ...
+BENCH_PROGRAMS = [
     (0, "Acoustic Grand Piano", 40, 84),
     (4, "Electric Piano 1", 40, 84),
     (6, "Harpsichord", 40, 84),
@@ -54,21 +72,84 @@ PROGRAMS = [
     (71, "Clarinet", 50, 84),
     (73, "Flute", 60, 84),
 ]
-NOTES_PER_PROGRAM = 7
+# ... and the held-out set: 33 other programs, 14 notes each between MIDI 36
+# and 88.
+HELD_OUT_PROGRAMS = [
+    (1, "Bright Acoustic Piano", 36, 88),
+    (2, "Electric Grand Piano", 36, 88),
+    (3, "Honky-tonk Piano", 36, 88),
+    (5, "Electric Piano 2", 36, 88),
+    (7, "Clavinet", 36, 88),
+    (8, "Celesta", 60, 88),
+    (12, "Marimba", 48, 88),
+    (16, "Drawbar Organ", 36, 88),
+    (17, "Percussive Organ", 36, 88),
+    (18, "Rock Organ", 36, 88),
+    (21, "Accordion", 41, 88),
+    (22, "Harmonica", 60, 84),
+    (25, "Acoustic Guitar (steel)", 40, 83),
+    (27, "Electric Guitar (clean)", 40, 83),
+    (28, "Electric Guitar (muted)", 40, 76),
+    (29, "Overdriven Guitar", 40, 83),
+    (33, "Electric Bass (finger)", 36, 60),
+    (35, "Fretless Bass", 36, 60),
+    (43, "Contrabass", 36, 55),
+    (44, "Tremolo Strings", 36, 88),
+    (45, "Pizzicato Strings", 36, 84),
+    (46, "Orchestral Harp", 36, 88),
+    (49, "String Ensemble 2", 36, 88),
+    (50, "Synth Strings 1", 36, 88),
+    (53, "Voice Oohs", 48, 79),
+    (58, "Tuba", 36, 58),
+    (61, "Brass Section", 40, 82),
+    (64, "Soprano Sax", 56, 87),
+    (66, "Tenor Sax", 44, 75),
+    (70, "Bassoon", 36, 72),
+    (74, "Recorder", 60, 88),
+    (80, "Lead 1 (square)", 36, 88),
+    (81, "Lead 2 (sawtooth)", 36, 88),
+]
+# The chain's settings were tuned on a denser set of the benchmark's own
+# programs (21 notes each), never on the held-out programs.
+SETS = {"bench": (BENCH_PROGRAMS, 7), "held-out": (HELD_OUT_PROGRAMS, 14),
+        "tuning": (BENCH_PROGRAMS, 21)}
 
-# Each note: silence, the note held, then its release, cut into a file.
-LEAD = 0.2  # seconds before the note starts
-HOLD = 1.2  # seconds the key is held
-TAIL = 0.6  # seconds after the key is released
-# The evaluation window, from the note's start: inside the held part, past
-# the attack, and so far from its ends that a window of 4096 samples centred
-# on a frame time lies wholly inside it.
-WINDOW = (0.3, 1.05)
+# Each note: silence, the note held, then its release, cut into a slot of
+# its own. The held part where the estimates count, from the note's start:
+# past the attack and so far from the release that a window of 4096
+# samples centred on a frame time lies inside the note.
+LEAD = 0.2
+TAIL = 0.6
+KINDS = {  # rendered kinds: seconds held, the held part counted
+    "long": (1.2, (0.3, 1.05)),
+    "vibrato": (1.2, (0.3, 1.05)),
+    "short": (0.25, (0.05, 0.2)),
+}
+VIBRATO_RATE = 6.0  # Hz
+VIBRATO_DEPTH = 0.5  # semitones either way
+BEND_RANGE = 2.0  # semitones of a full pitch bend (the synthesiser's default)
+BEND_STEP = 5  # ms between pitch bend events
+
+LOUD_PEAK = 10.0 ** (-1.0 / 20.0)
+NOISE_SNR = 20.0  # dB, the note's power over the held part against the noise's
+# Condition: (rendered kind, level in dB as rendered or None for loud,
+# white noise)
+CONDITIONS = {
+    "clean": ("long", 0.0, False),
+    "-20 dB": ("long", -20.0, False),
+    "-40 dB": ("long", -40.0, False),
+    "loud": ("long", None, False),
+    "noise": ("long", None, True),
+    "vibrato": ("vibrato", 0.0, False),
+    "short": ("short", 0.0, False),
+}
+ESTIMATES = ["fund_pitch", "virtfund", "aubio yin", "aubio yinfft"]
 
 PACKAGES = {
     "fluidsynth": lambda: shutil.which("fluidsynth"),
     "fluid-soundfont-gm": lambda: os.path.exists(SOUND_FONT),
-    "aubio-tools": lambda: shutil.which("aubiopitch"),
+    "python3-aubio": lambda: subprocess.run(["/usr/bin/python3", "-c", "import aubio"],
+                                            capture_output=True).returncode == 0,
 }
 
 
@@ -84,15 +165,15 @@ def install_missing():
                    check=True, env=env, stdout=subprocess.DEVNULL)
 
 
-def notes():
-    """(program, name, MIDI note) for every note rendered."""
+def notes(programs, per_program):
+    """(program, name, MIDI note) for every note of a set."""
     out = []
-    for i, (program, name, lo, hi) in enumerate(PROGRAMS):
+    for i, (program, name, lo, hi) in enumerate(programs):
         # Evenly over the instrument's range, shifted a little per program
         # so that the whole set covers every pitch class.
         span = hi - lo
-        for k in range(NOTES_PER_PROGRAM):
-            note = lo + round(k * span / (NOTES_PER_PROGRAM - 1))
+        for k in range(per_program):
+            note = lo + round(k * span / (per_program - 1))
             note = min(hi, max(lo, note + (i % 3) - 1))
             out.append((program, name, note))
     return out
@@ -108,54 +189,158 @@ def vlq(value):
     return bytes(reversed(data))
 
 
-def midi_file(path, sequence):
-    """One track, 1000 ticks per second: a program change, note on, note off
-    for each note, each note starting LEAD after its slot begins."""
-    division = 500  # ticks per quarter note at 120 beats a minute: 1 ms a tick
-    events = bytearray()
-    now = 0
-    slot = round((LEAD + HOLD + TAIL) * 1000)
+def bend(semitones):
+    """The pitch bend event for an offset in semitones."""
+    value = 8192 + round(semitones / BEND_RANGE * 8191)
+    return bytes([0xE0, value & 0x7F, value >> 7])
+
+
+def vibrato_offset(seconds):
+    """The vibrato's offset in semitones, seconds after the note's start."""
+    return VIBRATO_DEPTH * math.sin(2.0 * math.pi * VIBRATO_RATE * seconds)
+
+
+def slot_seconds(kind):
+    return LEAD + KINDS[kind][0] + TAIL
+
+
+def midi_file(path, sequence, kind):
+    """One track, 1 ms a tick: for each note a program change, the note on,
+    the vibrato's pitch bends, the note off, each note LEAD after its slot
+    begins."""
+    hold_ms = round(KINDS[kind][0] * 1000)
+    slot = round(slot_seconds(kind) * 1000)
+    timed = []  # (tick, event)
     for i, (program, _, note) in enumerate(sequence):
         start = i * slot + round(LEAD * 1000)
-        events += vlq(start - now) + bytes([0xC0, program])
-        events += vlq(0) + bytes([0x90, note, 100])
-        events += vlq(round(HOLD * 1000)) + bytes([0x80, note, 0])
-        now = start + round(HOLD * 1000)
-    events += vlq(slot - round((LEAD + HOLD) * 1000)) + b"\xff\x2f\x00"
+        timed.append((start, bytes([0xC0, program])))
+        timed.append((start, bytes([0x90, note, 100])))
+        if kind == "vibrato":
+            for ms in range(0, hold_ms + 1, BEND_STEP):
+                timed.append((start + ms, bend(vibrato_offset(ms / 1000.0))))
+            timed.append((start + hold_ms + 1, bend(0.0)))
+        timed.append((start + hold_ms, bytes([0x80, note, 0])))
+    timed.sort(key=lambda te: te[0])  # stable: the order given within a tick
+    events = bytearray()
+    now = 0
+    for tick, event in timed:
+        events += vlq(tick - now) + event
+        now = tick
+    events += vlq(len(sequence) * slot - now) + b"\xff\x2f\x00"
     tempo = vlq(0) + b"\xff\x51\x03" + (500000).to_bytes(3, "big")
     track = tempo + events
-    with open(path, "wb") as f:
-        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, division))
+    with open(path, "wb") as f:  # 500 ticks a quarter note at 120 a minute
+        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 500))
         f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
 
 
-def render(sequence, folder):
-    """Renders the notes with fluidsynth (no reverb, no chorus) and cuts one
-    WAV file per note; returns their paths."""
-    mid = os.path.join(folder, "notes.mid")
-    whole = os.path.join(folder, "notes.wav")
-    midi_file(mid, sequence)
+def render(sequence, kind, folder, tag):
+    """Renders the notes with fluidsynth (no reverb, no chorus) as 32-bit
+    floats, mixed to one channel by averaging; returns the raw file's path."""
+    mid = os.path.join(folder, "%s-%s.mid" % (tag, kind))
+    raw = os.path.join(folder, "%s-%s.raw" % (tag, kind))
+    midi_file(mid, sequence, kind)
     subprocess.run(["fluidsynth", "-ni", "-q", "-R", "0", "-C", "0", "-g", "0.6", "-r",
-                    str(SAMPLE_RATE), "-F", whole, "-T", "wav", SOUND_FONT, mid],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    paths = []
-    with wave.open(whole, "rb") as w:
-        frame_bytes = w.getsampwidth() * w.getnchannels()
-        data = w.readframes(w.getnframes())
-        params = w.getparams()
-    slot = round((LEAD + HOLD + TAIL) * SAMPLE_RATE)
-    for i in range(len(sequence)):
-        path = os.path.join(folder, "note%03d.wav" % i)
-        piece = data[i * slot * frame_bytes:(i + 1) * slot * frame_bytes]
-        with wave.open(path, "wb") as out:
-            out.setparams(params)
-            out.writeframes(piece)
-        paths.append(path)
-    return paths
+                    str(SAMPLE_RATE), "-F", raw, "-T", "raw", "-O", "float", "-E", "little",
+                    SOUND_FONT, mid], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    stereo = np.fromfile(raw, dtype="<f4").reshape(-1, 2).astype(np.float64)
+    mono = (stereo[:, 0] + stereo[:, 1]) / 2.0
+    mono.astype("<f8").tofile(raw)
+    return raw
+
+
+def note_samples(raw, kind, index, condition, seed):
+    """The samples of note index under a condition."""
+    slot = round(slot_seconds(kind) * SAMPLE_RATE)
+    x = np.fromfile(raw, dtype="<f8", count=slot, offset=index * slot * 8)
+    if len(x) < slot:
+        x = np.concatenate([x, np.zeros(slot - len(x))])
+    _, level, noise = CONDITIONS[condition]
+    if level is None:
+        peak = np.max(np.abs(x))
+        x = x * (LOUD_PEAK / peak if peak > 0 else 1.0)
+    else:
+        x = x * 10.0 ** (level / 20.0)
+    if noise:
+        lo, hi = held_part(kind)
+        part = x[round(lo * SAMPLE_RATE):round(hi * SAMPLE_RATE)]
+        power = float(np.mean(part * part))
+        rng = np.random.default_rng(seed)
+        x = x + rng.standard_normal(len(x)) * math.sqrt(power / 10.0 ** (NOISE_SNR / 10.0))
+    return x
+
+
+def held_part(kind):
+    """The held part counted, in seconds from the slot's start."""
+    lo, hi = KINDS[kind][1]
+    return LEAD + lo, LEAD + hi
 
 
 def midi_of(hz):
-    return 69.0 + 12.0 * math.log2(hz / 440.0)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        return 69.0 + 12.0 * np.log2(np.asarray(hz, dtype=np.float64) / 440.0)
+
+
+_kd = None
+_aubio = None
+
+
+def start_worker(python_path):
+    global _kd, _aubio
+    sys.path.insert(0, python_path)
+    import aubio
+    import kivdescriptors
+    _kd, _aubio = kivdescriptors, aubio
+
+
+def aubio_frames(x, method, lo, hi):
+    """aubio's estimates (MIDI, NaN for no answer) and the centres of their
+    windows, for the frames centred between lo and hi seconds."""
+    p = _aubio.pitch(method, AUBIO_BUFFER, HOP, SAMPLE_RATE)
+    p.set_unit("Hz")
+    p.set_silence(-200.0)  # the lowest it takes: no silence gate
+    # Block b ends the window b·hop + hop − buffer … b·hop + hop − 1: its
+    # centre is (b + 1)·hop − buffer/2. Only the blocks the counted frames
+    # need are run.
+    first = max(0, math.ceil((lo * SAMPLE_RATE + AUBIO_BUFFER / 2) / HOP) - 1)
+    start = max(0, (first + 1) * HOP - AUBIO_BUFFER)
+    times, values = [], []
+    b = start // HOP
+    data = x.astype(np.float32)
+    while True:
+        centre = ((b + 1) * HOP - AUBIO_BUFFER / 2) / SAMPLE_RATE
+        if centre > hi:
+            break
+        block = data[b * HOP:(b + 1) * HOP]
+        if len(block) < HOP:
+            block = np.concatenate([block, np.zeros(HOP - len(block), dtype=np.float32)])
+        hz = float(p(block)[0])
+        if centre >= lo:
+            times.append(centre)
+            values.append(hz if hz > 0.0 else math.nan)
+        b += 1
+    return np.array(times), midi_of(values)
+
+
+def analyse(task):
+    """Per-frame estimates of one note under one condition: the frame times
+    and the estimates in MIDI pitch (NaN for no answer) of each estimator."""
+    raw, kind, index, condition, seed, package = task
+    x = note_samples(raw, kind, index, condition, seed)
+    lo, hi = held_part(kind)
+    r = _kd.analyze(x, sr=SAMPLE_RATE, package=package)
+    t = r["time"]
+    keep = (t >= lo) & (t <= hi)
+    # kiv.fund repeats its last pitch with amplitude 0 when no pitch wins:
+    # no answer.
+    fund = np.where(r["fund_amp"] > 0.0, r["fund_pitch"], np.nan)[keep]
+    virt = r["virtfund"]
+    virt = midi_of(np.where(virt > 0.0, virt, np.nan))[keep]
+    out = {"fund_pitch": (t[keep], fund), "virtfund": (t[keep], virt)}
+    for method, name in (("yin", "aubio yin"), ("yinfft", "aubio yinfft")):
+        out[name] = aubio_frames(x, method, lo, hi)
+    return out
 
 
 def verdict(estimate, note):
@@ -171,90 +356,122 @@ def verdict(estimate, note):
     return "other"
 
 
-def in_window(time):
-    return WINDOW[0] + LEAD <= time <= WINDOW[1] + LEAD
+def reference(note, kind, times):
+    """The note's pitch at each frame time (the vibrato's, for that kind)."""
+    ref = np.full(len(times), float(note))
+    if kind == "vibrato":
+        ref += VIBRATO_DEPTH * np.sin(2.0 * np.pi * VIBRATO_RATE * (times - LEAD))
+    return ref
 
 
-def kiv_estimates(kiv, paths, folder, options):
-    """Median fund_pitch and virtfund (as MIDI pitch) of each file."""
-    tables = os.path.join(folder, "tables")
-    subprocess.run([kiv, "analyze", "-q", "-d", tables] + options + paths, check=True)
-    results = []
-    for path in paths:
-        name = os.path.splitext(os.path.basename(path))[0]
-        fund, virt = [], []
-        with open(os.path.join(tables, name + ".csv")) as f:
-            for row in csv.DictReader(f):
-                if not in_window(float(row["time"])):
-                    continue
-                # kiv.fund repeats its last pitch with amplitude 0 when no
-                # pitch wins: no answer.
-                if row["fund_pitch"] and float(row["fund_amp"]) > 0.0:
-                    fund.append(float(row["fund_pitch"]))
-                if row["virtfund"] and float(row["virtfund"]) > 0.0:
-                    virt.append(midi_of(float(row["virtfund"])))
-        results.append((statistics.median(fund) if fund else None,
-                        statistics.median(virt) if virt else None))
-    return results
-
-
-def aubio_estimate(path):
-    """Median YIN-FFT pitch (MIDI) of a file; 0 is aubio's no answer."""
-    out = subprocess.run(["aubiopitch", "-p", "yinfft", "-i", path], check=True,
-                         capture_output=True, text=True).stdout
-    pitches = []
-    for line in out.splitlines():
-        fields = line.split()
-        if len(fields) == 2 and in_window(float(fields[0])) and float(fields[1]) > 0.0:
-            pitches.append(midi_of(float(fields[1])))
-    return statistics.median(pitches) if pitches else None
+def score(sequence, kind, results):
+    """Note verdicts and frame counts of each estimator."""
+    counts = {e: {"right": 0, "octave": 0, "other": 0, "none": 0, "frames": 0, "pitch": 0,
+                  "chroma": 0} for e in ESTIMATES}
+    medians = []
+    for (_, _, note), result in zip(sequence, results):
+        row = {}
+        for e in ESTIMATES:
+            times, values = result[e]
+            answered = values[~np.isnan(values)]
+            median = float(np.median(answered)) if len(answered) else None
+            row[e] = median
+            c = counts[e]
+            c[verdict(median, note)] += 1
+            error = np.abs(values - reference(note, kind, times))
+            c["frames"] += len(values)
+            c["pitch"] += int(np.sum(error <= 0.5))
+            folded = np.abs(error - 12.0 * np.round(error / 12.0))
+            c["chroma"] += int(np.sum(folded <= 0.5))
+        medians.append(row)
+    return counts, medians
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--kiv", default=os.path.join(os.path.dirname(__file__), "..", "build",
-                                                      "bin", "kiv"),
-                        help="the kiv program (default: build/bin/kiv)")
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser.add_argument("--build", default=os.path.join(here, "..", "build"),
+                        help="the build whose module and plug-ins run (default: build)")
+    parser.add_argument("--set", choices=["bench", "held-out", "tuning", "both"], default="both",
+                        help="the notes (default: both sets)")
+    parser.add_argument("--conditions", default=",".join(CONDITIONS),
+                        help="comma-separated conditions (default: all)")
+    parser.add_argument("--workers", type=int, default=min(4, os.cpu_count() or 1),
+                        help="processes analysing at once (default: 4)")
     parser.add_argument("--list", action="store_true", help="print every note's estimates")
-    parser.add_argument("options", nargs="*", help="options for kiv analyze, after --")
+    parser.add_argument("--details", action="store_true",
+                        help="also octave errors, other errors and notes without answer")
     args = parser.parse_args()
-    if not os.access(args.kiv, os.X_OK):
-        sys.exit("pitch_bench: no kiv program at %s: build it first (scripts/test.sh)" % args.kiv)
+    build = os.path.abspath(args.build)
+    python_path = os.path.join(build, "python")
+    package = os.path.join(build, "package", "kiv.descriptors")
+    if not os.path.isdir(os.path.join(python_path, "kivdescriptors")):
+        sys.exit("pitch_bench: no kivdescriptors module in %s: build it first (scripts/test.sh)"
+                 % python_path)
+    conditions = [c.strip() for c in args.conditions.split(",") if c.strip()]
+    for c in conditions:
+        if c not in CONDITIONS:
+            sys.exit("pitch_bench: no condition %r (%s)" % (c, ", ".join(CONDITIONS)))
     install_missing()
 
-    sequence = notes()
-    with tempfile.TemporaryDirectory(prefix="kiv-pitch-") as folder:
-        paths = render(sequence, folder)
-        kiv = kiv_estimates(args.kiv, paths, folder, args.options)
-        with ThreadPoolExecutor(max_workers=os.cpu_count()) as pool:
-            aubio = list(pool.map(aubio_estimate, paths))
-
-    methods = ["fund_pitch", "virtfund", "aubio yinfft"]
-    counts = {m: {"right": 0, "octave": 0, "other": 0, "none": 0} for m in methods}
-    if args.list:
-        print("%-24s %4s  %8s %8s %8s" % ("program", "note", *("fund", "virtfund", "aubio")))
-    for (program, name, note), (fund, virt), yin in zip(sequence, kiv, aubio):
-        for method, estimate in zip(methods, (fund, virt, yin)):
-            counts[method][verdict(estimate, note)] += 1
-        if args.list:
-            cells = ["%8s" % ("-" if e is None else "%.2f" % e) for e in (fund, virt, yin)]
-            print("%-24s %4d  %s" % (name[:24], note, " ".join(cells)))
-
-    total = len(sequence)
-    print("%d notes of %d programs, MIDI %d to %d, held %.1f s; median over %.2f to %.2f s "
-          "after the start; right: within half a semitone"
-          % (total, len(PROGRAMS), min(n for _, _, n in sequence),
-             max(n for _, _, n in sequence), HOLD, WINDOW[0], WINDOW[1]))
-    print("kiv analyze %s" % " ".join(args.options) if args.options else
-          "kiv analyze at its default settings")
-    print()
-    print("| estimate | right | octave error | other error | no answer |")
-    print("|---|---|---|---|---|")
-    for method in methods:
-        c = counts[method]
-        print("| %s | %s |" % (method, " | ".join(
-            "%d (%.0f %%)" % (c[k], 100.0 * c[k] / total)
-            for k in ("right", "octave", "other", "none"))))
+    sets = ["bench", "held-out"] if args.set == "both" else [args.set]
+    print("kiv analyze at its default settings (%s) against aubio's YIN and YIN-FFT "
+          "(window %d, silence gate off), hop %d" % (build, AUBIO_BUFFER, HOP))
+    print("right: the median over the held part within half a semitone; per frame: raw pitch "
+          "and raw chroma accuracy over the frames of the held part")
+    with tempfile.TemporaryDirectory(prefix="kiv-pitch-") as folder, \
+            Pool(args.workers, start_worker, (python_path,)) as pool:
+        for name in sets:
+            programs, per_program = SETS[name]
+            sequence = notes(programs, per_program)
+            kinds = sorted({CONDITIONS[c][0] for c in conditions})
+            raws = {k: render(sequence, k, folder, name) for k in kinds}
+            tasks = [(raws[CONDITIONS[c][0]], CONDITIONS[c][0], i, c, 1000003 * i + 7, package)
+                     for c in conditions for i in range(len(sequence))]
+            flat = pool.map(analyse, tasks, chunksize=4)
+            total = len(sequence)
+            print()
+            print("%s set: %d notes of %d programs, MIDI %d to %d"
+                  % (name, total, len(programs), min(n for _, _, n in sequence),
+                     max(n for _, _, n in sequence)))
+            table = {}
+            for k, c in enumerate(conditions):
+                kind = CONDITIONS[c][0]
+                table[c] = score(sequence, kind, flat[k * total:(k + 1) * total])
+            print()
+            print("| notes right of %d | %s |" % (total, " | ".join(conditions)))
+            print("|---|%s" % ("---|" * len(conditions)))
+            for e in ESTIMATES:
+                print("| %s | %s |" % (e, " | ".join(str(table[c][0][e]["right"])
+                                                     for c in conditions)))
+            print()
+            print("| frames: raw pitch / raw chroma accuracy, %% | %s |" % " | ".join(conditions))
+            print("|---|%s" % ("---|" * len(conditions)))
+            for e in ESTIMATES:
+                cells = []
+                for c in conditions:
+                    n = table[c][0][e]
+                    cells.append("%.1f / %.1f" % (100.0 * n["pitch"] / n["frames"],
+                                                  100.0 * n["chroma"] / n["frames"]))
+                print("| %s | %s |" % (e, " | ".join(cells)))
+            if args.details:
+                for kind_of in ("octave", "other", "none"):
+                    print()
+                    print("| notes: %s | %s |" % (kind_of, " | ".join(conditions)))
+                    print("|---|%s" % ("---|" * len(conditions)))
+                    for e in ESTIMATES:
+                        print("| %s | %s |" % (e, " | ".join(str(table[c][0][e][kind_of])
+                                                             for c in conditions)))
+            if args.list:
+                for c in conditions:
+                    print()
+                    print("%s, %s:" % (name, c))
+                    print("%-24s %4s  %8s %8s %8s %8s"
+                          % ("program", "note", "fund", "virtfund", "yin", "yinfft"))
+                    for (_, pname, note), row in zip(sequence, table[c][1]):
+                        cells = ["%8s" % ("-" if row[e] is None else "%.2f" % row[e])
+                                 for e in ESTIMATES]
+                        print("%-24s %4d  %s" % (pname[:24], note, " ".join(cells)))
 
 
 if __name__ == "__main__":

@@ -22,11 +22,8 @@ namespace {
 
 // The message objects' inputs, chosen so that the estimates mean something
 // on recordings of instruments (README, "The default chain").
-constexpr std::size_t kVirtfundPartials = 5;  // the strongest peaks only
-constexpr double kPitchSlopeSeconds = 0.05;   // the pitches of about the last 50 ms
-constexpr double kBandEnergyFloor = 1e-6;     // kiv.dct's band-energy floor
-// The peak threshold: the level of a sinusoid 60 dB below full scale.
-constexpr double kPeakFloorAmplitude = 0.001;
+constexpr double kPitchSlopeSeconds = 0.05;  // the pitches of about the last 50 ms
+constexpr double kBandEnergyFloor = 1e-6;    // kiv.dct's band-energy floor
 
 enum class Role {
   kFrameValue,    // one value per signal outlet
@@ -121,15 +118,24 @@ struct Analysis::Node {
   std::vector<t_atom> atoms;    // the list a message object is sent
 };
 
-std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings) {
-  const std::int32_t n = settings.pitch_fft_size;  // the peaks' container
-  const auto window = host::make_window(settings.window, n);
-  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / n;
-  // Height of the spectral peak of a sinusoid of the given amplitude: the
-  // magnitude a·N·gain/2, or its square, the power, for real/imaginary input.
-  const double magnitude = kPeakFloorAmplitude * n * gain / 2.0;
-  const double threshold =
-      settings.input == host::SpectralInput::kRealImag ? magnitude * magnitude : magnitude;
+PeakLevel::PeakLevel(const AnalysisSettings& settings)
+    : size_(settings.pitch_fft_size), power_(settings.input == host::SpectralInput::kRealImag) {
+  const auto window = host::make_window(settings.window, settings.pitch_fft_size);
+  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / size_;
+  unit_height_ = size_ * gain / 2.0;
+}
+
+double PeakLevel::height(double frame_energy, double db) const {
+  const double level = std::sqrt(2.0 * frame_energy / size_);
+  const double magnitude = level * std::pow(10.0, -db / 20.0) * unit_height_;
+  return power_ ? magnitude * magnitude : magnitude;
+}
+
+double PeakLevel::list_amplitude(double frame_energy, double db) const {
+  return std::sqrt(height(frame_energy, db)) / (size_ / 2.0);
+}
+
+std::vector<ObjectSpec> default_objects(const AnalysisSettings&) {
   return {
       {"kiv.ampstats~", {}},
       {"kiv.flux~", {}},
@@ -139,7 +145,7 @@ std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings) {
       {"kiv.slope~", {}},
       {"kiv.rolloff~", {}},
       {"kiv.decrease~", {}},
-      {"kiv.freqpeak~ @threshold " + number_text(threshold) + " @autolength 1", {}},
+      {"kiv.freqpeak~ @autolength 1", {}, true},
       {"kiv.mel~", {}},
       {"kiv.bark~", {}},
       {"kiv.flatness~", {}},
@@ -189,6 +195,16 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
     node->object = make_object(host_, spec.box, signal ? &node->pfft->container() : nullptr,
                                spec.messages, notes);
     if (signal) node->chain_index = node->pfft->add(node->object, settings.input);
+    if (spec.threshold_follows_level && node->entry->name == std::string_view("kiv.freqpeak~") &&
+        !level_peaks_) {
+      // Frame i of the peaks' container is centred on the main frame's
+      // centre, i·hop + N/2.
+      const std::int32_t size = node->pfft->fft_size();
+      level_peaks_ = node->object;
+      energy_ = std::make_unique<FrameEnergy>((settings.fft_size - size) / 2, hop, size);
+      peak_level_.emplace(settings);
+      threshold_atom_.resize(1);
+    }
     Node* raw = node.get();
     host_.set_sink(node->object, [raw](t_object*, const host::Message& m) { raw->receive(m); });
 
@@ -377,9 +393,19 @@ void Analysis::decide_pitch_threads() {
   }
 }
 
+void Analysis::follow_level(std::int64_t i) {
+  if (!level_peaks_) return;
+  const double energy = energy_->frame(i);
+  // Row i is made after frame i + 1 was handed over, at the latest.
+  frame_energy_[i % 2] = energy;
+  atoms::set_float(threshold_atom_[0], peak_level_->height(energy, kPeakBelowLevelDb));
+  host_.set_attribute(level_peaks_, "threshold", threshold_atom_);
+}
+
 bool Analysis::hand_over_pitch_frame() {
   if (!transform_worker_) {
     if (!feed_both()) return false;
+    follow_level(pitch_pfft_->frames_done());
     pitch_worker_->post();
     pitch_posted_ = true;
     return true;
@@ -389,6 +415,7 @@ bool Analysis::hand_over_pitch_frame() {
   if (transformed_ == j && !post_transform()) return false;
   wait_transform();
   pitch_slot_ = static_cast<int>(j % 2);
+  follow_level(j);
   pitch_worker_->post();
   pitch_posted_ = true;
   // The next transform goes ahead once the main container is sure to have
@@ -479,7 +506,7 @@ void Analysis::collect(std::int64_t index, double time) {
         break;
     }
   }
-  feed_message_objects();
+  feed_message_objects(frame_energy_[index % 2]);
 
   // The picture takes the first object of each class.
   const auto cell = [&](const Node& node, std::size_t k) -> std::optional<double> {
@@ -552,7 +579,12 @@ void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
 
 }  // namespace
 
-void Analysis::feed_message_objects() {
+void Analysis::feed_message_objects(double frame_energy) {
+  // A frame none of whose peaks stands near its level is noise or the tail
+  // of a sound, not a note: the pitch estimators get no peak of it. The level
+  // is known only for the frames of the default kiv.freqpeak~.
+  const double tonal_floor =
+      peak_level_ ? peak_level_->list_amplitude(frame_energy, kTonalBelowLevelDb) : 0.0;
   // kiv.slope takes kiv.fund's pitches of this frame: it goes last.
   for (const bool slopes : {false, true}) {
     for (auto& node_ptr : nodes_) {
@@ -571,15 +603,27 @@ void Analysis::feed_message_objects() {
           if (!source.sent) break;
           found_peaks(source.list, peaks_);
           if (node.role == Role::kFund) {
+            if (source.object == level_peaks_ &&
+                std::none_of(peaks_.begin(), peaks_.end(),
+                             [&](const ListPeak& p) { return p.amp >= tonal_floor; }))
+              break;
             for (const ListPeak& p : peaks_) {
               set_atoms(node.atoms, count++, p.freq);
               set_atoms(node.atoms, count++, p.amp);
             }
           } else if (node.role == Role::kVirtfund) {
             // Weak spurious peaks drag a common fundamental down: only the
-            // strongest partials take part, in rising frequency.
+            // strongest partials take part, in rising frequency, and of
+            // those only the ones near the strongest and, from the default
+            // kiv.freqpeak~, near the frame's level.
             sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
             if (peaks_.size() > kVirtfundPartials) peaks_.resize(kVirtfundPartials);
+            if (!peaks_.empty()) {
+              const double floor =
+                  std::max(source.object == level_peaks_ ? tonal_floor : 0.0,
+                           peaks_.front().amp * std::pow(10.0, -kVirtfundBelowStrongestDb / 20.0));
+              while (!peaks_.empty() && peaks_.back().amp < floor) peaks_.pop_back();
+            }
             sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
             for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.freq);
           } else {

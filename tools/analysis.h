@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame_energy.h"
 #include "frame_worker.h"
 #include "host.h"
 #include "pfft.h"
@@ -24,6 +25,9 @@ namespace kiv::tool {
 struct ObjectSpec {
   std::string box;
   std::vector<std::string> messages;
+  // The default set's kiv.freqpeak~: its threshold is set before each frame
+  // from the level of the frame's samples (see default_objects).
+  bool threshold_follows_level = false;
 };
 
 // Where the peaks' container runs its frames when there is one: on the
@@ -53,9 +57,46 @@ struct AnalysisSettings {
 };
 
 // The default set: every object of the collection, in table order, with the
-// message objects' settings chosen for recordings of instruments (see the
-// README). The peak threshold follows the peaks' FFT size and the window.
+// settings chosen for recordings of instruments at any level (see the
+// README): the threshold of its kiv.freqpeak~ follows each frame's level.
 std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings);
+
+// The default chain's pitch settings, all tied to the level of a frame of
+// the peaks' container: the amplitude of a sinusoid of the same energy over
+// its N samples, √(2·Σx_j²/N). Scaling the input scales the level, so no
+// pitch answer follows the recording's level.
+// - kiv.freqpeak~'s threshold: the peak of a sinusoid kPeakBelowLevelDb below
+//   the level, so that a partial is listed when it holds more than that
+//   share of the frame's energy (the harmonics of a note, not its noise);
+// - kiv.fund and kiv.virtfund get nothing from a frame none of whose peaks
+//   reaches a sinusoid kTonalBelowLevelDb below the level (noise, or the tail
+//   of a sound);
+// - kiv.virtfund gets the kVirtfundPartials strongest peaks, those of them
+//   at most kVirtfundBelowStrongestDb below the strongest and reaching
+//   kTonalBelowLevelDb below the level.
+inline constexpr double kPeakBelowLevelDb = 48.0;
+inline constexpr double kTonalBelowLevelDb = 20.0;
+inline constexpr std::size_t kVirtfundPartials = 3;
+inline constexpr double kVirtfundBelowStrongestDb = 15.0;
+
+// Peak heights against a frame's level: a sinusoid of amplitude a gives a
+// spectral peak of magnitude a·N·gain/2 (gain: the window's mean), or its
+// square, the power, with real/imaginary input; kiv.freqpeak~ compares
+// those and lists √height ÷ (N/2) as the amplitude.
+class PeakLevel {
+ public:
+  explicit PeakLevel(const AnalysisSettings& settings);
+  // The peak height of a sinusoid db below the level of a frame of that
+  // energy (Σ x_j² over its N samples).
+  double height(double frame_energy, double db) const;
+  // The same as a list amplitude.
+  double list_amplitude(double frame_energy, double db) const;
+
+ private:
+  double size_;         // N, the peaks' FFT size
+  double unit_height_;  // the peak magnitude of a sinusoid of amplitude 1
+  bool power_;          // real/imaginary input: heights are powers
+};
 
 // The class whose lists a message object takes in the analysis (kiv.fund
 // takes those of kiv.freqpeak~); null for signal objects.
@@ -93,22 +134,24 @@ class Analysis {
   template <class OnRow>
   void process(std::span<const double> block, OnRow&& on_row) {
     const auto row = row_of(on_row);
-    if (!pitch_pfft_)
-      return pfft_->process(block, [&](std::int64_t i, double time) {
-        host_.run_clocks();
-        row(i, time);
-      });
+    if (energy_) energy_->add(block);
+    if (!pitch_pfft_) {
+      while (!block.empty()) {
+        block = block.subspan(pfft_->feed(block));
+        run_ready(row);
+      }
+      return;
+    }
     audio_.insert(audio_.end(), block.begin(), block.end());
     run_both(row);
   }
   template <class OnRow>
   void finish(OnRow&& on_row) {
     const auto row = row_of(on_row);
-    if (!pitch_pfft_)
-      return pfft_->finish([&](std::int64_t i, double time) {
-        host_.run_clocks();
-        row(i, time);
-      });
+    if (!pitch_pfft_) {
+      pfft_->end_of_input();
+      return run_ready(row);
+    }
     input_ended_ = true;
     run_both(row);
   }
@@ -127,6 +170,16 @@ class Analysis {
       on_row(std::span<const double>(values_), std::span<const std::uint8_t>(present_), view_);
     };
   }
+  // With one container: runs the frames its input completes.
+  template <class Row>
+  void run_ready(Row&& row) {
+    while (pfft_->frame_ready()) {
+      follow_level(pfft_->frames_done());
+      const std::int64_t i = pfft_->run_frame();
+      host_.run_clocks();
+      row(i, pfft_->frame_time(i));
+    }
+  }
   // With a pitch container: runs frame i of both containers while the input
   // kept allows, then lets go of the samples both have taken.
   template <class Row>
@@ -134,6 +187,7 @@ class Analysis {
     if (!pitch_thread_decided_) decide_pitch_threads();
     if (!pitch_worker_) {
       while (feed_both()) {
+        follow_level(pitch_pfft_->frames_done());
         const std::int64_t i = pfft_->run_frame();
         pitch_pfft_->run_frame();
         pitch_next_ += pitch_skip_;
@@ -161,6 +215,9 @@ class Analysis {
     }
     drop_taken_input();
   }
+  // Sets the threshold of the default kiv.freqpeak~ for frame i of its
+  // container from the frame's energy, before the frame runs.
+  void follow_level(std::int64_t i);
   void decide_pitch_threads();
   // Hands the pitch frame of the main frame ready to the worker; false when
   // the input does not reach that far yet.
@@ -177,7 +234,9 @@ class Analysis {
   bool feed_both() { return feed_main() && feed_pitch(*pitch_pfft_); }
   void drop_taken_input();
   void collect(std::int64_t index, double time);
-  void feed_message_objects();
+  // The message objects' lists of the frame, whose peaks' frame had that
+  // energy.
+  void feed_message_objects(double frame_energy);
   void note_console();
 
   host::Host& host_;
@@ -195,8 +254,15 @@ class Analysis {
   std::int64_t pitch_next_ = 0;   // next input position pitch_pfft_ takes
   std::int64_t pitch_skip_ = 0;   // input passed over between pitch frames (hop > P)
   bool input_ended_ = false;
-  std::vector<double> zeros_;  // padding for the pitch container
+  std::vector<double> zeros_;    // padding for the pitch container
   std::vector<ListPeak> peaks_;  // a frame's peaks, kept with their storage from frame to frame
+  // The default kiv.freqpeak~, whose threshold follows the level of its
+  // frames, and the energy of those frames; null without it.
+  t_object* level_peaks_ = nullptr;
+  std::unique_ptr<FrameEnergy> energy_;
+  std::optional<PeakLevel> peak_level_;
+  double frame_energy_[2] = {0.0, 0.0};  // of its last two frames, by parity
+  std::vector<t_atom> threshold_atom_;
   // Runs pitch_pfft_'s frames, or null when they run on the calling thread
   // (decided at the first frame). While a frame is posted (pitch_posted_),
   // pitch_pfft_'s chain and its objects belong to the worker: nothing here
@@ -220,7 +286,7 @@ class Analysis {
   std::int64_t transformed_ = 0;  // pitch frames whose transform was handed over
   bool transform_posted_ = false;
   int transform_slot_ = 0, pitch_slot_ = 0;  // the slots of the frames posted
-  std::vector<int> pitch_entries_;  // the chain indices of pitch_pfft_'s objects
+  std::vector<int> pitch_entries_;           // the chain indices of pitch_pfft_'s objects
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;
   std::vector<double> values_;

@@ -263,7 +263,13 @@ Metadata table_metadata(const AudioSource& source, const AnalyzeContext& ctx, st
   meta.window = host::window_name(ctx.settings.window);
   meta.channel = ctx.channel;
   meta.input = ctx.settings.input == host::SpectralInput::kRealImag ? "reim" : "amp";
-  for (const auto& spec : ctx.settings.objects) meta.objects.push_back(objects_text(spec));
+  for (const auto& spec : ctx.settings.objects) {
+    meta.objects.push_back(objects_text(spec));
+    if (spec.threshold_follows_level)
+      meta.pitch_chain =
+          Metadata::PitchChain{kPeakBelowLevelDb, kTonalBelowLevelDb,
+                               static_cast<int>(kVirtfundPartials), kVirtfundBelowStrongestDb};
+  }
   meta.version = KIV_VERSION;
   meta.frames = frames;
   return meta;

@@ -309,6 +309,25 @@ std::string metadata_json(const Metadata& metadata) {
     meta["channel"] = "mix";
   meta["input"] = metadata.input;
   meta["objects"] = metadata.objects;
+  if (const auto& chain = metadata.pitch_chain) {
+    nlohmann::ordered_json rule;
+    rule["level"] =
+        "of each frame of the peaks' container: the amplitude of a sinusoid of the same energy, "
+        "sqrt(2 * (sum of the squares of its pitch_fft_size samples) / pitch_fft_size)";
+    rule["peak_threshold"] =
+        "kiv.freqpeak~'s threshold, set before each frame: the height of the spectral peak of a "
+        "sinusoid peak_threshold_below_level_db below the level";
+    rule["peak_threshold_below_level_db"] = chain->peak_threshold_below_level_db;
+    rule["pitch_peaks"] =
+        "kiv.fund and kiv.virtfund get nothing from a frame none of whose peaks reaches a "
+        "sinusoid pitch_peaks_below_level_db below the level; kiv.virtfund gets the "
+        "virtfund_partials strongest peaks that reach it and lie at most "
+        "virtfund_below_strongest_db below the strongest";
+    rule["pitch_peaks_below_level_db"] = chain->pitch_peaks_below_level_db;
+    rule["virtfund_partials"] = chain->virtfund_partials;
+    rule["virtfund_below_strongest_db"] = chain->virtfund_below_strongest_db;
+    meta["pitch_chain"] = rule;
+  }
   meta["frames"] = metadata.frames;
   meta["time"] = kTimeConvention;
   meta["missing"] = "null: the object sent nothing for that frame";

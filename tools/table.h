@@ -24,6 +24,14 @@ struct Metadata {
   std::optional<int> channel;  // the channel picked (from 1); none: the mix
   std::string input;    // "reim" or "amp"
   std::vector<std::string> objects;
+  // The default chain's pitch settings, tied to each peak frame's level;
+  // absent when the objects were given.
+  struct PitchChain {
+    double peak_threshold_below_level_db, pitch_peaks_below_level_db;
+    int virtfund_partials;
+    double virtfund_below_strongest_db;
+  };
+  std::optional<PitchChain> pitch_chain;
   std::string version;
   std::int64_t frames = 0;  // frames analysed (the JSON table counts its own rows)
 };

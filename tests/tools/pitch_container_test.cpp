@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -103,14 +104,16 @@ TEST(KivAnalyzePitch, OnlyThePeakColumnsFollowThePeaksFftSize) {
   EXPECT_GT(changed, 0u);
 }
 
-TEST(KivAnalyzePitch, MetadataGivesBothSizesAndTheThresholdFollowsThePeaks) {
+TEST(KivAnalyzePitch, MetadataGivesBothSizesAndThePitchChainsRule) {
   struct Case {
     std::vector<std::string> args;
     int fft, pitch;
+    bool default_chain;
   } cases[] = {
-      {{}, 1024, 4096},
-      {{"--pitch-fft", "1024"}, 1024, 1024},
-      {{"--fft", "256", "--pitch-fft", "2048"}, 256, 2048},
+      {{}, 1024, 4096, true},
+      {{"--pitch-fft", "1024"}, 1024, 1024, true},
+      {{"--fft", "256", "--pitch-fft", "2048"}, 256, 2048, true},
+      {{"-x", "kiv.freqpeak~ @threshold 0.5", "-x", "kiv.fund"}, 1024, 4096, false},
   };
   for (const auto& c : cases) {
     TempDir dir;
@@ -121,18 +124,18 @@ TEST(KivAnalyzePitch, MetadataGivesBothSizesAndTheThresholdFollowsThePeaks) {
     const auto meta = nlohmann::json::parse(read_file(dir / "t.json")).at("metadata");
     EXPECT_EQ(meta.at("fft_size"), c.fft);
     EXPECT_EQ(meta.at("pitch_fft_size"), c.pitch);
-    // The power of a sinusoid 60 dB below full scale under the Hann window
-    // (mean 1/2) at the peaks' FFT size: (0.001 · P / 4)².
-    const double threshold = std::pow(0.001 * c.pitch / 4.0, 2.0);
-    bool found = false;
-    for (const auto& box : meta.at("objects")) {
-      const std::string text = box.get<std::string>();
-      const std::string key = "kiv.freqpeak~ @threshold ";
-      if (text.rfind(key, 0) != 0) continue;
-      found = true;
-      EXPECT_NEAR(std::stod(text.substr(key.size())), threshold, 1e-12 * threshold) << text;
-    }
-    EXPECT_TRUE(found);
+    // The default kiv.freqpeak~'s threshold is set for each frame: the box
+    // gives none, the rule stands beside the objects.
+    EXPECT_EQ(meta.contains("pitch_chain"), c.default_chain);
+    if (!c.default_chain) continue;
+    const auto& rule = meta.at("pitch_chain");
+    EXPECT_EQ(rule.at("peak_threshold_below_level_db"), 48.0);
+    EXPECT_EQ(rule.at("pitch_peaks_below_level_db"), 20.0);
+    EXPECT_EQ(rule.at("virtfund_partials"), 3);
+    EXPECT_EQ(rule.at("virtfund_below_strongest_db"), 15.0);
+    const auto& objects = meta.at("objects");
+    EXPECT_NE(std::find(objects.begin(), objects.end(), "kiv.freqpeak~ @autolength 1"),
+              objects.end());
   }
 }
 
