@@ -24,7 +24,9 @@ within the same half semitone. Per frame, over the frames of the held part
 the note, or of the vibrato's pitch at the frame's time) and raw chroma
 accuracy (the same, octaves folded). A frame without an answer is wrong.
 
-Usage: bench/pitch_bench.py [--build build] [--set both] [--workers 4] [--list]
+Usage: bench/pitch_bench.py [--build build] [--set bench|held-out|tuning|both]
+       [--conditions clean,...] [--workers 4] [--fft 1024] [--pitch-fft 4096]
+       [--list] [--details]
 
 Installs fluidsynth, fluid-soundfont-gm and python3-aubio when they are
 missing (with apt-get; sudo when not root).
@@ -326,10 +328,10 @@ def aubio_frames(x, method, lo, hi):
 def analyse(task):
     """Per-frame estimates of one note under one condition: the frame times
     and the estimates in MIDI pitch (NaN for no answer) of each estimator."""
-    raw, kind, index, condition, seed, package = task
+    raw, kind, index, condition, seed, package, sizes = task
     x = note_samples(raw, kind, index, condition, seed)
     lo, hi = held_part(kind)
-    r = _kd.analyze(x, sr=SAMPLE_RATE, package=package)
+    r = _kd.analyze(x, sr=SAMPLE_RATE, package=package, **sizes)
     t = r["time"]
     keep = (t >= lo) & (t <= hi)
     # kiv.fund repeats its last pitch with amplitude 0 when no pitch wins:
@@ -398,6 +400,8 @@ def main():
                         help="comma-separated conditions (default: all)")
     parser.add_argument("--workers", type=int, default=min(4, os.cpu_count() or 1),
                         help="processes analysing at once (default: 4)")
+    parser.add_argument("--fft", type=int, default=1024, help="kiv analyze's FFT size")
+    parser.add_argument("--pitch-fft", type=int, default=4096, help="kiv analyze's peaks' FFT size")
     parser.add_argument("--list", action="store_true", help="print every note's estimates")
     parser.add_argument("--details", action="store_true",
                         help="also octave errors, other errors and notes without answer")
@@ -415,8 +419,9 @@ def main():
     install_missing()
 
     sets = ["bench", "held-out"] if args.set == "both" else [args.set]
-    print("kiv analyze at its default settings (%s) against aubio's YIN and YIN-FFT "
-          "(window %d, silence gate off), hop %d" % (build, AUBIO_BUFFER, HOP))
+    print("kiv analyze (%s, FFT %d, peaks' FFT %d) against aubio's YIN and YIN-FFT "
+          "(window %d, silence gate off), hop %d"
+          % (build, args.fft, args.pitch_fft, AUBIO_BUFFER, HOP))
     print("right: the median over the held part within half a semitone; per frame: raw pitch "
           "and raw chroma accuracy over the frames of the held part")
     with tempfile.TemporaryDirectory(prefix="kiv-pitch-") as folder, \
@@ -426,8 +431,9 @@ def main():
             sequence = notes(programs, per_program)
             kinds = sorted({CONDITIONS[c][0] for c in conditions})
             raws = {k: render(sequence, k, folder, name) for k in kinds}
-            tasks = [(raws[CONDITIONS[c][0]], CONDITIONS[c][0], i, c, 1000003 * i + 7, package)
-                     for c in conditions for i in range(len(sequence))]
+            sizes = {"fft": args.fft, "pitch_fft": args.pitch_fft}
+            tasks = [(raws[CONDITIONS[c][0]], CONDITIONS[c][0], i, c, 1000003 * i + 7, package,
+                      sizes) for c in conditions for i in range(len(sequence))]
             flat = pool.map(analyse, tasks, chunksize=4)
             total = len(sequence)
             print()
