@@ -40,7 +40,7 @@
 						700.0,
 						99.0
 					],
-					"text": "The peaks of a 4096-point pfft~ go to kiv.fund (pitch), kiv.virtfund (the virtual fundamental of their frequencies) and kiv.decrease (how their amplitudes fall); the pitches of the last nine frames to kiv.slope. The mel bands of a 1024-point pfft~ go through a logarithm to kiv.dct @fbe 1: cepstral coefficients. kiv analyze takes the five strongest peaks for kiv.virtfund and floors the bands at 10^-6; this patch takes every peak and adds 10^-6."
+					"text": "The peaks of a 4096-point pfft~ go to kiv.fund (pitch), kiv.virtfund (the virtual fundamental of their frequencies) and kiv.decrease (how their amplitudes fall); the pitches of the last nine frames to kiv.slope. The mel bands of a 1024-point pfft~ go through a logarithm to kiv.dct @fbe 1: cepstral coefficients. kiv analyze takes the three strongest peaks for kiv.virtfund and floors the bands at 10^-6; this patch takes every peak and adds 10^-6."
 				}
 			},
 			{

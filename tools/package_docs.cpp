@@ -740,7 +740,7 @@ json chain_example(const std::map<std::string, ClassFacts>& facts) {
            "fundamental of their frequencies) and kiv.decrease (how their amplitudes fall); the "
            "pitches of the last nine frames to kiv.slope. The mel bands of a 1024-point pfft~ go "
            "through a logarithm to kiv.dct @fbe 1: cepstral coefficients. kiv analyze takes the "
-           "five strongest peaks for kiv.virtfund and floors the bands at 10^-6; this patch "
+           "three strongest peaks for kiv.virtfund and floors the bands at 10^-6; this patch "
            "takes every peak and adds 10^-6.",
            10, y, 700) +
        10;
