@@ -16,7 +16,7 @@ void common_class_setup(t_class* c) {
 
 void add_splash_attribute(t_class* c, size_t splash_offset) {
   t_object* attr = attr_offset_new("splash", gensym("object"), 0, nullptr, nullptr,
-                                   static_cast<t_int32>(splash_offset));
+                                   static_cast<t_clong>(splash_offset));
   class_addattr(c, attr);
   class_attr_addattr_parse(c, "splash", "invisible", gensym("long"), 0, "1");
 }
@@ -62,7 +62,7 @@ void dblclick(t_object* x) {
 
 void fileusage(t_object*, void*) {}
 
-void process_box_args(void* x, t_int32 argc, t_atom* argv) {
+void process_box_args(void* x, t_clong argc, t_atom* argv) {
   if (argc < 0) argc = 0;
   attr_args_process(x, static_cast<short>(argc > SHRT_MAX ? SHRT_MAX : argc), argv);
 }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <stddef.h>
+#include <stdint.h>
 
+#include <initializer_list>
 #include <string_view>
 
 #include "max_api.h"
@@ -73,7 +75,7 @@ void write_assist(char* s, const char* text);
 
 // Applies the "@name value ..." settings typed into the box. The host's call
 // takes a 16-bit count: longer argument lists are cut at 32767 atoms.
-void process_box_args(void* x, t_int32 argc, t_atom* argv);
+void process_box_args(void* x, t_clong argc, t_atom* argv);
 
 // Gives an attribute a setter of its own through its "setmethod" message;
 // its getter stays the host's default one.
@@ -82,12 +84,34 @@ void set_attr_setter(t_object* attr, method setter);
 // Attaches an attribute's "label", translated, as a symbol.
 void add_label(t_class* c, const char* attr, const char* label);
 
+// A "long" attribute's value where a 32-bit integer is wanted. Beyond the
+// 32-bit range (where C long is 64-bit) it saturates, so that a huge value
+// means what the nearest 32-bit one means.
+constexpr t_int32 saturate_int32(t_clong v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<t_int32>(v);
+}
+
+// True when the offsets rise strictly: the fields named lie in the record in
+// the order given. Each record header pins its fields' order with it.
+constexpr bool in_order(std::initializer_list<size_t> offsets) {
+  bool first = true;
+  size_t previous = 0;
+  for (size_t offset : offsets) {
+    if (!first && offset <= previous) return false;
+    first = false;
+    previous = offset;
+  }
+  return true;
+}
+
 // An atom counts as a number when it is an integer or a float.
 inline bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
 
 // Width in bytes that the host stores for an attribute type, 0 if unknown.
 constexpr size_t attr_width(std::string_view type) {
-  if (type == "long") return 4;
+  if (type == "long") return sizeof(t_clong);
   if (type == "float64") return 8;
   if (type == "char") return 1;
   if (type == "atom_long") return 8;
@@ -109,13 +133,13 @@ constexpr bool check_attr_width() {
 #define KIV_ATTR_OFFSET_NEW(NAME, TYPE, STRUCT, FIELD)                                \
   (kiv::check_attr_width<kiv::attr_width(TYPE), sizeof(((STRUCT*)nullptr)->FIELD)>(), \
    attr_offset_new(NAME, gensym(TYPE), 0, nullptr, nullptr,                           \
-                   static_cast<t_int32>(offsetof(STRUCT, FIELD))))
+                   static_cast<t_clong>(offsetof(STRUCT, FIELD))))
 
 // attr_offset_array_new for the array FIELD of STRUCT with its count in
-// COUNT_FIELD (a 32-bit integer), checking the element width.
+// COUNT_FIELD (a C long, as the host keeps it), checking the element width.
 #define KIV_ATTR_OFFSET_ARRAY_NEW(NAME, TYPE, SIZE, STRUCT, FIELD, COUNT_FIELD)          \
   (kiv::check_attr_width<kiv::attr_width(TYPE), sizeof(((STRUCT*)nullptr)->FIELD[0])>(), \
-   kiv::check_attr_width<4, sizeof(((STRUCT*)nullptr)->COUNT_FIELD)>(),                  \
+   kiv::check_attr_width<sizeof(t_clong), sizeof(((STRUCT*)nullptr)->COUNT_FIELD)>(),    \
    attr_offset_array_new(NAME, gensym(TYPE), SIZE, 0, nullptr, nullptr,                  \
-                         static_cast<t_int32>(offsetof(STRUCT, COUNT_FIELD)),            \
-                         static_cast<t_int32>(offsetof(STRUCT, FIELD))))
+                         static_cast<t_clong>(offsetof(STRUCT, COUNT_FIELD)),            \
+                         static_cast<t_clong>(offsetof(STRUCT, FIELD))))

@@ -14,8 +14,8 @@ t_object* find_container(t_object** pfft) {
 
 void read_sizes(t_object* pfft, t_int32* fft_size, t_int32* hop_size, t_int32* overlap) {
   const auto* pub = reinterpret_cast<const t_pfftpub*>(pfft);
-  const t_int32 fft = pub->x_fftsize;
-  const t_int32 hop = pub->x_ffthop;
+  const auto fft = static_cast<t_int32>(pub->x_fftsize);
+  const auto hop = static_cast<t_int32>(pub->x_ffthop);
   // A setter may read the sizes on another thread while this set-up runs.
   store_shared(*fft_size, fft);
   store_shared(*hop_size, hop);
@@ -40,12 +40,12 @@ void replace_frame_buffer(double** buffer, t_int32 fft_size, t_int32 frames) {
                                                  static_cast<t_ptr_size>(frames) * sizeof(double)));
 }
 
-void zero_perform64(t_object*, t_object*, double**, t_int32, double** outs, t_int32, t_int32 n,
-                    t_int32, void*) {
-  fill(outs[0], n, 0.0);
+void zero_perform64(t_object*, t_object*, double**, t_clong, double** outs, t_clong, t_clong n,
+                    t_clong, void*) {
+  fill(outs[0], static_cast<t_int32>(n), 0.0);
 }
 
-void assist_inlet(char* s, t_int32 direction, t_int32 index, t_int32 input_mode, Wording wording) {
+void assist_inlet(char* s, t_clong direction, t_clong index, t_int32 input_mode, Wording wording) {
   write_assist(s, kNotConnected);
   if (direction != ASSIST_INLET) return;
   const bool caps = wording == Wording::kCapitalised;

@@ -29,7 +29,8 @@ t_object* find_container(t_object** pfft);
 // The thing bound to "__pfft~__" right now (null outside a container).
 t_object* bound_container();
 
-// Reads FFT size and hop size from the container and derives the overlap
+// Reads FFT size and hop size (the host's C longs) from the container's
+// public record into the object's 32-bit fields and derives the overlap
 // factor. A zero hop size gives an overlap of 0 rather than a division by
 // zero.
 void read_sizes(t_object* pfft, t_int32* fft_size, t_int32* hop_size, t_int32* overlap);
@@ -41,8 +42,8 @@ t_int32 input_mode_from(const short* count);
 void add_perform(t_object* dsp64, t_object* x, t_perfroutine64 routine);
 
 // The zero routine: 0.0 into all n values of output vector 0.
-void zero_perform64(t_object* x, t_object* dsp64, double** ins, t_int32 numins, double** outs,
-                    t_int32 numouts, t_int32 n, t_int32 flags, void* userparam);
+void zero_perform64(t_object* x, t_object* dsp64, double** ins, t_clong numins, double** outs,
+                    t_clong numouts, t_clong n, t_clong flags, void* userparam);
 
 // Releases *buffer and allocates a new one of frames × fft_size doubles,
 // contents not cleared. Leaves null when the size is not positive or the
@@ -60,6 +61,6 @@ inline double magnitude(double re, double im) { return sqrt(re * re + im * im); 
 
 // Writes the default text, then the inlet text for the input mode when the
 // host asks about an inlet. Outlet texts are the object's own.
-void assist_inlet(char* s, t_int32 direction, t_int32 index, t_int32 input_mode, Wording wording);
+void assist_inlet(char* s, t_clong direction, t_clong index, t_int32 input_mode, Wording wording);
 
 }  // namespace kiv

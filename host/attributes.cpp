@@ -18,7 +18,7 @@ namespace {
 
 HostAttribute* as_attr(t_object* o) {
   State* s = state();
-  if (!o || !s || o->o_class != s->attribute_class) return nullptr;
+  if (!o || !s || class_of(o) != s->attribute_class) return nullptr;
   return reinterpret_cast<HostAttribute*>(o);
 }
 
@@ -62,8 +62,8 @@ void store(char* field, const std::string& type, const t_atom& a) {
   if (type == "float64") {
     put<double>(field, atom_getfloat(&a));
   } else if (type == "long") {
-    put<std::int32_t>(field, a.a_type == A_LONG ? saturate_long<std::int32_t>(a.a_w.w_long)
-                                                : saturate<std::int32_t>(atom_getfloat(&a)));
+    put<t_clong>(field, a.a_type == A_LONG ? saturate_long<t_clong>(a.a_w.w_long)
+                                           : saturate<t_clong>(atom_getfloat(&a)));
   } else if (type == "char") {
     const std::int8_t v = a.a_type == A_LONG ? saturate_long<std::int8_t>(a.a_w.w_long)
                                              : saturate<std::int8_t>(atom_getfloat(&a));
@@ -80,7 +80,7 @@ t_atom load(const char* field, const std::string& type) {
   if (type == "float64")
     atom_setfloat(&a, get<double>(field));
   else if (type == "long")
-    atom_setlong(&a, get<std::int32_t>(field));
+    atom_setlong(&a, get<t_clong>(field));
   else if (type == "char")
     atom_setlong(&a, static_cast<std::int8_t>(get<char>(field)));
   else if (type == "atom_long")
@@ -91,7 +91,7 @@ t_atom load(const char* field, const std::string& type) {
 }
 
 std::size_t element_size(const std::string& type) {
-  if (type == "long") return 4;
+  if (type == "long") return sizeof(t_clong);
   if (type == "char") return 1;
   return 8;
 }
@@ -106,16 +106,16 @@ void* attr_setmethod(HostAttribute* attr, t_symbol* which, method fn) {
 
 void* attr_gettype(HostAttribute* attr) { return attr ? attr->type : nullptr; }
 
-t_object* new_attribute(const char* name, t_symbol* type, t_int32 flags, method mget, method mset,
-                        t_int32 offset) {
+t_object* new_attribute(const char* name, const t_symbol* type, t_clong flags, method mget,
+                        method mset, t_clong offset) {
   State* s = state();
   if (!s || !name || !type) return nullptr;
   void* mem = builtin_alloc(s->attribute_class);
   if (!mem) return nullptr;
   auto* attr = new (mem) HostAttribute();
-  attr->ob.o_class = s->attribute_class;
+  init_builtin_header(&attr->ob, s->attribute_class);
   attr->name = gensym(name);
-  attr->type = type;
+  attr->type = const_cast<t_symbol*>(type);
   attr->flags = flags;
   attr->getter = mget;
   attr->setter = mset;
@@ -132,7 +132,7 @@ namespace kiv::host::detail {
 
 void setup_builtin_classes(State& s);  // defined in host.cpp
 
-t_max_err set_attribute(t_object* x, HostAttribute* attr, std::int32_t ac, const t_atom* av) {
+t_max_err set_attribute(t_object* x, HostAttribute* attr, t_clong ac, const t_atom* av) {
   const std::string type = type_of(attr);
   std::vector<t_atom> atoms(av, av + (ac > 0 ? ac : 0));
   for (const t_atom& a : atoms) {
@@ -164,31 +164,37 @@ t_max_err set_attribute(t_object* x, HostAttribute* attr, std::int32_t ac, const
       a.a_w.w_float = v;
     }
   }
-  if (attr->setter)
-    return reinterpret_cast<t_attr_setter>(attr->setter)(
-        x, &attr->ob, static_cast<t_int32>(atoms.size()), atoms.data());
+  if (attr->setter) {
+    const t_max_err err = reinterpret_cast<t_attr_setter>(attr->setter)(
+        x, &attr->ob, static_cast<t_clong>(atoms.size()), atoms.data());
+    guard_object(x, attr->name->s_name);
+    return err;
+  }
   if (atoms.empty()) return MAX_ERR_NONE;
   char* base = reinterpret_cast<char*>(x);
   if (attr->is_array) {
-    const std::int32_t count =
-        std::min<std::int32_t>(static_cast<std::int32_t>(atoms.size()), attr->size);
+    const t_clong count = std::min<t_clong>(static_cast<t_clong>(atoms.size()), attr->size);
     const std::size_t es = element_size(type);
-    for (std::int32_t i = 0; i < count; ++i)
+    for (t_clong i = 0; i < count; ++i)
       store(base + attr->offset + static_cast<std::size_t>(i) * es, type,
             atoms[static_cast<std::size_t>(i)]);
-    put<std::int32_t>(base + attr->offsetcount, count);
+    put<t_clong>(base + attr->offsetcount, count);
   } else {
     store(base + attr->offset, type, atoms[0]);
   }
+  // An attribute declared over the header would have the host write its
+  // own fields.
+  guard_object(x, attr->name->s_name);
   return MAX_ERR_NONE;
 }
 
 std::vector<t_atom> get_attribute(t_object* x, HostAttribute* attr) {
   std::vector<t_atom> out;
   if (attr->getter) {
-    t_int32 ac = 0;
+    t_clong ac = 0;
     t_atom* av = nullptr;
     reinterpret_cast<t_attr_getter>(attr->getter)(x, &attr->ob, &ac, &av);
+    guard_object(x, attr->name->s_name);
     if (av) {
       out.assign(av, av + ac);
       sysmem_freeptr(av);
@@ -198,10 +204,10 @@ std::vector<t_atom> get_attribute(t_object* x, HostAttribute* attr) {
   const std::string type = type_of(attr);
   const char* base = reinterpret_cast<const char*>(x);
   if (attr->is_array) {
-    const std::int32_t count =
-        std::clamp<std::int32_t>(get<std::int32_t>(base + attr->offsetcount), 0, attr->size);
+    const t_clong count =
+        std::clamp<t_clong>(get<t_clong>(base + attr->offsetcount), 0, attr->size);
     const std::size_t es = element_size(type);
-    for (std::int32_t i = 0; i < count; ++i)
+    for (t_clong i = 0; i < count; ++i)
       out.push_back(load(base + attr->offset + static_cast<std::size_t>(i) * es, type));
   } else {
     out.push_back(load(base + attr->offset, type));
@@ -221,13 +227,13 @@ void register_attribute_class(State& s) {
 
 extern "C" {
 
-t_object* attr_offset_new(const char* name, t_symbol* type, t_int32 flags, method mget, method mset,
-                          t_int32 offset) {
+t_object* attr_offset_new(const char* name, const t_symbol* type, t_clong flags, method mget,
+                          method mset, t_clong offset) {
   return new_attribute(name, type, flags, mget, mset, offset);
 }
 
-t_object* attr_offset_array_new(const char* name, t_symbol* type, t_int32 size, t_int32 flags,
-                                method mget, method mset, t_int32 offsetcount, t_int32 offset) {
+t_object* attr_offset_array_new(const char* name, t_symbol* type, t_clong size, t_clong flags,
+                                method mget, method mset, t_clong offsetcount, t_clong offset) {
   t_object* o = new_attribute(name, type, flags, mget, mset, offset);
   if (HostAttribute* attr = as_attr(o)) {
     attr->is_array = true;
@@ -243,14 +249,14 @@ t_max_err class_addattr(t_class* c, t_object* attr) {
   return MAX_ERR_NONE;
 }
 
-t_object* class_attr_get(t_class* c, t_symbol* attrname) {
+void* class_attr_get(t_class* c, t_symbol* attrname) {
   if (!c || !attrname) return nullptr;
   HostAttribute* attr = c->find_attribute(attrname);
   return attr ? &attr->ob : nullptr;
 }
 
 t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char* attrname2,
-                                   t_symbol*, t_int32, const char* text) {
+                                   t_symbol*, t_clong, const char* text) {
   if (!c || !attrname || !attrname2) return MAX_ERR_GENERIC;
   HostAttribute* attr = c->find_attribute(attrname);
   if (!attr) return MAX_ERR_GENERIC;
@@ -259,7 +265,7 @@ t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char*
 }
 
 t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char* attrname2,
-                                    t_symbol*, t_int32, const char* fmt, ...) {
+                                    const t_symbol*, t_clong, const char* fmt, ...) {
   if (!c || !attrname || !attrname2 || !fmt) return MAX_ERR_GENERIC;
   HostAttribute* attr = c->find_attribute(attrname);
   if (!attr) return MAX_ERR_GENERIC;
@@ -291,8 +297,8 @@ t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char
   return MAX_ERR_NONE;
 }
 
-t_max_err attr_addfilter_clip(t_object* o, double min, double max, t_int32 usemin, t_int32 usemax) {
-  HostAttribute* attr = as_attr(o);
+t_max_err attr_addfilter_clip(void* o, double min, double max, t_clong usemin, t_clong usemax) {
+  HostAttribute* attr = as_attr(static_cast<t_object*>(o));
   if (!attr) return MAX_ERR_GENERIC;
   attr->clip_min = usemin != 0;
   attr->clip_max = usemax != 0;
@@ -301,28 +307,28 @@ t_max_err attr_addfilter_clip(t_object* o, double min, double max, t_int32 usemi
   return MAX_ERR_NONE;
 }
 
-t_int32 attr_args_offset(short ac, t_atom* av) {
+t_clong attr_args_offset(short ac, t_atom* av) {
   for (short i = 0; i < ac; ++i)
     if (av[i].a_type == A_SYM && av[i].a_w.w_sym->s_name[0] == '@') return i;
   return ac;
 }
 
-t_max_err atom_arg_getsym(t_symbol** c, t_int32 idx, t_int32 ac, t_atom* av) {
+t_clong atom_arg_getsym(t_symbol** c, t_clong idx, t_clong ac, const t_atom* av) {
   if (!c || idx < 0 || idx >= ac || av[idx].a_type != A_SYM) return MAX_ERR_GENERIC;
   *c = av[idx].a_w.w_sym;
   return MAX_ERR_NONE;
 }
 
 // Applies "@name value ..." settings in the order written.
-t_max_err attr_args_process(void* p, short ac, t_atom* av) {
+void attr_args_process(void* p, short ac, t_atom* av) {
   auto* x = static_cast<t_object*>(p);
-  if (!x || ac <= 0 || !av) return MAX_ERR_NONE;
-  t_int32 i = attr_args_offset(ac, av);
+  if (!x || ac <= 0 || !av) return;
+  t_clong i = attr_args_offset(ac, av);
   while (i < ac) {
     const char* name = av[i].a_w.w_sym->s_name + 1;
-    t_int32 j = i + 1;
+    t_clong j = i + 1;
     while (j < ac && !(av[j].a_type == A_SYM && av[j].a_w.w_sym->s_name[0] == '@')) ++j;
-    HostAttribute* attr = x->o_class->find_attribute(name);
+    HostAttribute* attr = class_of(x)->find_attribute(name);
     if (!attr) {
       post(ConsoleLine::Kind::kError, x, std::string("no attribute \"") + name + "\"");
     } else if (j == i + 1) {
@@ -332,7 +338,6 @@ t_max_err attr_args_process(void* p, short ac, t_atom* av) {
     }
     i = j;
   }
-  return MAX_ERR_NONE;
 }
 
 t_max_err object_attr_setobj(void* x, t_symbol* s, t_object* o) {
@@ -340,14 +345,15 @@ t_max_err object_attr_setobj(void* x, t_symbol* s, t_object* o) {
   atom_setobj(&a, o);
   auto* obj = static_cast<t_object*>(x);
   if (!obj || !s) return MAX_ERR_GENERIC;
-  HostAttribute* attr = obj->o_class->find_attribute(s);
-  return attr ? set_attribute(obj, attr, 1, &a) : MAX_ERR_GENERIC;
+  HostAttribute* attr = class_of(obj)->find_attribute(s);
+  if (!attr) return MAX_ERR_GENERIC;
+  return set_attribute(obj, attr, 1, &a);
 }
 
 t_object* object_attr_getobj(void* x, t_symbol* s) {
   auto* obj = static_cast<t_object*>(x);
   if (!obj || !s) return nullptr;
-  HostAttribute* attr = obj->o_class->find_attribute(s);
+  HostAttribute* attr = class_of(obj)->find_attribute(s);
   if (!attr || type_of(attr) != "object") return nullptr;
   std::vector<t_atom> v = get_attribute(obj, attr);
   return !v.empty() && v[0].a_type == A_OBJ ? v[0].a_w.w_obj : nullptr;
@@ -358,17 +364,19 @@ t_max_err object_attr_setlong(void* x, t_symbol* s, t_atom_long c) {
   atom_setlong(&a, c);
   auto* obj = static_cast<t_object*>(x);
   if (!obj || !s) return MAX_ERR_GENERIC;
-  HostAttribute* attr = obj->o_class->find_attribute(s);
-  return attr ? set_attribute(obj, attr, 1, &a) : MAX_ERR_GENERIC;
+  HostAttribute* attr = class_of(obj)->find_attribute(s);
+  if (!attr) return MAX_ERR_GENERIC;
+  return set_attribute(obj, attr, 1, &a);
 }
 
-t_max_err object_attr_setfloat(void* x, t_symbol* s, double c) {
+t_max_err object_attr_setfloat(void* x, t_symbol* s, t_atom_float c) {
   t_atom a;
   atom_setfloat(&a, c);
   auto* obj = static_cast<t_object*>(x);
   if (!obj || !s) return MAX_ERR_GENERIC;
-  HostAttribute* attr = obj->o_class->find_attribute(s);
-  return attr ? set_attribute(obj, attr, 1, &a) : MAX_ERR_GENERIC;
+  HostAttribute* attr = class_of(obj)->find_attribute(s);
+  if (!attr) return MAX_ERR_GENERIC;
+  return set_attribute(obj, attr, 1, &a);
 }
 
 }  // extern "C"

@@ -15,6 +15,7 @@ namespace kiv::host {
 struct DspChain::Impl {
   struct Entry {
     t_object* object = nullptr;
+    InstanceInfo* info = nullptr;  // the host's record of the object, for the header guard
     bool alive = true;
     std::vector<bool> connected;
     std::vector<short> counts;
@@ -26,7 +27,7 @@ struct DspChain::Impl {
     std::vector<std::size_t> zero_fill;
     std::vector<double*> in_ptrs, out_ptrs;
     t_perfroutine64 routine = nullptr;
-    std::int32_t flags = 0;
+    t_clong flags = 0;
     void* userparam = nullptr;
   };
   double sample_rate = 0.0;
@@ -63,12 +64,10 @@ void* chain_dsp_add64(HostChainObject* chain, t_object* x, void* routine, void* 
   Impl::Entry* e = chain->impl->building;
   if (!e || e->object != x) return nullptr;
   e->routine = reinterpret_cast<t_perfroutine64>(routine);
-  e->flags = static_cast<std::int32_t>(reinterpret_cast<std::intptr_t>(flags));
+  e->flags = static_cast<t_clong>(reinterpret_cast<std::intptr_t>(flags));
   e->userparam = userparam;
   return nullptr;
 }
-
-using Dsp64Fn = void (*)(t_object*, t_object*, short*, double, t_int32, t_int32);
 
 }  // namespace
 
@@ -95,10 +94,19 @@ void drop_from_chains(t_object* x) {
 
 extern "C" {
 
-void z_dsp_setup(t_pxobject* x, t_int32 nsignals) {
+// Fills the host's part of the signal-object header: the signal inlets in
+// z_in and z_count, z_disabled cleared.
+void z_dsp_setup(t_pxobject* x, t_clong nsignals) {
   if (!x) return;
   x->z_in = nsignals;
-  if (InstanceInfo* inf = info(&x->z_ob)) inf->signal_inlets = nsignals;
+  x->z_count = static_cast<short>(nsignals);
+  x->z_disabled = 0;
+  if (InstanceInfo* inf = info(&x->z_ob)) {
+    inf->signal_inlets = nsignals;
+    inf->header.z_in = x->z_in;
+    inf->header.z_count = x->z_count;
+    inf->header.z_disabled = x->z_disabled;
+  }
 }
 
 void z_dsp_free(t_pxobject* x) {
@@ -106,7 +114,7 @@ void z_dsp_free(t_pxobject* x) {
   drop_from_chains(&x->z_ob);
 }
 
-short sys_getdspstate(void) {
+int sys_getdspstate(void) {
   State* s = state();
   return s ? s->dsp_state.load() : 0;
 }
@@ -120,6 +128,8 @@ Container::Container(std::int32_t fft_size, std::int32_t hop_size) {
   if (!s) throw std::logic_error("a container needs a running host");
   object_ = builtin_alloc(s->container_class);
   if (!object_) throw std::bad_alloc();
+  // The public record: no patchers or chain of its own here, the frames
+  // start at offset 0, half the spectrum.
   auto* pub = reinterpret_cast<t_pfftpub*>(object_);
   pub->x_fftsize = fft_size;
   pub->x_ffthop = hop_size;
@@ -128,9 +138,11 @@ Container::Container(std::int32_t fft_size, std::int32_t hop_size) {
 Container::~Container() { std::free(object_); }
 
 std::int32_t Container::fft_size() const {
-  return reinterpret_cast<t_pfftpub*>(object_)->x_fftsize;
+  return static_cast<std::int32_t>(reinterpret_cast<t_pfftpub*>(object_)->x_fftsize);
 }
-std::int32_t Container::hop_size() const { return reinterpret_cast<t_pfftpub*>(object_)->x_ffthop; }
+std::int32_t Container::hop_size() const {
+  return static_cast<std::int32_t>(reinterpret_cast<t_pfftpub*>(object_)->x_ffthop);
+}
 
 DspChain::DspChain(double sample_rate, const Container* container, std::int32_t vector_size)
     : impl_(std::make_unique<Impl>()) {
@@ -156,7 +168,8 @@ int DspChain::add(t_object* object, std::vector<bool> connected) {
   Impl::Entry e;
   e.object = object;
   InstanceInfo* inf = info(object);
-  const int inlets = inf->signal_inlets;
+  e.info = inf;
+  const int inlets = static_cast<int>(inf->signal_inlets);
   int outlets = 0;
   for (HostOutlet* o : inf->outlets) outlets += o->signal ? 1 : 0;
   connected.resize(static_cast<std::size_t>(inlets), false);
@@ -196,12 +209,13 @@ void DspChain::start() {
     e.routine = nullptr;
     for (auto& v : e.outs) std::fill(v.begin(), v.end(), 0.0);
     if (!e.alive) continue;
-    const HostMethod* m = e.object->o_class->find_method("dsp64");
+    const HostMethod* m = class_of(e.object)->find_method("dsp64");
     if (!m || !m->fn) continue;
     impl_->building = &e;
-    reinterpret_cast<Dsp64Fn>(m->fn)(e.object, impl_->chain_object, e.counts.data(),
-                                     impl_->sample_rate, impl_->capacity, 0);
+    reinterpret_cast<t_dsp64method>(m->fn)(e.object, impl_->chain_object, e.counts.data(),
+                                           impl_->sample_rate, impl_->capacity, 0);
     impl_->building = nullptr;
+    guard(e.info, "dsp64");
   }
   bound->s_thing = previous;
 }
@@ -254,8 +268,9 @@ bool DspChain::tick(std::int32_t n) {
     // Unconnected inlets carry zeros.
     for (std::size_t i : e.zero_fill) std::fill_n(e.ins[i].begin(), n, 0.0);
     e.routine(e.object, impl_->chain_object, e.in_ptrs.data(),
-              static_cast<t_int32>(e.in_ptrs.size()), e.out_ptrs.data(),
-              static_cast<t_int32>(e.out_ptrs.size()), n, e.flags, e.userparam);
+              static_cast<t_clong>(e.in_ptrs.size()), e.out_ptrs.data(),
+              static_cast<t_clong>(e.out_ptrs.size()), n, e.flags, e.userparam);
+    guard(e.info, "perform routine");
   }
   return true;
 }

@@ -27,8 +27,7 @@ using namespace detail;
 
 namespace {
 
-using NewFn = void* (*)(t_symbol*, t_int32, t_atom*);
-using AssistFn = void (*)(t_object*, void*, t_int32, t_int32, char*);
+using NewFn = void* (*)(t_symbol*, t_clong, t_atom*);
 using DblclickFn = void (*)(t_object*);
 using MainFn = int (*)();
 
@@ -238,8 +237,9 @@ t_object* Host::create(std::string_view box_text, const Container* inside) {
   t_object* previous = bound->s_thing;
   bound->s_thing = inside ? inside->object() : nullptr;
   void* x = reinterpret_cast<NewFn>(c->mnew)(
-      gensym(name.c_str()), static_cast<t_int32>(atoms.size() - 1), atoms.data() + 1);
+      gensym(name.c_str()), static_cast<t_clong>(atoms.size() - 1), atoms.data() + 1);
   bound->s_thing = previous;
+  if (x) guard_object(static_cast<t_object*>(x), "new");
   if (!x) {
     post(ConsoleLine::Kind::kError, nullptr, "could not create \"" + std::string(box_text) + "\"");
     return nullptr;
@@ -297,8 +297,7 @@ bool Host::send(t_object* object, std::string_view selector, std::span<const t_a
   } else {
     std::copy(atoms.begin(), atoms.end(), small);
   }
-  return typedmess(object, intern(selector), static_cast<short>(atoms.size()), copy) ==
-         MAX_ERR_NONE;
+  return dispatch(object, intern(selector), static_cast<short>(atoms.size()), copy) == MAX_ERR_NONE;
 }
 
 bool Host::send_text(t_object* object, std::string_view text) {
@@ -328,7 +327,7 @@ void Host::set_sink(t_object* from, Sink sink) {
 }
 
 std::vector<t_atom> Host::get_attribute(t_object* object, std::string_view name) {
-  HostAttribute* attr = object->o_class->find_attribute(name);
+  HostAttribute* attr = class_of(object)->find_attribute(name);
   if (!attr) {
     post(ConsoleLine::Kind::kError, object, "no attribute \"" + std::string(name) + "\"");
     return {};
@@ -337,27 +336,30 @@ std::vector<t_atom> Host::get_attribute(t_object* object, std::string_view name)
 }
 
 bool Host::set_attribute(t_object* object, std::string_view name, std::span<const t_atom> atoms) {
-  HostAttribute* attr = object->o_class->find_attribute(name);
+  HostAttribute* attr = class_of(object)->find_attribute(name);
   if (!attr) {
     post(ConsoleLine::Kind::kError, object, "no attribute \"" + std::string(name) + "\"");
     return false;
   }
-  return detail::set_attribute(object, attr, static_cast<std::int32_t>(atoms.size()),
-                               atoms.data()) == MAX_ERR_NONE;
+  return detail::set_attribute(object, attr, static_cast<t_clong>(atoms.size()), atoms.data()) ==
+         MAX_ERR_NONE;
 }
 
 std::string Host::assist(t_object* object, bool inlet, int index) {
-  const HostMethod* m = object->o_class->find_method("assist");
+  const HostMethod* m = class_of(object)->find_method("assist");
   if (!m || !m->fn) return {};
   char text[ASSIST_STRING_MAXSIZE] = {};
-  reinterpret_cast<AssistFn>(m->fn)(object, nullptr, inlet ? ASSIST_INLET : ASSIST_OUTLET, index,
-                                    text);
+  reinterpret_cast<t_assistmethod>(m->fn)(object, nullptr, inlet ? ASSIST_INLET : ASSIST_OUTLET,
+                                          index, text);
+  guard_object(object, "assist");
   return text;
 }
 
 void Host::dblclick(t_object* object) {
-  const HostMethod* m = object->o_class->find_method("dblclick");
-  if (m && m->fn) reinterpret_cast<DblclickFn>(m->fn)(object);
+  const HostMethod* m = class_of(object)->find_method("dblclick");
+  if (!m || !m->fn) return;
+  reinterpret_cast<DblclickFn>(m->fn)(object);
+  guard_object(object, "dblclick");
 }
 
 int Host::outlet_count(const t_object* object) const {
@@ -375,6 +377,10 @@ bool Host::outlet_is_signal(const t_object* object, int outlet) const {
 }
 
 void Host::run_clocks() { run_pending_clocks(st()); }
+
+void Host::on_header_fault(HeaderFaultHandler handler) {
+  st().header_fault_handler = std::move(handler);
+}
 
 void Host::start_scheduler_thread() {
   State& s = st();

@@ -48,6 +48,17 @@ struct Message {
 
 using Sink = std::function<void(t_object* from, const Message& message)>;
 
+// A plug-in changed a field of its header that belongs to the host.
+struct HeaderFault {
+  std::string class_name;
+  std::string field;  // "o_messlist", "o_magic", "o_inlet", "o_outlet", "z_in", ...
+  std::string call;   // the call after which it was found: "new", "dsp64", "list", ...
+};
+using HeaderFaultHandler = std::function<void(const HeaderFault& fault)>;
+
+// "kiv.x~: the host's header field z_disabled changed in dsp64".
+std::string header_fault_text(const HeaderFault& fault);
+
 struct AttributeInfo {
   std::string name;
   std::string type;  // "long", "float64", "char", "atom_long", "object"
@@ -206,6 +217,16 @@ class Host {
   // meanwhile by the scheduler is either returned or kept).
   std::vector<ConsoleLine> take_console();
   void set_echo(bool echo);
+
+  // The header guard. After every call into a plug-in (new, free, methods,
+  // attribute setters and getters, dsp64, perform and clock routines) the
+  // host checks that the instance left the fields of its header that belong
+  // to the host as the host set them: the object header's four fields, and
+  // a signal object's z_in, z_proxy, z_disabled and z_count (z_misc is the
+  // object's). By default a change is fatal: the host writes it to stderr
+  // and aborts, which fails whatever test or run shows it. With a handler
+  // the host hands it each change instead, puts the field back and goes on.
+  void on_header_fault(HeaderFaultHandler handler);
 
   // Accounting and fault injection for tests.
   std::size_t live_objects() const;

@@ -27,11 +27,20 @@ struct HostMethod {
   short type = A_NOTHING;  // first argument type code: A_GIMME, A_CANT, A_NOTHING
 };
 
+struct _class;
+
+// What an object's o_messlist points at: its class's message list, which
+// leads to the class.
+struct _messlist {
+  t_class* cls;
+};
+
 struct _class {
+  _messlist messlist{this};
   std::string name;
   method mnew = nullptr;
   method mfree = nullptr;
-  std::int32_t size = 0;
+  t_clong size = 0;
   bool dsp = false;
   bool builtin = false;  // one of the host's own classes
   std::vector<HostMethod> methods;
@@ -47,30 +56,43 @@ struct HostAttribute {
   t_object ob;
   t_symbol* name = nullptr;
   t_symbol* type = nullptr;
-  std::int32_t flags = 0;
+  t_clong flags = 0;
   method getter = nullptr;
   method setter = nullptr;
-  std::int32_t offset = 0;
+  t_clong offset = 0;
   bool is_array = false;
-  std::int32_t size = 1;
-  std::int32_t offsetcount = 0;
+  t_clong size = 1;
+  t_clong offsetcount = 0;
   bool clip_min = false, clip_max = false;
   double min = 0.0, max = 0.0;
   std::vector<std::pair<std::string, std::string>> properties;
 };
 
+struct InstanceInfo;
+
 struct HostOutlet {
   t_object ob;
   t_object* owner = nullptr;
+  InstanceInfo* owner_info = nullptr;  // the owner's bookkeeping
   bool signal = false;
   int index = 0;  // 0 = leftmost; renumbered as outlets are added
   std::vector<t_object*> targets;
 };
 
-// Per-instance bookkeeping, reached through the header's o_host.
+// Per-instance bookkeeping, kept outside the instance (the host's map from
+// object to record): the object's header belongs to the host and holds
+// only what the host keeps there.
 struct InstanceInfo {
+  t_object* object = nullptr;
+  t_class* cls = nullptr;
+  // The header as the host last wrote it. After every call into the plug-in
+  // the host compares the object's header with it: the four fields of the
+  // object header, and for a signal object z_in, z_proxy, z_disabled and
+  // z_count (z_misc is the object's to set).
+  t_pxobject header{};
+  bool signal = false;
   std::vector<HostOutlet*> outlets;  // leftmost first
-  std::int32_t signal_inlets = 0;
+  t_clong signal_inlets = 0;
   // The program's sink for the instance's messages: read without a lock by
   // whichever thread sends, published with release and read with acquire.
   // Sinks are set under the host's sinks lock; a sink replaced or removed
@@ -83,6 +105,7 @@ struct InstanceInfo {
 struct HostClock {
   t_object ob;
   t_object* owner = nullptr;
+  InstanceInfo* owner_info = nullptr;  // null when the owner is not an instance
   t_clockmethod fn = nullptr;
   bool pending = false;  // guarded by the scheduler's queue lock
 };
@@ -113,7 +136,8 @@ struct State {
   std::vector<t_class*> classes;  // every class made, freed with the host
 
   mutable std::mutex objects_mutex;
-  std::unordered_set<t_object*> objects;  // live instances made with object_alloc
+  // Live instances made with object_alloc, and the host's record of each.
+  std::unordered_map<const t_object*, std::unique_ptr<InstanceInfo>> objects;
   std::vector<t_object*> creation_order;
   std::vector<t_object*> top_level;  // made by Host::create, freed first at the end
 
@@ -142,7 +166,10 @@ struct State {
   Lock sink_messages_mutex;
   std::vector<std::unique_ptr<SinkMessages>> idle_sink_messages;
 
-  std::atomic<short> dsp_state{0};
+  std::atomic<int> dsp_state{0};
+
+  // What the header guard does with a fault: null aborts the process.
+  HeaderFaultHandler header_fault_handler;
   std::set<DspChain::Impl*> chains;
 
   // Scheduler: the queue lock guards pending flags and is never held while
@@ -174,17 +201,49 @@ void set_state(State* s);
 
 void post(ConsoleLine::Kind kind, const t_object* source, const std::string& text);
 std::string source_name(const t_object* x);
+
+// The magic number of the host's live objects.
+inline constexpr t_ptr_int kObjectMagic = 0x4b4956;  // "KIV"
+
+// The class an object's message list leads to.
+inline t_class* class_of(const t_object* x) { return x->o_messlist->cls; }
+
+// The host's record of an instance made with object_alloc, or null (for the
+// host's own objects and for pointers that are no live instance).
 InstanceInfo* info(const t_object* x);
-t_class* builtin_class(const char* name, method mfree, std::int32_t size);
+
+// The header guard, after a call into a plug-in (call names it: "new",
+// "dsp64", a selector, ...): the host's fields of the instance's header must
+// be as the host left them. A change is reported with the class and the
+// field (see Host::on_header_fault) and the fields are put back.
+void check_header(InstanceInfo* inf, const char* call);
+inline void guard(InstanceInfo* inf, const char* call) {
+  if (inf) check_header(inf, call);
+}
+// The same for an object that may have been freed by the call: looked up
+// again after it.
+void guard_object(const t_object* x, const char* call);
+
+// Fields of the header the host writes itself go through these, so that
+// the guard's record follows.
+void set_outlet_list(InstanceInfo* inf, HostOutlet* leftmost);
+
+t_class* builtin_class(const char* name, method mfree, t_clong size);
 void add_builtin_method(t_class* c, const char* name, method fn, short type);
+// A host object of class c: its header set up, the rest zero.
 t_object* builtin_alloc(t_class* c);
+// Sets up the header of a host object placed in memory of class c.
+void init_builtin_header(t_object* x, t_class* c);
 void run_clock(HostClock* clock);
 void unset_clock_locked(HostClock* clock);
 void free_clock(HostClock* clock);
 void drop_from_chains(t_object* x);
-t_max_err set_attribute(t_object* x, HostAttribute* attr, std::int32_t ac, const t_atom* av);
+t_max_err set_attribute(t_object* x, HostAttribute* attr, t_clong ac, const t_atom* av);
 std::vector<t_atom> get_attribute(t_object* x, HostAttribute* attr);
-void deliver(HostOutlet* outlet, t_symbol* selector, std::int32_t ac, const t_atom* av);
+void deliver(HostOutlet* outlet, t_symbol* selector, t_clong ac, const t_atom* av);
+// Sends a message to an object, as typedmess does; MAX_ERR_NONE when a
+// method or an attribute took it.
+t_max_err dispatch(t_object* x, t_symbol* selector, t_clong ac, t_atom* av);
 void setup_builtin_classes(State& s);
 // gensym for a name that is not a C string.
 t_symbol* intern(std::string_view name);

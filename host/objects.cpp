@@ -1,9 +1,11 @@
 // Classes, instances, method dispatch and the console.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <span>
 
 #include "internal.h"
 
@@ -17,11 +19,91 @@ State* state() { return g_state; }
 void set_state(State* s) { g_state = s; }
 
 std::string source_name(const t_object* x) {
-  if (!x || !x->o_class) return "kiv";
-  return x->o_class->name;
+  if (!x || !x->o_messlist) return "kiv";
+  return class_of(x)->name;
 }
 
-InstanceInfo* info(const t_object* x) { return static_cast<InstanceInfo*>(x->o_host); }
+InstanceInfo* info(const t_object* x) {
+  State* s = state();
+  if (!s || !x) return nullptr;
+  std::lock_guard lock(s->objects_mutex);
+  auto it = s->objects.find(x);
+  return it == s->objects.end() ? nullptr : it->second.get();
+}
+
+namespace {
+
+// The header's fields the host owns, with their names, as pointers to
+// members of the signal-object header; the first four are the object
+// header's.
+struct HeaderField {
+  const char* name;
+  bool (*same)(const t_pxobject& a, const t_pxobject& b);
+  void (*restore)(t_pxobject& to, const t_pxobject& from);
+};
+
+template <class T, T t_pxobject::*F>
+constexpr HeaderField signal_field(const char* name) {
+  return {name, [](const t_pxobject& a, const t_pxobject& b) { return a.*F == b.*F; },
+          [](t_pxobject& to, const t_pxobject& from) { to.*F = from.*F; }};
+}
+
+template <class T, T t_object::*F>
+constexpr HeaderField object_field(const char* name) {
+  return {name, [](const t_pxobject& a, const t_pxobject& b) { return a.z_ob.*F == b.z_ob.*F; },
+          [](t_pxobject& to, const t_pxobject& from) { to.z_ob.*F = from.z_ob.*F; }};
+}
+
+constexpr HeaderField kObjectFields[] = {
+    object_field<_messlist*, &t_object::o_messlist>("o_messlist"),
+    object_field<t_ptr_int, &t_object::o_magic>("o_magic"),
+    object_field<_inlet*, &t_object::o_inlet>("o_inlet"),
+    object_field<_outlet*, &t_object::o_outlet>("o_outlet"),
+};
+constexpr HeaderField kSignalFields[] = {
+    signal_field<t_clong, &t_pxobject::z_in>("z_in"),
+    signal_field<void*, &t_pxobject::z_proxy>("z_proxy"),
+    signal_field<t_clong, &t_pxobject::z_disabled>("z_disabled"),
+    signal_field<short, &t_pxobject::z_count>("z_count"),
+};
+
+// The instance seen as a signal object; only the fields of its kind are
+// read through it.
+t_pxobject& as_signal(t_object* x) { return *reinterpret_cast<t_pxobject*>(x); }
+
+void report(State* s, const kiv::host::HeaderFault& fault) {
+  if (s && s->header_fault_handler) {
+    s->header_fault_handler(fault);
+    return;
+  }
+  std::fprintf(stderr, "kiv host: %s\n", kiv::host::header_fault_text(fault).c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+void check_fields(InstanceInfo* inf, const char* call, std::span<const HeaderField> fields) {
+  t_pxobject& now = as_signal(inf->object);
+  for (const HeaderField& f : fields) {
+    if (f.same(now, inf->header)) continue;
+    report(state(), kiv::host::HeaderFault{inf->cls->name, f.name, call});
+    f.restore(now, inf->header);
+  }
+}
+
+}  // namespace
+
+void check_header(InstanceInfo* inf, const char* call) {
+  check_fields(inf, call, kObjectFields);
+  if (inf->signal) check_fields(inf, call, kSignalFields);
+}
+
+void guard_object(const t_object* x, const char* call) { guard(info(x), call); }
+
+void set_outlet_list(InstanceInfo* inf, HostOutlet* leftmost) {
+  auto* list = reinterpret_cast<_outlet*>(leftmost);
+  inf->object->o_outlet = list;
+  inf->header.z_ob.o_outlet = list;
+}
 
 void post(ConsoleLine::Kind kind, const t_object* source, const std::string& text) {
   State* s = state();
@@ -35,7 +117,7 @@ void post(ConsoleLine::Kind kind, const t_object* source, const std::string& tex
   if (echo) std::fprintf(stderr, "%s\n", console_text(line).c_str());
 }
 
-t_class* builtin_class(const char* name, method mfree, std::int32_t size) {
+t_class* builtin_class(const char* name, method mfree, t_clong size) {
   auto* c = new _class();
   c->name = name;
   c->mfree = mfree;
@@ -49,16 +131,27 @@ void add_builtin_method(t_class* c, const char* name, method fn, short type) {
   c->methods.push_back(HostMethod{name, gensym(name), fn, type});
 }
 
+void init_builtin_header(t_object* x, t_class* c) {
+  x->o_messlist = &c->messlist;
+  x->o_magic = kObjectMagic;
+  x->o_inlet = nullptr;
+  x->o_outlet = nullptr;
+}
+
 // Host objects are not counted as instances.
 t_object* builtin_alloc(t_class* c) {
   auto* x = static_cast<t_object*>(std::calloc(1, static_cast<std::size_t>(c->size)));
   if (!x) return nullptr;
-  x->o_class = c;
-  x->o_host = nullptr;
+  init_builtin_header(x, c);
   return x;
 }
 
 }  // namespace kiv::host::detail
+
+std::string kiv::host::header_fault_text(const HeaderFault& fault) {
+  return fault.class_name + ": the host's header field " + fault.field + " changed in " +
+         fault.call;
+}
 
 std::string kiv::host::console_text(const ConsoleLine& line) {
   const char* tag = line.kind == ConsoleLine::Kind::kError     ? "error: "
@@ -111,17 +204,42 @@ std::string vformat(const char* fmt, va_list ap) {
   return out;
 }
 
-using GimmeFn = void* (*)(void*, t_symbol*, std::int32_t, t_atom*);
+using GimmeFn = void* (*)(void*, t_symbol*, t_clong, t_atom*);
 using AnyFn = void* (*)(void*, void*, void*, void*, void*, void*, void*, void*, void*);
 
 }  // namespace
 
+t_max_err kiv::host::detail::dispatch(t_object* x, t_symbol* sel, t_clong ac, t_atom* av) {
+  if (!x || !sel) return MAX_ERR_GENERIC;
+  if (ac < 0) {
+    post(ConsoleLine::Kind::kError, x, "refused a message with a negative atom count");
+    return MAX_ERR_GENERIC;
+  }
+  t_class* c = class_of(x);
+  const HostMethod* m = c->find_method(sel);
+  if (m && (m->type == A_GIMME || m->type == A_NOTHING)) {
+    if (m->type == A_GIMME)
+      reinterpret_cast<GimmeFn>(m->fn)(x, sel, ac, av);
+    else
+      reinterpret_cast<AnyFn>(m->fn)(x, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                     nullptr, nullptr);
+    guard_object(x, sel->s_name);
+    return MAX_ERR_NONE;
+  }
+  if (!m) {
+    if (HostAttribute* attr = c->find_attribute(sel)) return set_attribute(x, attr, ac, av);
+  }
+  post(ConsoleLine::Kind::kError, x, std::string("doesn't understand \"") + sel->s_name + "\"");
+  return MAX_ERR_GENERIC;
+}
+
 extern "C" {
 
-t_class* class_new(const char* name, method mnew, method mfree, t_int32 size, method, short type,
+t_class* class_new(const char* name, method mnew, method mfree, t_clong size, method, short type,
                    ...) {
   State* s = state();
-  if (!s || !name || size < static_cast<t_int32>(sizeof(t_object))) return nullptr;
+  // An instance holds at least the object header.
+  if (!s || !name || size < static_cast<t_clong>(sizeof(t_object))) return nullptr;
   auto* c = new _class();
   c->name = name;
   c->mnew = mnew;
@@ -166,15 +284,24 @@ void class_dspinit(t_class* c) {
   if (c) c->dsp = true;
 }
 
+// The instance is cleared; its header is set up as the host keeps it. A
+// class too small for its header (a signal class under the signal-object
+// header) still gets the whole header.
 void* object_alloc(t_class* c) {
   State* s = state();
   if (!s || !c) return nullptr;
-  auto* x = static_cast<t_object*>(std::calloc(1, static_cast<std::size_t>(c->size)));
+  const std::size_t header = c->dsp ? sizeof(t_pxobject) : sizeof(t_object);
+  const std::size_t size = std::max(static_cast<std::size_t>(c->size), header);
+  auto* x = static_cast<t_object*>(std::calloc(1, size));
   if (!x) return nullptr;
-  x->o_class = c;
-  x->o_host = new InstanceInfo();
+  auto inf = std::make_unique<InstanceInfo>();
+  init_builtin_header(x, c);
+  inf->object = x;
+  inf->cls = c;
+  inf->signal = c->dsp;
+  inf->header.z_ob = *x;
   std::lock_guard lock(s->objects_mutex);
-  s->objects.insert(x);
+  s->objects.emplace(x, std::move(inf));
   s->creation_order.push_back(x);
   return x;
 }
@@ -183,79 +310,67 @@ t_max_err object_free(void* p) {
   auto* x = static_cast<t_object*>(p);
   State* s = state();
   if (!x || !s) return MAX_ERR_GENERIC;
-  t_class* c = x->o_class;
-  if (c->builtin) {
+  InstanceInfo* inf = info(x);
+  if (!inf) {
+    // One of the host's own objects, or nothing the host made.
+    if (x->o_magic != kObjectMagic || !class_of(x)->builtin) return MAX_ERR_GENERIC;
+    t_class* c = class_of(x);
     if (c->mfree) reinterpret_cast<t_freemethod>(c->mfree)(x);
     std::free(x);
     return MAX_ERR_NONE;
   }
-  {
-    std::lock_guard lock(s->objects_mutex);
-    if (!s->objects.count(x)) return MAX_ERR_GENERIC;
+  t_class* c = inf->cls;
+  if (c->mfree) {
+    reinterpret_cast<t_freemethod>(c->mfree)(x);
+    guard(inf, "free");
   }
-  if (c->mfree) reinterpret_cast<t_freemethod>(c->mfree)(x);
   drop_from_chains(x);
-  InstanceInfo* inf = info(x);
   for (HostOutlet* o : inf->outlets) object_free(o);
-  delete inf;
+  std::unique_ptr<InstanceInfo> record;
   {
     std::lock_guard lock(s->objects_mutex);
-    s->objects.erase(x);
+    auto node = s->objects.extract(x);
+    record = std::move(node.mapped());
     std::erase(s->creation_order, x);
     std::erase(s->top_level, x);
     // Outlets of other objects may still point here.
-    for (t_object* other : s->objects)
-      for (HostOutlet* o : info(other)->outlets) std::erase(o->targets, x);
+    for (auto& [other, other_info] : s->objects)
+      for (HostOutlet* o : other_info->outlets) std::erase(o->targets, x);
   }
   std::free(x);
   return MAX_ERR_NONE;
 }
 
-void* object_new_typed(t_symbol* name_space, t_symbol* classname, t_int32 ac, t_atom* av) {
+void* object_new_typed(t_symbol* name_space, t_symbol* classname, t_clong ac, t_atom* av) {
   State* s = state();
   if (!s || !name_space || !classname) return nullptr;
   auto& table = std::string_view(name_space->s_name) == "nobox" ? s->nobox : s->box;
   auto it = table.find(classname->s_name);
   if (it == table.end() || !it->second->mnew) return nullptr;
-  return reinterpret_cast<t_newmethod>(it->second->mnew)(classname, ac, av);
+  void* x = reinterpret_cast<t_newmethod>(it->second->mnew)(classname, ac, av);
+  if (x) guard_object(static_cast<t_object*>(x), "new");
+  return x;
 }
 
-t_max_err typedmess(void* p, t_symbol* sel, short ac, t_atom* av) {
-  auto* x = static_cast<t_object*>(p);
-  if (!x || !sel) return MAX_ERR_GENERIC;
-  if (ac < 0) {
-    post(ConsoleLine::Kind::kError, x, "refused a message with a negative atom count");
-    return MAX_ERR_GENERIC;
-  }
-  const HostMethod* m = x->o_class->find_method(sel);
-  if (m && m->type == A_GIMME) {
-    reinterpret_cast<GimmeFn>(m->fn)(x, sel, ac, av);
-    return MAX_ERR_NONE;
-  }
-  if (m && m->type == A_NOTHING) {
-    reinterpret_cast<AnyFn>(m->fn)(x, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                   nullptr);
-    return MAX_ERR_NONE;
-  }
-  if (!m) {
-    if (HostAttribute* attr = x->o_class->find_attribute(sel))
-      return set_attribute(x, attr, ac, av);
-  }
-  post(ConsoleLine::Kind::kError, x, std::string("doesn't understand \"") + sel->s_name + "\"");
-  return MAX_ERR_GENERIC;
+void* typedmess(t_object* x, t_symbol* sel, short ac, t_atom* av) {
+  dispatch(x, sel, ac, av);
+  return nullptr;
 }
 
-void* object_method_imp(void* p, t_symbol* sel, void* p1, void* p2, void* p3, void* p4, void* p5,
+void* object_method_imp(void* p, void* selector, void* p1, void* p2, void* p3, void* p4, void* p5,
                         void* p6, void* p7, void* p8) {
   auto* x = static_cast<t_object*>(p);
+  auto* sel = static_cast<t_symbol*>(selector);
   if (!x || !sel) return nullptr;
-  const HostMethod* m = x->o_class->find_method(sel);
+  const HostMethod* m = class_of(x)->find_method(sel);
   if (!m || !m->fn) return nullptr;
-  if (m->type == A_GIMME) {
+  void* result = nullptr;
+  if (m->type == A_GIMME)
     reinterpret_cast<GimmeFn>(m->fn)(x, sel, 0, nullptr);
-    return nullptr;
-  }
-  return reinterpret_cast<AnyFn>(m->fn)(x, p1, p2, p3, p4, p5, p6, p7, p8);
+  else
+    result = reinterpret_cast<AnyFn>(m->fn)(x, p1, p2, p3, p4, p5, p6, p7, p8);
+  guard_object(x, sel->s_name);
+  return result;
 }
 
 void object_error(t_object* x, const char* fmt, ...) {

@@ -58,7 +58,7 @@ void register_outlet_class(State& s) {
       builtin_class("outlet", reinterpret_cast<method>(free_outlet), sizeof(HostOutlet));
 }
 
-void deliver(HostOutlet* outlet, t_symbol* selector, std::int32_t ac, const t_atom* av) {
+void deliver(HostOutlet* outlet, t_symbol* selector, t_clong ac, const t_atom* av) {
   State* s = state();
   if (!s || !outlet) return;
   if (!outlet->targets.empty()) {
@@ -68,13 +68,13 @@ void deliver(HostOutlet* outlet, t_symbol* selector, std::int32_t ac, const t_at
     for (t_object* target : std::vector<t_object*>(outlet->targets)) {
       t_symbol* sel = selector;
       // A number goes to a list method when the target has no method of its own for it.
-      if ((sel == common->s_float || sel == common->s_int) && !target->o_class->find_method(sel) &&
-          target->o_class->find_method(common->s_list))
+      if ((sel == common->s_float || sel == common->s_int) && !class_of(target)->find_method(sel) &&
+          class_of(target)->find_method(common->s_list))
         sel = common->s_list;
       typedmess(target, sel, static_cast<short>(ac), atoms.data());
     }
   }
-  const Sink* sink = info(outlet->owner)->sink.load(std::memory_order_acquire);
+  const Sink* sink = outlet->owner_info->sink.load(std::memory_order_acquire);
   if (!sink) return;
   SinkMessagesLoan loan(*s);
   SinkMessages& k = loan.get();
@@ -104,7 +104,7 @@ namespace {
 HostOutlet* as_outlet(void* o) {
   auto* obj = static_cast<t_object*>(o);
   State* s = state();
-  if (!obj || !s || obj->o_class != s->outlet_class) return nullptr;
+  if (!obj || !s || class_of(obj) != s->outlet_class) return nullptr;
   return reinterpret_cast<HostOutlet*>(obj);
 }
 
@@ -116,16 +116,20 @@ extern "C" {
 void* outlet_new(void* x, const char* type) {
   State* s = state();
   auto* owner = static_cast<t_object*>(x);
-  if (!s || !owner || !owner->o_host) return nullptr;
+  InstanceInfo* inf = info(owner);
+  if (!s || !inf) return nullptr;
   void* mem = builtin_alloc(s->outlet_class);
   if (!mem) return nullptr;
   auto* outlet = new (mem) HostOutlet();
-  outlet->ob.o_class = s->outlet_class;
+  init_builtin_header(&outlet->ob, s->outlet_class);
   outlet->owner = owner;
+  outlet->owner_info = inf;
   outlet->signal = type && std::strcmp(type, "signal") == 0;
-  auto& outlets = info(owner)->outlets;
+  auto& outlets = inf->outlets;
   outlets.insert(outlets.begin(), outlet);
   for (std::size_t i = 0; i < outlets.size(); ++i) outlets[i]->index = static_cast<int>(i);
+  // The header's outlet list starts at the leftmost outlet.
+  set_outlet_list(inf, outlet);
   return outlet;
 }
 

@@ -77,36 +77,43 @@ t_symbol* gensym(const char* s) { return kiv::host::detail::intern(s ? s : ""); 
 
 t_symbol* gensym_tr(const char* s) { return gensym(s); }
 
+// The table at the host's layout: every slot holds a symbol. The named
+// slots hold their names, and so do the two others whose names are known
+// ("acceptsdrag" and "action_rowcomponent"); the rest hold a symbol naming
+// the slot, so that a read from a wrong slot shows as a wrong symbol.
 t_common_symbols_table* common_symbols_gettable(void) {
   static t_common_symbols_table* table = [] {
     auto* t = new t_common_symbols_table();
-    t->s_nothing = gensym("");
-    t->s_bang = gensym("bang");
-    t->s_int = gensym("int");
-    t->s_float = gensym("float");
-    t->s_list = gensym("list");
-    t->s_symbol = gensym("symbol");
+    t->version = 1;
+    auto** slots = reinterpret_cast<t_symbol**>(reinterpret_cast<char*>(t) + 8);
+    for (int i = 0; i < COMMON_SYMBOLS_COUNT; ++i)
+      slots[i] = gensym(("(common symbol " + std::to_string(i) + ")").c_str());
+    slots[3] = gensym("acceptsdrag");
+    slots[7] = gensym("action_rowcomponent");
     t->s_anything = gensym("anything");
-    t->s_open = gensym("open");
-    t->s_close = gensym("close");
-    t->s_free = gensym("free");
-    t->s_box = gensym("box");
-    t->s_nobox = gensym("nobox");
-    t->s_signal = gensym("signal");
-    t->s_long = gensym("long");
-    t->s_float64 = gensym("float64");
-    t->s_char = gensym("char");
-    t->s_atom_long = gensym("atom_long");
-    t->s_object = gensym("object");
-    t->s_setmethod = gensym("setmethod");
-    t->s_gettype = gensym("gettype");
-    t->s_get = gensym("get");
-    t->s_set = gensym("set");
-    t->s_dsp64 = gensym("dsp64");
-    t->s_dsp_add64 = gensym("dsp_add64");
     t->s_assist = gensym("assist");
+    t->s_bang = gensym("bang");
+    t->s_box = gensym("box");
+    t->s_char = gensym("char");
+    t->s_close = gensym("close");
     t->s_dblclick = gensym("dblclick");
     t->s_fileusage = gensym("fileusage");
+    t->s_float = gensym("float");
+    t->s_float64 = gensym("float64");
+    t->s_free = gensym("free");
+    t->s_get = gensym("get");
+    t->s_gettype = gensym("gettype");
+    t->s_int = gensym("int");
+    t->s_list = gensym("list");
+    t->s_long = gensym("long");
+    t->s_nobox = gensym("nobox");
+    t->s_nothing = gensym("nothing");
+    t->s_object = gensym("object");
+    t->s_open = gensym("open");
+    t->s_set = gensym("set");
+    t->s_setmethod = gensym("setmethod");
+    t->s_signal = gensym("signal");
+    t->s_symbol = gensym("symbol");
     return t;
   }();
   return table;

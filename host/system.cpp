@@ -41,7 +41,7 @@ void free_clock_object(t_object* o) {
 
 HostClock* as_clock(t_clock* c) {
   State* s = state();
-  if (!c || !s || c->o_class != s->clock_class) return nullptr;
+  if (!c || !s || class_of(c) != s->clock_class) return nullptr;
   return reinterpret_cast<HostClock*>(c);
 }
 
@@ -58,7 +58,10 @@ bool run_one(State& s) {
     s.queued.store(s.queue.size(), std::memory_order_relaxed);
     clock->pending = false;
   }
-  if (clock->fn) clock->fn(clock->owner);
+  if (clock->fn) {
+    clock->fn(clock->owner);
+    guard(clock->owner_info, "clock routine");
+  }
   return true;
 }
 
@@ -97,15 +100,16 @@ t_clock* clock_new(void* obj, method fn) {
   void* mem = builtin_alloc(s->clock_class);
   if (!mem) return nullptr;
   auto* clock = new (mem) HostClock();
-  clock->ob.o_class = s->clock_class;
+  init_builtin_header(&clock->ob, s->clock_class);
   clock->owner = static_cast<t_object*>(obj);
+  clock->owner_info = info(clock->owner);
   clock->fn = reinterpret_cast<t_clockmethod>(fn);
   return &clock->ob;
 }
 
 // Every delay runs "as soon as the scheduler can": the stand-in host keeps
 // no logical time.
-void clock_delay(t_clock* c, t_int32) {
+void clock_delay(t_clock* c, t_clong) {
   HostClock* clock = as_clock(c);
   if (!clock) return;
   State* s = state();
@@ -129,25 +133,25 @@ void clock_unset(t_clock* c) {
   unset_clock_locked(clock);
 }
 
-t_max_err systhread_mutex_new(t_systhread_mutex* pmutex, t_int32) {
+t_clong systhread_mutex_new(t_systhread_mutex* pmutex, t_clong) {
   if (!pmutex) return MAX_ERR_GENERIC;
   *pmutex = new (std::nothrow) Lock();
   return *pmutex ? MAX_ERR_NONE : MAX_ERR_GENERIC;
 }
 
-t_max_err systhread_mutex_lock(t_systhread_mutex m) {
+t_clong systhread_mutex_lock(t_systhread_mutex m) {
   if (!m) return MAX_ERR_GENERIC;
   static_cast<Lock*>(m)->lock();
   return MAX_ERR_NONE;
 }
 
-t_max_err systhread_mutex_unlock(t_systhread_mutex m) {
+t_clong systhread_mutex_unlock(t_systhread_mutex m) {
   if (!m) return MAX_ERR_GENERIC;
   static_cast<Lock*>(m)->unlock();
   return MAX_ERR_NONE;
 }
 
-t_max_err systhread_mutex_free(t_systhread_mutex m) {
+t_clong systhread_mutex_free(t_systhread_mutex m) {
   delete static_cast<Lock*>(m);
   return MAX_ERR_NONE;
 }

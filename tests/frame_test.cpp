@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host_fixture.h"
+#include "spectral/energy/energy_record.h"
 
 namespace kiv::test {
 namespace {
@@ -92,14 +93,8 @@ TEST_F(FrameTest, SignalClassesShowTheDefaultTextBeforeTheirFirstSetUp) {
   }
 }
 
-// Instance fields shared by the signal objects: the container link and the
-// sizes read from it.
-struct SpectralHeader {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size, hop_size, overlap;
-};
+// The container link and the sizes read from it, as kiv.energy~ keeps them.
+using SpectralHeader = energy::t_energy;
 
 TEST_F(FrameTest, TheContainerIsLookedUpOnceAndItsSizesReadAtEverySetUp) {
   host::Container first(16, 4), second(32, 8);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "bark_kernel.h"
+#include "bark_record.h"
 #include "frame.h"
 #include "list_output.h"
 #include "spectral_input.h"
@@ -14,30 +15,7 @@ namespace {
 
 using kiv::bark::kBands;
 
-struct t_bark {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;  // spectral context; not read by this object
-  t_int32 hop_size;
-  t_int32 overlap;
-  double sr;
-  t_int32 input_mode;
-  t_clock* clock;
-  double band_sums[kBands];   // the sums of the frame being analysed
-  t_atom band_atoms[kBands];  // the list store
-  void* outlet;
-  t_systhread_mutex lock;  // guards band_atoms
-  // The band of each bin for frames of table_n bins at sr: made at DSP
-  // set-up for frames of fft_size / 2 bins, remade in place when a frame of
-  // another length comes. Host memory of table_capacity entries (the FFT
-  // size, the longest frame); null when it could not be had, and the bands
-  // are then computed with every frame. Only dsp64 and the perform routine
-  // touch them, never at once.
-  t_int32* bin_bands;
-  t_int32 table_capacity;
-  t_int32 table_n;
-};
+using kiv::bark::t_bark;
 
 // The bands of the bins of a frame of n bins, or null to compute them on the
 // way.
@@ -80,8 +58,8 @@ void make_table(t_bark* x) {
 }
 
 // Amplitude input may be negative: a band sum not above 0 is reported as 0.
-void bark_perform64(t_bark* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
-                    t_int32, void*) {
+void bark_perform64(t_bark* x, t_object*, double** ins, t_clong, double**, t_clong, t_clong n,
+                    t_clong, void*) {
   const double* in = ins[0];
   sum_frame(x, n, [in](t_int32 k) { return in[k]; });
   {
@@ -92,8 +70,8 @@ void bark_perform64(t_bark* x, t_object*, double** ins, t_int32, double**, t_int
   kiv::list_output::arm(x->clock);
 }
 
-void bark_reim_perform64(t_bark* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
-                         t_int32, void*) {
+void bark_reim_perform64(t_bark* x, t_object*, double** ins, t_clong, double**, t_clong, t_clong n,
+                         t_clong, void*) {
   const double* re = ins[0];
   const double* im = ins[1];
   sum_frame(x, n, [re, im](t_int32 k) { return kiv::magnitude(re[k], im[k]); });
@@ -114,7 +92,7 @@ void bark_tick(t_bark* x) {
   kiv::list_output::send(x->outlet, kBands, atoms);
 }
 
-void bark_dsp64(t_bark* x, t_object* dsp64, short* count, double samplerate, t_int32, t_int32) {
+void bark_dsp64(t_bark* x, t_object* dsp64, short* count, double samplerate, t_clong, t_clong) {
   if (!kiv::find_container(&x->pfft)) {
     x->input_mode = kiv::kNothingConnected;
     release_table(x);
@@ -136,12 +114,12 @@ void bark_dsp64(t_bark* x, t_object* dsp64, short* count, double samplerate, t_i
   make_table(x);
 }
 
-void bark_assist(t_bark* x, void*, t_int32 direction, t_int32 index, char* s) {
+void bark_assist(t_bark* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kCapitalised);
   if (direction != ASSIST_INLET) kiv::write_assist(s, "(list) Bark Coefficients");
 }
 
-void* bark_new(t_symbol*, t_int32, t_atom*) {
+void* bark_new(t_symbol*, t_clong, t_atom*) {
   auto* x = static_cast<t_bark*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

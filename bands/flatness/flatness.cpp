@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "flatness_kernel.h"
+#include "flatness_record.h"
 #include "frame.h"
 #include "list_output.h"
 #include "spectral_input.h"
@@ -14,31 +15,11 @@ namespace {
 
 using kiv::flatness::kMaxFrequencies;
 
-struct t_flatness {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  double freq[kMaxFrequencies];        // "freq": band boundaries in Hz
-  t_int32 edge_bins[kMaxFrequencies];  // the bin of each boundary
-  t_int32 freq_count;                  // boundaries in use, 2 to 32
-  t_atom band_atoms[kMaxFrequencies];  // the list store: flatness of band i in atom i
-  t_int32 input_mode;
-  t_int32 fft_size;
-  t_int32 hop_size;  // spectral context; not read by this object
-  t_int32 overlap;
-  double sr;
-  t_int32 last_frame_length;  // a frame of another length rebuilds the edges
-  t_clock* clock;
-  void* outlet;
-  // The lock guards freq, freq_count and edge_bins against a change while
-  // a frame reads them, band_atoms and list_count, and what the edges are
-  // built from (sr, fft_size, last_frame_length).
-  t_int32 list_count;  // bands in the store, as the latest frame left it
-  t_systhread_mutex lock;
-};
+using kiv::flatness::t_flatness;
 
 t_int32 boundaries(t_flatness* x) {
-  return std::clamp<t_int32>(kiv::load_shared(x->freq_count), 2, kMaxFrequencies);
+  return static_cast<t_int32>(
+      std::clamp<t_clong>(kiv::load_shared(x->freq_count), 2, kMaxFrequencies));
 }
 
 // With the lock held.
@@ -75,14 +56,14 @@ void analyse(t_flatness* x, t_int32 n, BinValue value) {
   kiv::list_output::arm(x->clock);
 }
 
-void flatness_perform64(t_flatness* x, t_object*, double** ins, t_int32, double**, t_int32,
-                        t_int32 n, t_int32, void*) {
+void flatness_perform64(t_flatness* x, t_object*, double** ins, t_clong, double**, t_clong,
+                        t_clong n, t_clong, void*) {
   const double* in = ins[0];
   analyse(x, n, [in](t_int32 k) { return in[k]; });
 }
 
-void flatness_reim_perform64(t_flatness* x, t_object*, double** ins, t_int32, double**, t_int32,
-                             t_int32 n, t_int32, void*) {
+void flatness_reim_perform64(t_flatness* x, t_object*, double** ins, t_clong, double**, t_clong,
+                             t_clong n, t_clong, void*) {
   const double* re = ins[0];
   const double* im = ins[1];
   analyse(x, n, [re, im](t_int32 k) { return kiv::magnitude(re[k], im[k]); });
@@ -104,8 +85,8 @@ void flatness_tick(t_flatness* x) {
   kiv::list_output::send(x->outlet, count, atoms);
 }
 
-void flatness_dsp64(t_flatness* x, t_object* dsp64, short* count, double samplerate, t_int32,
-                    t_int32) {
+void flatness_dsp64(t_flatness* x, t_object* dsp64, short* count, double samplerate, t_clong,
+                    t_clong) {
   if (!kiv::find_container(&x->pfft)) {
     x->input_mode = kiv::kNothingConnected;
     kiv::list_output::cancel(x->clock);
@@ -133,7 +114,7 @@ void flatness_dsp64(t_flatness* x, t_object* dsp64, short* count, double sampler
 // One value sets a single band from 0 Hz to half the sample rate of the
 // latest set-up; two or more set the boundaries as given, the first 32 of
 // them, neither sorted nor checked.
-t_max_err flatness_freq_set(t_flatness* x, t_object*, t_int32 argc, t_atom* argv) {
+t_max_err flatness_freq_set(t_flatness* x, void*, t_clong argc, t_atom* argv) {
   if (argc == 0 || !argv) return MAX_ERR_NONE;
   kiv::LockGuard guard(x->lock);
   t_int32 count;
@@ -150,12 +131,12 @@ t_max_err flatness_freq_set(t_flatness* x, t_object*, t_int32 argc, t_atom* argv
   return MAX_ERR_NONE;
 }
 
-void flatness_assist(t_flatness* x, void*, t_int32 direction, t_int32 index, char* s) {
+void flatness_assist(t_flatness* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kCapitalised);
   if (direction != ASSIST_INLET && index == 0) kiv::write_assist(s, "(signal) Spectral Flatness");
 }
 
-void* flatness_new(t_symbol*, t_int32, t_atom*) {
+void* flatness_new(t_symbol*, t_clong, t_atom*) {
   auto* x = static_cast<t_flatness*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

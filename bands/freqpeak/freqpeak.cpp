@@ -6,6 +6,7 @@
 
 #include "frame.h"
 #include "freqpeak_kernel.h"
+#include "freqpeak_record.h"
 #include "list_output.h"
 #include "spectral_input.h"
 #include "threads.h"
@@ -14,29 +15,7 @@ namespace {
 
 constexpr t_int32 kMaxPeaks = 256;
 
-struct t_freqpeak {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;  // sizes the frame buffers
-  t_int32 hop_size;  // spectral context; not read by this object
-  t_int32 overlap;
-  double sr;
-  t_clock* clock;
-  t_int32 input_mode;
-  char realloc_pending;  // the buffers are allocated anew before the next frame
-  t_int32 peaks;         // "peaks", 4 to 256
-  double* positions;     // fft_size fractional bin positions of the latest peaks
-  double* heights;       // fft_size interpolated heights, same order
-  double threshold;      // "threshold"
-  char autolength;       // "autolength"
-  t_atom* peak_list;     // the list store: 2 * peak_slots atoms, frequency then amplitude
-  t_int32 found;         // peaks accepted in the latest frame; no later slot has an amplitude
-  void* outlet;
-  t_systhread_mutex lock;  // guards the three buffers, peak_slots and found
-  t_int32 peak_slots;      // the "peaks" value peak_list was allocated for; 0 without a store
-  char analysis_off;       // an allocation failed: nothing is analysed until the next set-up
-};
+using kiv::freqpeak::t_freqpeak;
 
 using kiv::load_shared;
 using kiv::shared;
@@ -120,14 +99,14 @@ void analyse(t_freqpeak* x, t_int32 n, BinValue value) {
   kiv::list_output::arm(x->clock);
 }
 
-void freqpeak_perform64(t_freqpeak* x, t_object*, double** ins, t_int32, double**, t_int32,
-                        t_int32 n, t_int32, void*) {
+void freqpeak_perform64(t_freqpeak* x, t_object*, double** ins, t_clong, double**, t_clong,
+                        t_clong n, t_clong, void*) {
   const double* in = ins[0];
   analyse(x, n, [in](t_int32 j) { return in[j]; });
 }
 
-void freqpeak_reim_perform64(t_freqpeak* x, t_object*, double** ins, t_int32, double**, t_int32,
-                             t_int32 n, t_int32, void*) {
+void freqpeak_reim_perform64(t_freqpeak* x, t_object*, double** ins, t_clong, double**, t_clong,
+                             t_clong n, t_clong, void*) {
   const double* re = ins[0];
   const double* im = ins[1];
   analyse(x, n, [re, im](t_int32 j) { return kiv::power(re[j], im[j]); });
@@ -148,8 +127,8 @@ void freqpeak_tick(t_freqpeak* x) {
   if (count > 0) kiv::list_output::send(x->outlet, count, atoms);
 }
 
-void freqpeak_dsp64(t_freqpeak* x, t_object* dsp64, short* count, double samplerate, t_int32,
-                    t_int32) {
+void freqpeak_dsp64(t_freqpeak* x, t_object* dsp64, short* count, double samplerate, t_clong,
+                    t_clong) {
   if (!kiv::find_container(&x->pfft)) {
     x->input_mode = kiv::kNothingConnected;
     release_buffers(x);
@@ -170,7 +149,7 @@ void freqpeak_dsp64(t_freqpeak* x, t_object* dsp64, short* count, double sampler
     kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(freqpeak_perform64));
 }
 
-t_max_err freqpeak_peaks_set(t_freqpeak* x, t_object*, t_int32 argc, t_atom* argv) {
+t_max_err freqpeak_peaks_set(t_freqpeak* x, void*, t_clong argc, t_atom* argv) {
   if (argc == 0 || !argv) return MAX_ERR_NONE;
   const t_int32 v = kiv::freqpeak::clamp_peaks(atom_getlong(argv));
   if (v != load_shared(x->peaks)) {
@@ -180,12 +159,12 @@ t_max_err freqpeak_peaks_set(t_freqpeak* x, t_object*, t_int32 argc, t_atom* arg
   return MAX_ERR_NONE;
 }
 
-void freqpeak_assist(t_freqpeak* x, void*, t_int32 direction, t_int32 index, char* s) {
+void freqpeak_assist(t_freqpeak* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kCapitalised);
   if (direction != ASSIST_INLET) kiv::write_assist(s, "(list) Freq1 Amp1 Freq2 Amp2...");
 }
 
-void* freqpeak_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* freqpeak_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_freqpeak*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

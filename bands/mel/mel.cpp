@@ -5,6 +5,7 @@
 #include "frame.h"
 #include "list_output.h"
 #include "mel_kernel.h"
+#include "mel_record.h"
 #include "spectral_input.h"
 #include "threads.h"
 
@@ -12,28 +13,7 @@ namespace {
 
 using kiv::mel::kTableSize;
 
-struct t_mel {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;
-  t_int32 hop_size;  // spectral context; not read by this object
-  t_int32 overlap;
-  double sr;
-  t_int32 input_mode;
-  t_int32 bands;        // "bands", 4 to 256
-  double max_mel;       // mel value of half the sample rate
-  double* edge_freqs;   // kTableSize edge frequencies in Hz
-  t_int32* edge_bins;   // kTableSize edge bins
-  double* band_values;  // the list store: kTableSize band sums
-  double* band_norms;   // kTableSize band weights
-  t_clock* clock;
-  void* outlet;
-  // The lock guards the four tables, table_bands and what the bank is built
-  // from (sr, fft_size, max_mel).
-  t_int32 table_bands;  // the bands the bank was built for, and of the values in the store
-  t_systhread_mutex lock;
-};
+using kiv::mel::t_mel;
 
 t_int32 current_bands(t_mel* x) { return kiv::mel::clamp_bands(kiv::load_shared(x->bands)); }
 
@@ -58,14 +38,14 @@ void analyse(t_mel* x, t_int32 n, BinValue value) {
   kiv::list_output::arm(x->clock);
 }
 
-void mel_perform64(t_mel* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
-                   t_int32, void*) {
+void mel_perform64(t_mel* x, t_object*, double** ins, t_clong, double**, t_clong, t_clong n,
+                   t_clong, void*) {
   const double* in = ins[0];
   analyse(x, n, [in](t_int32 k) { return in[k]; });
 }
 
-void mel_reim_perform64(t_mel* x, t_object*, double** ins, t_int32, double**, t_int32, t_int32 n,
-                        t_int32, void*) {
+void mel_reim_perform64(t_mel* x, t_object*, double** ins, t_clong, double**, t_clong, t_clong n,
+                        t_clong, void*) {
   const double* re = ins[0];
   const double* im = ins[1];
   analyse(x, n, [re, im](t_int32 k) { return kiv::power(re[k], im[k]); });
@@ -86,7 +66,7 @@ void mel_tick(t_mel* x) {
   kiv::list_output::send(x->outlet, bands, atoms);
 }
 
-void mel_dsp64(t_mel* x, t_object* dsp64, short* count, double samplerate, t_int32, t_int32) {
+void mel_dsp64(t_mel* x, t_object* dsp64, short* count, double samplerate, t_clong, t_clong) {
   if (!kiv::find_container(&x->pfft)) {
     x->input_mode = kiv::kNothingConnected;
     kiv::list_output::cancel(x->clock);
@@ -110,7 +90,7 @@ void mel_dsp64(t_mel* x, t_object* dsp64, short* count, double samplerate, t_int
     kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(mel_perform64));
 }
 
-t_max_err mel_bands_set(t_mel* x, t_object*, t_int32 argc, t_atom* argv) {
+t_max_err mel_bands_set(t_mel* x, void*, t_clong argc, t_atom* argv) {
   if (argc == 0 || !argv) return MAX_ERR_NONE;
   const t_int32 bands = kiv::mel::clamp_bands(atom_getlong(argv));
   // The new count and the bank built for it are seen together, by frames
@@ -121,12 +101,12 @@ t_max_err mel_bands_set(t_mel* x, t_object*, t_int32 argc, t_atom* argv) {
   return MAX_ERR_NONE;
 }
 
-void mel_assist(t_mel* x, void*, t_int32 direction, t_int32 index, char* s) {
+void mel_assist(t_mel* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kLowerCase);
   if (direction != ASSIST_INLET) kiv::write_assist(s, "(list) Mel Coefficients");
 }
 
-void* mel_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* mel_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_mel*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

@@ -15,11 +15,11 @@ struct t_splash {
 
 t_class* splash_class = nullptr;
 
-void* splash_new(t_symbol*, t_int32, t_atom*) { return object_alloc(splash_class); }
+void* splash_new(t_symbol*, t_clong, t_atom*) { return object_alloc(splash_class); }
 
 void splash_free(t_splash*) {}
 
-void splash_open(t_splash* x, t_symbol*, t_int32, t_atom*) {
+void splash_open(t_splash* x, t_symbol*, t_clong, t_atom*) {
   object_post(&x->ob, "%s",
               "kiv.descriptors " KIV_VERSION " - audio descriptors for spectral frames and lists");
 }

@@ -4,6 +4,7 @@
 #include <stddef.h>
 
 #include "dct_kernel.h"
+#include "dct_record.h"
 #include "frame.h"
 
 namespace {
@@ -16,17 +17,7 @@ inline constexpr t_int32 kMaxListAtoms = SHRT_MAX;
 // Lists up to this length take their cosines from a table (128 KiB at most).
 inline constexpr t_int32 kMaxTableLength = 128;
 
-struct t_dct {
-  t_object ob;
-  t_int32 fbe;
-  t_object* splash;
-  void* outlet;
-  // The cosines of the last list length, table_n × table_n values in host
-  // memory, made when a list of another length comes; null before the
-  // first list, for longer lists, or when the memory could not be had.
-  double* cosines;
-  t_int32 table_n;
-};
+using kiv::lists::dct::t_dct;
 
 // The cosine table for lists of n values, or null to compute the cosines
 // with every list.
@@ -44,7 +35,7 @@ const double* cosines_for(t_dct* x, t_int32 n) {
   return x->cosines;
 }
 
-void dct_list(t_dct* x, t_symbol*, t_int32 argc, t_atom* argv) {
+void dct_list(t_dct* x, t_symbol*, t_clong argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   if (argc == 0) return;  // no coefficients: nothing to send
   // A transform that cannot go out whole does not go out at all.
@@ -74,12 +65,12 @@ void dct_list(t_dct* x, t_symbol*, t_int32 argc, t_atom* argv) {
   sysmem_freeptr(block);
 }
 
-void dct_assist(t_dct*, void*, t_int32 direction, t_int32, char* s) {
+void dct_assist(t_dct*, void*, t_clong direction, t_clong, char* s) {
   kiv::write_assist(
       s, direction == ASSIST_INLET ? "(list) Values in" : "(list) Discrete Cosine Transform");
 }
 
-void* dct_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* dct_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_dct*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   x->outlet = outlet_new(x, nullptr);

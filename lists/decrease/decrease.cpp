@@ -3,17 +3,14 @@
 #include <stddef.h>
 
 #include "decrease_kernel.h"
+#include "decrease_record.h"
 #include "frame.h"
 
 namespace {
 
-struct t_decrease {
-  t_object ob;
-  t_object* splash;
-  void* outlet;
-};
+using kiv::lists::decrease::t_decrease;
 
-void decrease_list(t_decrease* x, t_symbol*, t_int32 argc, t_atom* argv) {
+void decrease_list(t_decrease* x, t_symbol*, t_clong argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   const double reference = argc > 0 && kiv::is_number(argv[0]) ? atom_getfloat(&argv[0]) : 0.0;
   kiv::lists::decrease::Sums sums(reference);
@@ -22,11 +19,11 @@ void decrease_list(t_decrease* x, t_symbol*, t_int32 argc, t_atom* argv) {
   outlet_float(x->outlet, sums.result());
 }
 
-void decrease_assist(t_decrease*, void*, t_int32 direction, t_int32, char* s) {
+void decrease_assist(t_decrease*, void*, t_clong direction, t_clong, char* s) {
   kiv::write_assist(s, direction == ASSIST_INLET ? "(list) List of Amplitudes" : "Decrease Factor");
 }
 
-void* decrease_new(t_symbol*, t_int32, t_atom*) {
+void* decrease_new(t_symbol*, t_clong, t_atom*) {
   auto* x = static_cast<t_decrease*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   x->outlet = outlet_new(x, nullptr);

@@ -4,37 +4,26 @@
 
 #include "frame.h"
 #include "fund_kernel.h"
+#include "fund_record.h"
 
 namespace {
 
 namespace fund = kiv::lists::fund;
 
-struct t_fund {
-  t_object ob;
-  t_object* splash;
-  double* histogram;  // fund::kSlots vote sums, all 0 between lists
-  double grid;
-  double refscale;
-  double freqmin;
-  double freqmax;
-  double pitchmin;
-  double pitchmax;
-  double lastpitch;
-  void* outlet;
-};
+using kiv::lists::fund::t_fund;
 
 fund::Settings settings_of(const t_fund* x) {
   return fund::Settings{x->grid, x->refscale, x->pitchmin, x->pitchmax};
 }
 
-t_max_err fund_grid_set(t_fund* x, t_object*, t_int32 argc, t_atom* argv) {
+t_max_err fund_grid_set(t_fund* x, void*, t_clong argc, t_atom* argv) {
   if (argc < 1 || !argv) return MAX_ERR_NONE;
   const double grid = fund::grid_from(atom_getfloat(argv));
   if (grid != 0.0) x->grid = grid;
   return MAX_ERR_NONE;
 }
 
-t_max_err fund_freqmin_set(t_fund* x, t_object*, t_int32 argc, t_atom* argv) {
+t_max_err fund_freqmin_set(t_fund* x, void*, t_clong argc, t_atom* argv) {
   if (argc < 1 || !argv) return MAX_ERR_NONE;
   const double v = atom_getfloat(argv);
   if (v <= 20.0)
@@ -47,7 +36,7 @@ t_max_err fund_freqmin_set(t_fund* x, t_object*, t_int32 argc, t_atom* argv) {
   return MAX_ERR_NONE;
 }
 
-t_max_err fund_freqmax_set(t_fund* x, t_object*, t_int32 argc, t_atom* argv) {
+t_max_err fund_freqmax_set(t_fund* x, void*, t_clong argc, t_atom* argv) {
   if (argc < 1 || !argv) return MAX_ERR_NONE;
   const double v = atom_getfloat(argv);
   if (v <= x->freqmin)
@@ -60,7 +49,7 @@ t_max_err fund_freqmax_set(t_fund* x, t_object*, t_int32 argc, t_atom* argv) {
   return MAX_ERR_NONE;
 }
 
-void fund_list(t_fund* x, t_symbol*, t_int32 argc, t_atom* argv) {
+void fund_list(t_fund* x, t_symbol*, t_clong argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   fund::Partial partials[fund::kMaxPairs];
   int n = argc / 2 < fund::kMaxPairs ? static_cast<int>(argc / 2) : fund::kMaxPairs;
@@ -85,14 +74,14 @@ void fund_list(t_fund* x, t_symbol*, t_int32 argc, t_atom* argv) {
   outlet_list(x->outlet, kiv::plugin.common->s_list, 2, out);
 }
 
-void fund_assist(t_fund*, void*, t_int32 direction, t_int32, char* s) {
+void fund_assist(t_fund*, void*, t_clong direction, t_clong, char* s) {
   if (direction == ASSIST_INLET)
     kiv::write_assist(s, "(list) Frequency Amplitudes Pairs");
   else
     kiv::write_assist(s, "(list) MIDI Rounded Frequency, Linear Amplitude");
 }
 
-void* fund_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* fund_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_fund*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   x->grid = 1.0;

@@ -3,16 +3,13 @@
 
 #include "frame.h"
 #include "slope_kernel.h"
+#include "slope_record.h"
 
 namespace {
 
-struct t_slope {
-  t_object ob;
-  t_object* splash;
-  void* outlet;
-};
+using kiv::lists::slope::t_slope;
 
-void slope_list(t_slope* x, t_symbol*, t_int32 argc, t_atom* argv) {
+void slope_list(t_slope* x, t_symbol*, t_clong argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   kiv::lists::slope::Sums sums;
   for (t_int32 i = 0; i < argc; ++i)
@@ -20,11 +17,11 @@ void slope_list(t_slope* x, t_symbol*, t_int32 argc, t_atom* argv) {
   outlet_float(x->outlet, sums.slope(argc));
 }
 
-void slope_assist(t_slope*, void*, t_int32 direction, t_int32, char* s) {
+void slope_assist(t_slope*, void*, t_clong direction, t_clong, char* s) {
   kiv::write_assist(s, direction == ASSIST_INLET ? "MIDI Note Number In" : "Frequency Out");
 }
 
-void* slope_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* slope_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_slope*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   kiv::process_box_args(x, argc, argv);

@@ -5,28 +5,18 @@
 
 #include "frame.h"
 #include "virtfund_kernel.h"
+#include "virtfund_record.h"
 
 namespace {
 
 namespace vf = kiv::lists::virtfund;
 
-struct t_virtfund {
-  t_object ob;
-  t_object* splash;
-  double gridratio;
-  double ratioup;
-  double ratiodown;
-  t_atom_long itercount;
-  t_atom_long max_iterations;
-  char quiet;
-  void* estimateout;
-  void* infoout;
-};
+using kiv::lists::virtfund::t_virtfund;
 
 inline constexpr const char* kIterationWarning =
     "had to stop, too many iterations, try increasing max_iterations attribute";
 
-t_max_err virtfund_gridratio_set(t_virtfund* x, t_object*, t_int32 argc, t_atom* argv) {
+t_max_err virtfund_gridratio_set(t_virtfund* x, void*, t_clong argc, t_atom* argv) {
   if (argc < 1 || !argv) return MAX_ERR_NONE;
   const double r = atom_getfloat(argv);
   x->gridratio = r;
@@ -39,7 +29,7 @@ void send_selector(void* outlet, const char* selector, t_atom* atom) {
   outlet_anything(outlet, gensym(selector), 1, atom);
 }
 
-void virtfund_list(t_virtfund* x, t_symbol*, t_int32 argc, t_atom* argv) {
+void virtfund_list(t_virtfund* x, t_symbol*, t_clong argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   const double t0 = systimer_gettime();
   x->itercount = 0;
@@ -89,7 +79,7 @@ void virtfund_list(t_virtfund* x, t_symbol*, t_int32 argc, t_atom* argv) {
   }
 }
 
-void virtfund_assist(t_virtfund*, void*, t_int32 direction, t_int32 index, char* s) {
+void virtfund_assist(t_virtfund*, void*, t_clong direction, t_clong index, char* s) {
   if (direction == ASSIST_INLET)
     kiv::write_assist(s, "(list) Frequencies");
   else if (index == 0)
@@ -98,7 +88,7 @@ void virtfund_assist(t_virtfund*, void*, t_int32 direction, t_int32 index, char*
     kiv::write_assist(s, "Calulation Time");
 }
 
-void* virtfund_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* virtfund_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_virtfund*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   object_attr_setfloat(x, gensym("gridratio"), 0.01);

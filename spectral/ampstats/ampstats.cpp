@@ -5,18 +5,13 @@
 #include <stddef.h>
 
 #include "ampstats_kernel.h"
+#include "ampstats_record.h"
 #include "frame.h"
 #include "spectral_input.h"
 
 namespace {
 
-struct t_ampstats {
-  t_pxobject ob;
-  t_object* pfft;  // the container bound at the last lookup; null outside one
-  t_object* splash;
-  t_int32 input_mode;
-  char in_pfft;  // 1 if the last DSP set-up found a container
-};
+using kiv::ampstats::t_ampstats;
 
 void write_stats(double** outs, t_int32 n, const kiv::ampstats::FrameStats& s) {
   kiv::fill(outs[0], n, s.minimum);
@@ -25,19 +20,19 @@ void write_stats(double** outs, t_int32 n, const kiv::ampstats::FrameStats& s) {
   kiv::fill(outs[3], n, s.sum);
 }
 
-void ampstats_amp_perform64(t_ampstats*, t_object*, double** ins, t_int32, double** outs, t_int32,
-                            t_int32 n, t_int32, void*) {
+void ampstats_amp_perform64(t_ampstats*, t_object*, double** ins, t_clong, double** outs, t_clong,
+                            t_clong n, t_clong, void*) {
   if (n <= 0) return;
   write_stats(outs, n, kiv::ampstats::amplitude_stats(ins[0], n));
 }
 
-void ampstats_reim_perform64(t_ampstats*, t_object*, double** ins, t_int32, double** outs, t_int32,
-                             t_int32 n, t_int32, void*) {
+void ampstats_reim_perform64(t_ampstats*, t_object*, double** ins, t_clong, double** outs, t_clong,
+                             t_clong n, t_clong, void*) {
   if (n <= 0) return;
   write_stats(outs, n, kiv::ampstats::magnitude_stats(ins[0], ins[1], n));
 }
 
-void ampstats_dsp64(t_ampstats* x, t_object* dsp64, short* count, double, t_int32, t_int32) {
+void ampstats_dsp64(t_ampstats* x, t_object* dsp64, short* count, double, t_clong, t_clong) {
   // The container is looked up again at every set-up.
   x->pfft = kiv::bound_container();
   t_object* self = &x->ob.z_ob;
@@ -61,7 +56,7 @@ void ampstats_dsp64(t_ampstats* x, t_object* dsp64, short* count, double, t_int3
   if (count[0] != 0) kiv::add_perform(dsp64, self, kiv::as_perform(ampstats_amp_perform64));
 }
 
-void ampstats_assist(t_ampstats* x, void*, t_int32 direction, t_int32 index, char* s) {
+void ampstats_assist(t_ampstats* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::write_assist(s, kiv::kNotConnected);
   const char* text = nullptr;
   if (direction == ASSIST_INLET) {
@@ -83,7 +78,7 @@ void ampstats_assist(t_ampstats* x, void*, t_int32 direction, t_int32 index, cha
   if (text) kiv::write_assist(s, text);
 }
 
-void* ampstats_new(t_symbol*, t_int32, t_atom*) {
+void* ampstats_new(t_symbol*, t_clong, t_atom*) {
   auto* x = static_cast<t_ampstats*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   // Created inside a container it takes real and imaginary parts; outside

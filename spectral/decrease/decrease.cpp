@@ -4,32 +4,23 @@
 #include <stdint.h>
 
 #include "decrease_kernel.h"
+#include "decrease_record.h"
 #include "frame.h"
 #include "spectral_input.h"
 #include "threads.h"
 
 namespace {
 
-struct t_decrease {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;
-  t_int32 hop_size;
-  t_int32 overlap;  // spectral context; not read by this object
-  double* scratch;  // the bin weights of the frame, from the reference bin up
-  t_int32 binmin;   // "binmin": the reference bin
-  t_int32 input_mode;
-};
+using kiv::decrease::t_decrease;
 
-void decrease_amp_perform64(t_decrease* x, t_object*, double** ins, t_int32, double** outs, t_int32,
-                            t_int32 n, t_int32, void*) {
+void decrease_amp_perform64(t_decrease* x, t_object*, double** ins, t_clong, double** outs, t_clong,
+                            t_clong n, t_clong, void*) {
   const t_int32 b = kiv::load_shared(x->binmin);
   kiv::fill(outs[0], n, kiv::decrease::decrease_amplitude(ins[0], x->scratch, n, b));
 }
 
-void decrease_reim_perform64(t_decrease* x, t_object*, double** ins, t_int32, double** outs,
-                             t_int32, t_int32 n, t_int32, void*) {
+void decrease_reim_perform64(t_decrease* x, t_object*, double** ins, t_clong, double** outs,
+                             t_clong, t_clong n, t_clong, void*) {
   const t_int32 b = kiv::load_shared(x->binmin);
   kiv::fill(outs[0], n, kiv::decrease::decrease_power(ins[0], ins[1], x->scratch, n, b));
 }
@@ -37,7 +28,7 @@ void decrease_reim_perform64(t_decrease* x, t_object*, double** ins, t_int32, do
 // "binmin": at least 0 and at most a quarter of the FFT size less one. Until
 // an FFT size is known the requested bin is kept, so that a value given in
 // the box survives until the first set-up inside a pfft~ clamps it.
-t_max_err decrease_set_binmin(t_decrease* x, t_object*, t_int32 argc, t_atom* argv) {
+t_max_err decrease_set_binmin(t_decrease* x, void*, t_clong argc, t_atom* argv) {
   if (argc <= 0 || !argv) return 0;
   const t_atom_long requested = atom_getlong(argv);
   t_int32 v = requested > INT32_MAX ? INT32_MAX : static_cast<t_int32>(requested);
@@ -50,7 +41,7 @@ t_max_err decrease_set_binmin(t_decrease* x, t_object*, t_int32 argc, t_atom* ar
   return 0;
 }
 
-void decrease_dsp64(t_decrease* x, t_object* dsp64, short* count, double, t_int32, t_int32) {
+void decrease_dsp64(t_decrease* x, t_object* dsp64, short* count, double, t_clong, t_clong) {
   t_object* self = &x->ob.z_ob;
   if (!kiv::find_container(&x->pfft)) {
     // No zero routine: nothing runs outside a container.
@@ -68,12 +59,12 @@ void decrease_dsp64(t_decrease* x, t_object* dsp64, short* count, double, t_int3
   object_attr_setlong(x, gensym("binmin"), kiv::load_shared(x->binmin));
 }
 
-void decrease_assist(t_decrease* x, void*, t_int32 direction, t_int32 index, char* s) {
+void decrease_assist(t_decrease* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kCapitalised);
   if (direction != ASSIST_INLET && index == 0) kiv::write_assist(s, "(signal) Spectral Decrease");
 }
 
-void* decrease_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* decrease_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_decrease*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

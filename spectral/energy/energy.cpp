@@ -3,26 +3,20 @@
 #include <stddef.h>
 
 #include "energy_kernel.h"
+#include "energy_record.h"
 #include "frame.h"
 #include "spectral_input.h"
 
 namespace {
 
-struct t_energy {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;  // spectral context; not read by this object
-  t_int32 hop_size;
-  t_int32 overlap;
-};
+using kiv::energy::t_energy;
 
-void energy_perform64(t_energy*, t_object*, double** ins, t_int32, double** outs, t_int32,
-                      t_int32 n, t_int32, void*) {
+void energy_perform64(t_energy*, t_object*, double** ins, t_clong, double** outs, t_clong,
+                      t_clong n, t_clong, void*) {
   kiv::energy::power_spectrum(ins[0], ins[1], outs[0], n);
 }
 
-void energy_dsp64(t_energy* x, t_object* dsp64, short* count, double, t_int32, t_int32) {
+void energy_dsp64(t_energy* x, t_object* dsp64, short* count, double, t_clong, t_clong) {
   if (!kiv::find_container(&x->pfft)) {
     kiv::add_perform(dsp64, &x->ob.z_ob, kiv::zero_perform64);
     return;
@@ -35,7 +29,7 @@ void energy_dsp64(t_energy* x, t_object* dsp64, short* count, double, t_int32, t
     kiv::add_perform(dsp64, &x->ob.z_ob, kiv::zero_perform64);
 }
 
-void energy_assist(t_energy*, void*, t_int32 direction, t_int32 index, char* s) {
+void energy_assist(t_energy*, void*, t_clong direction, t_clong index, char* s) {
   kiv::write_assist(s, kiv::kNotConnected);
   if (direction == ASSIST_INLET) {
     if (index == 0) kiv::write_assist(s, "(signal) Real / X Input");
@@ -45,7 +39,7 @@ void energy_assist(t_energy*, void*, t_int32 direction, t_int32 index, char* s) 
   }
 }
 
-void* energy_new(t_symbol*, t_int32, t_atom*) {
+void* energy_new(t_symbol*, t_clong, t_atom*) {
   auto* x = static_cast<t_energy*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

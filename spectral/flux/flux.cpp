@@ -4,25 +4,14 @@
 #include <string.h>
 
 #include "flux_kernel.h"
+#include "flux_record.h"
 #include "frame.h"
 #include "spectral_input.h"
 #include "threads.h"
 
 namespace {
 
-struct t_flux {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;  // sizes the history
-  t_int32 hop_size;  // spectral context; not read by this object
-  t_int32 overlap;
-  t_int32 input_mode;
-  double* history;  // 16 slots of fft_size values
-  t_int32 frame;    // "frame": delay in frames, 1..16
-  t_int32 frame_counter;
-  t_int32 mode;  // "mode": 0 Peeters, 1 Positive, 2 Negative, else Euclidean
-};
+using kiv::flux::t_flux;
 
 // Reads the attributes once for the frame and moves the ring on by one.
 kiv::flux::RingStep next_step(t_flux* x) {
@@ -31,21 +20,21 @@ kiv::flux::RingStep next_step(t_flux* x) {
   return step;
 }
 
-void flux_amp_perform64(t_flux* x, t_object*, double** ins, t_int32, double** outs, t_int32,
-                        t_int32 n, t_int32, void*) {
-  const t_int32 mode = kiv::load_shared(x->mode);
+void flux_amp_perform64(t_flux* x, t_object*, double** ins, t_clong, double** outs, t_clong,
+                        t_clong n, t_clong, void*) {
+  const t_int32 mode = kiv::saturate_int32(kiv::load_shared(x->mode));
   const kiv::flux::RingStep step = next_step(x);
   kiv::fill(outs[0], n, kiv::flux::compare_amplitude(ins[0], x->history, n, step, mode));
 }
 
-void flux_reim_perform64(t_flux* x, t_object*, double** ins, t_int32, double** outs, t_int32,
-                         t_int32 n, t_int32, void*) {
-  const t_int32 mode = kiv::load_shared(x->mode);
+void flux_reim_perform64(t_flux* x, t_object*, double** ins, t_clong, double** outs, t_clong,
+                         t_clong n, t_clong, void*) {
+  const t_int32 mode = kiv::saturate_int32(kiv::load_shared(x->mode));
   const kiv::flux::RingStep step = next_step(x);
   kiv::fill(outs[0], n, kiv::flux::compare_power(ins[0], ins[1], x->history, n, step, mode));
 }
 
-void flux_dsp64(t_flux* x, t_object* dsp64, short* count, double, t_int32, t_int32) {
+void flux_dsp64(t_flux* x, t_object* dsp64, short* count, double, t_clong, t_clong) {
   t_object* self = &x->ob.z_ob;
   if (!kiv::find_container(&x->pfft)) {
     x->input_mode = kiv::kNothingConnected;
@@ -69,12 +58,12 @@ void flux_dsp64(t_flux* x, t_object* dsp64, short* count, double, t_int32, t_int
     kiv::add_perform(dsp64, self, kiv::as_perform(flux_amp_perform64));
 }
 
-void flux_assist(t_flux* x, void*, t_int32 direction, t_int32 index, char* s) {
+void flux_assist(t_flux* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kLowerCase);
   if (direction != ASSIST_INLET && index == 0) kiv::write_assist(s, "(signal) spectral flux");
 }
 
-void* flux_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* flux_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_flux*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

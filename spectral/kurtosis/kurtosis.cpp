@@ -4,46 +4,36 @@
 
 #include "frame.h"
 #include "kurtosis_kernel.h"
+#include "kurtosis_record.h"
 #include "moments_object.h"
 #include "spectral_input.h"
 
 namespace {
 
-struct t_kurtosis {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;  // sizes scratch
-  t_int32 hop_size;  // spectral context; not read by this object
-  t_int32 overlap;
-  double sr;
-  t_int32 input_mode;
-  double threshold;  // noise gate on the bin weights
-  double* scratch;   // fft_size gated bin weights
-};
+using kiv::kurtosis::t_kurtosis;
 
-void kurtosis_amp_perform64(t_kurtosis* x, t_object*, double** ins, t_int32, double** outs, t_int32,
-                            t_int32 n, t_int32, void*) {
+void kurtosis_amp_perform64(t_kurtosis* x, t_object*, double** ins, t_clong, double** outs, t_clong,
+                            t_clong n, t_clong, void*) {
   kiv::moments::perform_amplitudes<kiv::kurtosis::kOrder>(x, ins, outs, n,
                                                           kiv::kurtosis::frame_value);
 }
 
-void kurtosis_reim_perform64(t_kurtosis* x, t_object*, double** ins, t_int32, double** outs,
-                             t_int32, t_int32 n, t_int32, void*) {
+void kurtosis_reim_perform64(t_kurtosis* x, t_object*, double** ins, t_clong, double** outs,
+                             t_clong, t_clong n, t_clong, void*) {
   kiv::moments::perform_powers<kiv::kurtosis::kOrder>(x, ins, outs, n, kiv::kurtosis::frame_value);
 }
 
-void kurtosis_dsp64(t_kurtosis* x, t_object* dsp64, short* count, double sample_rate, t_int32,
-                    t_int32) {
+void kurtosis_dsp64(t_kurtosis* x, t_object* dsp64, short* count, double sample_rate, t_clong,
+                    t_clong) {
   kiv::moments::object_dsp64(x, dsp64, count, sample_rate, kiv::as_perform(kurtosis_amp_perform64),
                              kiv::as_perform(kurtosis_reim_perform64));
 }
 
-void kurtosis_assist(t_kurtosis* x, void*, t_int32 direction, t_int32 index, char* s) {
+void kurtosis_assist(t_kurtosis* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::moments::object_assist(x, direction, index, s, "(signal) spectral kurtosis");
 }
 
-void* kurtosis_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* kurtosis_new(t_symbol*, t_clong argc, t_atom* argv) {
   return kiv::moments::object_new<t_kurtosis>(argc, argv);
 }
 

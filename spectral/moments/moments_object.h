@@ -17,7 +17,7 @@ namespace kiv::moments {
 // new: two signal inlets, one signal outlet, threshold 0 before the
 // creation arguments are applied, the installation check last.
 template <class T>
-void* object_new(t_int32 argc, t_atom* argv) {
+void* object_new(t_clong argc, t_atom* argv) {
   auto* x = static_cast<T*>(object_alloc(plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);
@@ -80,7 +80,7 @@ void perform_powers(T* x, double** ins, double** outs, t_int32 n, FrameValue fra
 // Inlet texts in the lower-case wording, following the input mode; the
 // object's outlet text for outlet 0.
 template <class T>
-void object_assist(T* x, t_int32 direction, t_int32 index, char* s, const char* outlet_text) {
+void object_assist(T* x, t_clong direction, t_clong index, char* s, const char* outlet_text) {
   assist_inlet(s, direction, index, x->input_mode, Wording::kLowerCase);
   if (direction != ASSIST_INLET && index == 0) write_assist(s, outlet_text);
 }

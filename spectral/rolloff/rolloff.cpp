@@ -5,23 +5,13 @@
 
 #include "frame.h"
 #include "rolloff_kernel.h"
+#include "rolloff_record.h"
 #include "spectral_input.h"
 #include "threads.h"
 
 namespace {
 
-struct t_rolloff {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;  // sizes frame_copy
-  t_int32 hop_size;
-  t_int32 overlap;  // divides the found bin
-  double sr;
-  t_int32 input_mode;
-  double* frame_copy;  // the bin quantities of the frame being analysed
-  double rolloff;      // "rolloff": fraction of the total, 0..1
-};
+using kiv::rolloff::t_rolloff;
 
 // Reads "rolloff" once for the frame.
 kiv::rolloff::Params params_of(const t_rolloff* x) {
@@ -30,19 +20,19 @@ kiv::rolloff::Params params_of(const t_rolloff* x) {
           .overlap = x->overlap};
 }
 
-void rolloff_amp_perform64(t_rolloff* x, t_object*, double** ins, t_int32, double** outs, t_int32,
-                           t_int32 n, t_int32, void*) {
+void rolloff_amp_perform64(t_rolloff* x, t_object*, double** ins, t_clong, double** outs, t_clong,
+                           t_clong n, t_clong, void*) {
   kiv::fill(outs[0], n, kiv::rolloff::rolloff_amplitude(ins[0], x->frame_copy, n, params_of(x)));
 }
 
-void rolloff_reim_perform64(t_rolloff* x, t_object*, double** ins, t_int32, double** outs, t_int32,
-                            t_int32 n, t_int32, void*) {
+void rolloff_reim_perform64(t_rolloff* x, t_object*, double** ins, t_clong, double** outs, t_clong,
+                            t_clong n, t_clong, void*) {
   kiv::fill(outs[0], n,
             kiv::rolloff::rolloff_power(ins[0], ins[1], x->frame_copy, n, params_of(x)));
 }
 
-void rolloff_dsp64(t_rolloff* x, t_object* dsp64, short* count, double sample_rate, t_int32,
-                   t_int32) {
+void rolloff_dsp64(t_rolloff* x, t_object* dsp64, short* count, double sample_rate, t_clong,
+                   t_clong) {
   t_object* self = &x->ob.z_ob;
   if (!kiv::find_container(&x->pfft)) {
     x->input_mode = kiv::kNothingConnected;
@@ -61,14 +51,14 @@ void rolloff_dsp64(t_rolloff* x, t_object* dsp64, short* count, double sample_ra
     kiv::add_perform(dsp64, self, kiv::as_perform(rolloff_amp_perform64));
 }
 
-void rolloff_assist(t_rolloff* x, void*, t_int32 direction, t_int32 index, char* s) {
+void rolloff_assist(t_rolloff* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kLowerCase);
   if (direction != ASSIST_INLET && index == 0)
     snprintf(s, ASSIST_STRING_MAXSIZE, "(signal) rolloff frequency (at %.2f %%)",
              x->rolloff * 100.0);
 }
 
-void* rolloff_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* rolloff_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_rolloff*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

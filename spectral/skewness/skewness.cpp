@@ -5,45 +5,35 @@
 #include "frame.h"
 #include "moments_object.h"
 #include "skewness_kernel.h"
+#include "skewness_record.h"
 #include "spectral_input.h"
 
 namespace {
 
-struct t_skewness {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;  // sizes scratch
-  t_int32 hop_size;  // spectral context; not read by this object
-  t_int32 overlap;
-  double sr;
-  double threshold;  // noise gate on the bin weights
-  double* scratch;   // fft_size gated bin weights
-  t_int32 input_mode;
-};
+using kiv::skewness::t_skewness;
 
-void skewness_amp_perform64(t_skewness* x, t_object*, double** ins, t_int32, double** outs, t_int32,
-                            t_int32 n, t_int32, void*) {
+void skewness_amp_perform64(t_skewness* x, t_object*, double** ins, t_clong, double** outs, t_clong,
+                            t_clong n, t_clong, void*) {
   kiv::moments::perform_amplitudes<kiv::skewness::kOrder>(x, ins, outs, n,
                                                           kiv::skewness::frame_value);
 }
 
-void skewness_reim_perform64(t_skewness* x, t_object*, double** ins, t_int32, double** outs,
-                             t_int32, t_int32 n, t_int32, void*) {
+void skewness_reim_perform64(t_skewness* x, t_object*, double** ins, t_clong, double** outs,
+                             t_clong, t_clong n, t_clong, void*) {
   kiv::moments::perform_powers<kiv::skewness::kOrder>(x, ins, outs, n, kiv::skewness::frame_value);
 }
 
-void skewness_dsp64(t_skewness* x, t_object* dsp64, short* count, double sample_rate, t_int32,
-                    t_int32) {
+void skewness_dsp64(t_skewness* x, t_object* dsp64, short* count, double sample_rate, t_clong,
+                    t_clong) {
   kiv::moments::object_dsp64(x, dsp64, count, sample_rate, kiv::as_perform(skewness_amp_perform64),
                              kiv::as_perform(skewness_reim_perform64));
 }
 
-void skewness_assist(t_skewness* x, void*, t_int32 direction, t_int32 index, char* s) {
+void skewness_assist(t_skewness* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::moments::object_assist(x, direction, index, s, "(signal) skewness out");
 }
 
-void* skewness_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* skewness_new(t_symbol*, t_clong argc, t_atom* argv) {
   return kiv::moments::object_new<t_skewness>(argc, argv);
 }
 

@@ -4,27 +4,16 @@
 
 #include "frame.h"
 #include "slope_kernel.h"
+#include "slope_record.h"
 #include "spectral_input.h"
 #include "threads.h"
 
 namespace {
 
-struct t_slope {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size;  // sizes the two arrays
-  t_int32 hop_size;  // spectral context; not read by this object
-  t_int32 overlap;
-  double sr;
-  t_int32 input_mode;
-  t_int32 mode;     // "mode": 0 Linear, any other value Log
-  double* scratch;  // the bin values of the frame being fitted
-  double* scratch2;
-};
+using kiv::slope::t_slope;
 
-void slope_amp_perform64(t_slope* x, t_object*, double** ins, t_int32, double** outs, t_int32,
-                         t_int32 n, t_int32, void*) {
+void slope_amp_perform64(t_slope* x, t_object*, double** ins, t_clong, double** outs, t_clong,
+                         t_clong n, t_clong, void*) {
   if (n <= 0) return;
   if (kiv::load_shared(x->mode) == 0)
     kiv::slope::linear_values(ins[0], x->scratch, n);
@@ -33,8 +22,8 @@ void slope_amp_perform64(t_slope* x, t_object*, double** ins, t_int32, double** 
   kiv::fill(outs[0], n, kiv::slope::fit(x->scratch, n, {.sample_rate_hz = x->sr}));
 }
 
-void slope_reim_perform64(t_slope* x, t_object*, double** ins, t_int32, double** outs, t_int32,
-                          t_int32 n, t_int32, void*) {
+void slope_reim_perform64(t_slope* x, t_object*, double** ins, t_clong, double** outs, t_clong,
+                          t_clong n, t_clong, void*) {
   if (n <= 0) return;
   if (kiv::load_shared(x->mode) == 0)
     kiv::slope::power_values(ins[0], ins[1], x->scratch, n);
@@ -43,7 +32,7 @@ void slope_reim_perform64(t_slope* x, t_object*, double** ins, t_int32, double**
   kiv::fill(outs[0], n, kiv::slope::fit(x->scratch, n, {.sample_rate_hz = x->sr}));
 }
 
-void slope_dsp64(t_slope* x, t_object* dsp64, short* count, double sample_rate, t_int32, t_int32) {
+void slope_dsp64(t_slope* x, t_object* dsp64, short* count, double sample_rate, t_clong, t_clong) {
   t_object* self = &x->ob.z_ob;
   if (!kiv::find_container(&x->pfft)) {
     x->input_mode = kiv::kNothingConnected;
@@ -63,12 +52,12 @@ void slope_dsp64(t_slope* x, t_object* dsp64, short* count, double sample_rate, 
     kiv::add_perform(dsp64, self, kiv::as_perform(slope_amp_perform64));
 }
 
-void slope_assist(t_slope* x, void*, t_int32 direction, t_int32 index, char* s) {
+void slope_assist(t_slope* x, void*, t_clong direction, t_clong index, char* s) {
   kiv::assist_inlet(s, direction, index, x->input_mode, kiv::Wording::kLowerCase);
   if (direction != ASSIST_INLET && index == 0) kiv::write_assist(s, "(signal) spectral slope");
 }
 
-void* slope_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* slope_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_slope*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

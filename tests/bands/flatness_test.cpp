@@ -4,20 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "bands/flatness/flatness_record.h"
 #include "list_rig.h"
 
 namespace kiv::test {
 namespace {
 
-// The instance as the object lays it out, to read its edge bins.
-struct FlatnessFields {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  double freq[32];
-  t_int32 edge_bins[32];
-  t_int32 freq_count;
-};
+// The instance, to read its edge bins.
+using FlatnessFields = flatness::t_flatness;
 
 std::vector<t_int32> edges(t_object* x) {
   const auto& f = *reinterpret_cast<const FlatnessFields*>(x);

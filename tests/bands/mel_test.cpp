@@ -2,26 +2,14 @@
 // filters.
 #include <cmath>
 
+#include "bands/mel/mel_record.h"
 #include "list_rig.h"
 
 namespace kiv::test {
 namespace {
 
-// The instance as the object lays it out, to read its filter bank.
-struct MelFields {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size, hop_size, overlap;
-  double sr;
-  t_int32 input_mode;
-  t_int32 bands;
-  double max_mel;
-  double* edge_freqs;
-  t_int32* edge_bins;
-  double* band_values;
-  double* band_norms;
-};
+// The instance, to read its filter bank.
+using MelFields = mel::t_mel;
 
 const MelFields& fields(t_object* x) { return *reinterpret_cast<const MelFields*>(x); }
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "list_support.h"
+#include "lists/fund/fund_record.h"
 
 namespace kiv::test {
 namespace {
@@ -11,14 +12,8 @@ namespace {
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// The instance as the object lays it out, to read the pitch bounds that no
-// attribute shows.
-struct FundFields {
-  t_object ob;
-  t_object* splash;
-  double* histogram;
-  double grid, refscale, freqmin, freqmax, pitchmin, pitchmax, lastpitch;
-};
+// The instance, to read the pitch bounds that no attribute shows.
+using FundFields = lists::fund::t_fund;
 
 class FundTest : public ListObjectTest {
  protected:

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host_fixture.h"
-#include "internal.h"  // the class's method table, for calls past the host's sender
+#include "internal.h"  // the host's dispatch, for calls past its sender's limit
 
 namespace kiv::test {
 
@@ -29,13 +29,10 @@ inline std::uint64_t ulp_distance(double a, double b) {
   EXPECT_LE(::kiv::test::ulp_distance((actual), (expected)), static_cast<std::uint64_t>(ulps)) \
       << "actual " << (actual) << ", expected " << (expected)
 
-// Calls the object's "list" method directly with argc atoms, as a host
-// without the 32767-atom limit of messages would.
-inline void call_list(t_object* x, t_int32 argc, t_atom* argv) {
-  const HostMethod* m = x->o_class->find_method("list");
-  ASSERT_NE(m, nullptr);
-  using ListFn = void (*)(t_object*, t_symbol*, t_int32, t_atom*);
-  reinterpret_cast<ListFn>(m->fn)(x, gensym("list"), argc, argv);
+// Calls the object's "list" method with argc atoms, as a host without the
+// 32767-atom limit of messages would (the header guard still runs).
+inline void call_list(t_object* x, t_clong argc, t_atom* argv) {
+  ASSERT_EQ(host::detail::dispatch(x, gensym("list"), argc, argv), MAX_ERR_NONE);
 }
 
 inline std::vector<t_atom> floats(const std::vector<double>& values) {

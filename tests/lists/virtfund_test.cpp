@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "list_support.h"
+#include "lists/virtfund/virtfund_record.h"
 
 namespace kiv::test {
 namespace {
@@ -19,13 +20,7 @@ constexpr const char* kWarning =
 // interval with the default grid ratio 0.01.
 const double kMiddle = (1.0 / 1.01 + 1.01) / 2.0;
 
-struct VirtfundFields {
-  t_object ob;
-  t_object* splash;
-  double gridratio, ratioup, ratiodown;
-  t_atom_long itercount, max_iterations;
-  char quiet;
-};
+using VirtfundFields = lists::virtfund::t_virtfund;
 
 class VirtfundTest : public ListObjectTest {
  protected:

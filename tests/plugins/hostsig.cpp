@@ -13,17 +13,17 @@ struct t_hostsig {
   t_object* splash;
 };
 
-void hostsig_perform64(t_hostsig*, t_object*, double** ins, t_int32 numins, double** outs,
-                       t_int32 numouts, t_int32 n, t_int32, void*) {
+void hostsig_perform64(t_hostsig*, t_object*, double** ins, t_clong numins, double** outs,
+                       t_clong numouts, t_clong n, t_clong, void*) {
   for (t_int32 i = 0; i < numins && i < numouts; ++i)
     for (t_int32 k = 0; k < n; ++k) outs[i][k] = ins[i][k];
 }
 
-void hostsig_dsp64(t_hostsig* x, t_object* dsp64, short*, double, t_int32, t_int32) {
+void hostsig_dsp64(t_hostsig* x, t_object* dsp64, short*, double, t_clong, t_clong) {
   kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(hostsig_perform64));
 }
 
-void* hostsig_new(t_symbol*, t_int32, t_atom*) {
+void* hostsig_new(t_symbol*, t_clong, t_atom*) {
   auto* x = static_cast<t_hostsig*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);

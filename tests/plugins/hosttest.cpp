@@ -10,23 +10,23 @@ namespace {
 struct t_hosttest {
   t_object ob;
   t_object* splash;
-  t_int32 clipped;       // "long", clipped to 1..16
+  t_clong clipped;       // "long", clipped to 1..16
   double level;          // "float64", lower bound 0
   char flag;             // "char"
   t_atom_long big;       // "atom_long", clipped to 1..2147483647
-  t_int32 setter_value;  // "long" with a setter that doubles the value
+  t_clong setter_value;  // "long" with a setter that doubles the value
   t_int32 setter_calls;
   double values[4];  // "float64" array of up to 4
-  t_int32 value_count;
+  t_clong value_count;
   t_clock* clock;
   void* left;  // leftmost outlet
   void* right;
   t_int32 ticks;
 };
 
-t_max_err hosttest_set_doubled(t_hosttest* x, t_object*, t_int32 argc, t_atom* argv) {
+t_max_err hosttest_set_doubled(t_hosttest* x, void*, t_clong argc, t_atom* argv) {
   if (argc < 1 || !argv) return 0;
-  x->setter_value = static_cast<t_int32>(atom_getlong(argv) * 2);
+  x->setter_value = static_cast<t_clong>(atom_getlong(argv) * 2);
   ++x->setter_calls;
   return 0;
 }
@@ -40,20 +40,20 @@ void hosttest_tick(t_hosttest* x) {
 }
 
 // "arm": asks the clock to fire; "say": a message on the right outlet.
-void hosttest_arm(t_hosttest* x, t_symbol*, t_int32, t_atom*) { clock_delay(x->clock, 0); }
-void hosttest_disarm(t_hosttest* x, t_symbol*, t_int32, t_atom*) { clock_unset(x->clock); }
-void hosttest_say(t_hosttest* x, t_symbol*, t_int32 argc, t_atom* argv) {
+void hosttest_arm(t_hosttest* x, t_symbol*, t_clong, t_atom*) { clock_delay(x->clock, 0); }
+void hosttest_disarm(t_hosttest* x, t_symbol*, t_clong, t_atom*) { clock_unset(x->clock); }
+void hosttest_say(t_hosttest* x, t_symbol*, t_clong argc, t_atom* argv) {
   outlet_anything(x->right, gensym("said"), static_cast<short>(argc), argv);
 }
-void hosttest_list(t_hosttest* x, t_symbol*, t_int32 argc, t_atom*) {
+void hosttest_list(t_hosttest* x, t_symbol*, t_clong argc, t_atom*) {
   outlet_float(x->right, argc);
 }
 
-void hosttest_assist(t_hosttest*, void*, t_int32 direction, t_int32 index, char* s) {
+void hosttest_assist(t_hosttest*, void*, t_clong direction, t_clong index, char* s) {
   kiv::write_assist(s, direction == ASSIST_INLET ? "in" : (index == 0 ? "left out" : "right out"));
 }
 
-void* hosttest_new(t_symbol*, t_int32 argc, t_atom* argv) {
+void* hosttest_new(t_symbol*, t_clong argc, t_atom* argv) {
   auto* x = static_cast<t_hosttest*>(object_alloc(kiv::plugin.cls));
   if (!x) return nullptr;
   x->right = outlet_new(x, nullptr);

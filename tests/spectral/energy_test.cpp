@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "spectral/energy/energy_record.h"
 
 namespace kiv::test {
 namespace {
@@ -68,13 +69,7 @@ TEST_F(EnergyTest, AssistTextsDoNotDependOnConnections) {
 
 TEST_F(EnergyTest, ReadsTheSizesAgainWhenAudioRestarts) {
   SpectralRig rig(host, "kiv.energy~", {.fft_size = 16, .hop_size = 4, .connected = {true, true}});
-  struct Sizes {
-    t_pxobject ob;
-    t_object* pfft;
-    t_object* splash;
-    t_int32 fft_size, hop_size, overlap;
-  };
-  const auto* x = reinterpret_cast<const Sizes*>(rig.object());
+  const auto* x = reinterpret_cast<const energy::t_energy*>(rig.object());
   EXPECT_EQ(x->pfft, rig.container()->object());
   EXPECT_EQ(x->fft_size, 16);
   EXPECT_EQ(x->hop_size, 4);

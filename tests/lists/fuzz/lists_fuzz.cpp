@@ -14,7 +14,7 @@
 
 #include "fuzz_input.h"
 #include "host.h"
-#include "internal.h"  // the class's method table, for calls past the host's sender
+#include "internal.h"  // the host's dispatch, for calls past its sender's limit
 
 namespace {
 
@@ -114,10 +114,7 @@ void check_answer(int c, const std::vector<Message>& out, std::size_t argc) {
 }
 
 void call_list(t_object* x, std::vector<t_atom>& atoms) {
-  const HostMethod* m = x->o_class->find_method("list");
-  using ListFn = void (*)(t_object*, t_symbol*, t_int32, t_atom*);
-  reinterpret_cast<ListFn>(m->fn)(x, gensym("list"), static_cast<t_int32>(atoms.size()),
-                                  atoms.data());
+  kiv::host::detail::dispatch(x, gensym("list"), static_cast<t_clong>(atoms.size()), atoms.data());
 }
 
 }  // namespace

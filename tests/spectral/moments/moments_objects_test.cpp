@@ -8,6 +8,9 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "spectral/kurtosis/kurtosis_record.h"
+#include "spectral/skewness/skewness_record.h"
+#include "spectral/spread/spread_record.h"
 
 namespace kiv::test {
 namespace {
@@ -243,29 +246,6 @@ TEST_F(MomentsTest, AssistTextsFollowTheInputMode) {
   }
 }
 
-// The two field orders: spread and kurtosis keep input_mode before the
-// threshold, skewness keeps it last.
-struct SpreadFields {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size, hop_size, overlap;
-  double sr;
-  t_int32 input_mode;
-  double threshold;
-  double* scratch;
-};
-struct SkewnessFields {
-  t_pxobject ob;
-  t_object* pfft;
-  t_object* splash;
-  t_int32 fft_size, hop_size, overlap;
-  double sr;
-  double threshold;
-  double* scratch;
-  t_int32 input_mode;
-};
-
 template <class Fields>
 void expect_fields(t_object* x, const host::Container& container, double sr, t_int32 mode) {
   const auto* f = reinterpret_cast<const Fields*>(x);
@@ -285,10 +265,14 @@ TEST_F(MomentsTest, KeepsItsFieldsInTheStatedOrder) {
     SpectralRig rig(
         host, std::string(cls) + " @threshold 0.5",
         {.fft_size = 32, .hop_size = 8, .sample_rate = 48000, .connected = {true, true}});
-    if (std::string(cls) == "kiv.skewness~")
-      expect_fields<SkewnessFields>(rig.object(), *rig.container(), 48000, 2);
+    // The records differ in order: spread and kurtosis keep input_mode
+    // before the threshold, skewness keeps it last.
+    if (std::string(cls) == "kiv.spread~")
+      expect_fields<spread::t_spread>(rig.object(), *rig.container(), 48000, 2);
+    else if (std::string(cls) == "kiv.skewness~")
+      expect_fields<skewness::t_skewness>(rig.object(), *rig.container(), 48000, 2);
     else
-      expect_fields<SpreadFields>(rig.object(), *rig.container(), 48000, 2);
+      expect_fields<kurtosis::t_kurtosis>(rig.object(), *rig.container(), 48000, 2);
   }
 }
 

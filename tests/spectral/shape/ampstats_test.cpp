@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "spectral/ampstats/ampstats_record.h"
 
 namespace kiv::test {
 namespace {
@@ -130,13 +131,7 @@ TEST_F(AmpstatsTest, LooksUpTheContainerAtEverySetUp) {
 }
 
 TEST_F(AmpstatsTest, KeepsItsFieldsInTheStatedOrder) {
-  struct Fields {
-    t_pxobject ob;
-    t_object* pfft;
-    t_object* splash;
-    t_int32 input_mode;
-    char in_pfft;
-  };
+  using Fields = ampstats::t_ampstats;
   SpectralRig inside(host, "kiv.ampstats~", {.fft_size = 8, .connected = {true, true}});
   const auto* x = reinterpret_cast<const Fields*>(inside.object());
   EXPECT_EQ(x->pfft, inside.container()->object());

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "spectral/decrease/decrease_record.h"
 
 namespace kiv::test {
 namespace {
@@ -176,15 +177,7 @@ TEST_F(SpectralDecreaseTest, DeclaresBinminWithItsOwnSetter) {
 }
 
 TEST_F(SpectralDecreaseTest, KeepsItsFieldsInTheStatedOrder) {
-  struct Fields {
-    t_pxobject ob;
-    t_object* pfft;
-    t_object* splash;
-    t_int32 fft_size, hop_size, overlap;
-    double* scratch;
-    t_int32 binmin;
-    t_int32 input_mode;
-  };
+  using Fields = decrease::t_decrease;
   SpectralRig rig(host, "kiv.decrease~ @binmin 6",
                   {.fft_size = 32, .hop_size = 16, .connected = {true, true}});
   const auto* x = reinterpret_cast<const Fields*>(rig.object());

@@ -1,9 +1,11 @@
 // kiv.flux~ through the host: each frame compared with the one received
 // "frame" frames earlier, by the formula of "mode".
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "host_fixture.h"
+#include "spectral/flux/flux_record.h"
 
 namespace kiv::test {
 namespace {
@@ -13,7 +15,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 enum Mode { kPeeters = 0, kPositive = 1, kNegative = 2, kEuclidean = 3 };
 
-std::string flux_box(int mode, int frame = 1) {
+std::string flux_box(t_atom_long mode, int frame = 1) {
   return "kiv.flux~ @mode " + std::to_string(mode) + " @frame " + std::to_string(frame);
 }
 
@@ -41,7 +43,7 @@ TEST_F(FluxTest, ComparesEachFrameWithThePreviousOne) {
   // rounding of the norms, so it is only bounded.
   struct Case {
     const char* name;
-    int mode;
+    t_atom_long mode;
     std::vector<double> compared, current;
     double expected;
   } cases[] = {
@@ -61,6 +63,8 @@ TEST_F(FluxTest, ComparesEachFrameWithThePreviousOne) {
       {"Peeters, silent compared frame", kPeeters, {0, 0}, {3, 4}, 0.0},
       {"any other mode computes as Euclidean", 9, {0, 4}, {3, 0}, 5.0},
       {"negative modes compute as Euclidean", -1, {0, 4}, {3, 0}, 5.0},
+      // Where the field is 64-bit, not cut to its low 32 bits (0, Peeters).
+      {"a mode of 2^32 computes as Euclidean", t_atom_long{1} << 32, {0, 4}, {3, 0}, 5.0},
       {"Peeters, a not-a-number bin gives 0", kPeeters, {1, 2}, {kNaN, 2}, 0.0},
   };
   for (const auto& c : cases) {
@@ -129,14 +133,7 @@ TEST_F(FluxTest, ADelayChangeTakesEffectAtTheNextFrame) {
 
 TEST_F(FluxTest, TheHistoryStartsSilentAtEverySetUp) {
   SpectralRig rig(host, flux_box(kEuclidean, 16), {.fft_size = 8, .hop_size = 2});
-  struct Fields {
-    t_pxobject ob;
-    t_object* pfft;
-    t_object* splash;
-    t_int32 fft_size, hop_size, overlap, input_mode;
-    double* history;
-    t_int32 frame, frame_counter, mode;
-  };
+  using Fields = flux::t_flux;
   const auto* x = reinterpret_cast<const Fields*>(rig.object());
   EXPECT_EQ(x->pfft, rig.container()->object());
   EXPECT_EQ(x->fft_size, 8);
@@ -234,7 +231,9 @@ TEST_F(FluxTest, AttributesAreClampedAndReadBack) {
       {"frame 2.9", "frame", host::make_float(2.9), 2},
       {"frame 1e12", "frame", host::make_float(1e12), 16},
       {"mode 9 is stored", "mode", host::make_long(9), 9},
-      {"mode beyond 32 bits saturates", "mode", host::make_long(t_atom_long{1} << 40), 2147483647},
+      // The field is a C long: 32-bit on Windows, 64-bit on Linux.
+      {"mode saturates at the limit of C long", "mode", host::make_long(t_atom_long{1} << 40),
+       std::min<t_atom_long>(t_atom_long{1} << 40, std::numeric_limits<t_clong>::max())},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "spectral/rolloff/rolloff_record.h"
 
 namespace kiv::test {
 namespace {
@@ -134,16 +135,7 @@ TEST_F(RolloffTest, TheFractionIsClippedAndShownInTheAssistText) {
 }
 
 TEST_F(RolloffTest, KeepsItsFieldsInTheStatedOrder) {
-  struct Fields {
-    t_pxobject ob;
-    t_object* pfft;
-    t_object* splash;
-    t_int32 fft_size, hop_size, overlap;
-    double sr;
-    t_int32 input_mode;
-    double* frame_copy;
-    double rolloff;
-  };
+  using Fields = rolloff::t_rolloff;
   SpectralRig rig(host, "kiv.rolloff~ @rolloff 0.25",
                   {.fft_size = 32, .hop_size = 8, .sample_rate = 48000.0});
   const auto* x = reinterpret_cast<const Fields*>(rig.object());

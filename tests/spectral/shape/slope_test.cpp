@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "host_fixture.h"
+#include "spectral/slope/slope_record.h"
 
 namespace kiv::test {
 namespace {
@@ -172,17 +173,7 @@ TEST_F(SpectralSlopeTest, ModeIsStoredUnclippedAsAThirtyTwoBitInteger) {
 }
 
 TEST_F(SpectralSlopeTest, KeepsItsFieldsInTheStatedOrder) {
-  struct Fields {
-    t_pxobject ob;
-    t_object* pfft;
-    t_object* splash;
-    t_int32 fft_size, hop_size, overlap;
-    double sr;
-    t_int32 input_mode;
-    t_int32 mode;
-    double* scratch;
-    double* scratch2;
-  };
+  using Fields = slope::t_slope;
   SpectralRig rig(
       host, "kiv.slope~ @mode 5",
       {.fft_size = 16, .hop_size = 4, .sample_rate = 44100.0, .connected = {true, true}});

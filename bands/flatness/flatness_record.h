@@ -1,0 +1,49 @@
+// The instance record of kiv.flatness~, declared once for the plug-in and its
+// tests.
+#pragma once
+
+#include <stddef.h>
+
+#include "flatness_kernel.h"
+#include "frame.h"
+#include "max_api.h"
+
+namespace kiv::flatness {
+
+struct t_flatness {
+  t_pxobject ob;
+  t_object* pfft;
+  t_object* splash;
+  double freq[kMaxFrequencies];        // "freq": band boundaries in Hz
+  t_int32 edge_bins[kMaxFrequencies];  // the bin of each boundary
+  t_clong freq_count;                  // boundaries in use, 2 to 32 (the host's array count)
+  t_atom band_atoms[kMaxFrequencies];  // the list store: flatness of band i in atom i
+  t_int32 input_mode;
+  t_int32 fft_size;
+  t_int32 hop_size;  // spectral context; not read by this object
+  t_int32 overlap;
+  double sr;
+  t_int32 last_frame_length;  // a frame of another length rebuilds the edges
+  t_clock* clock;
+  void* outlet;
+  // The lock guards freq, freq_count and edge_bins against a change while
+  // a frame reads them, band_atoms and list_count, and what the edges are
+  // built from (sr, fft_size, last_frame_length).
+  t_int32 list_count;  // bands in the store, as the latest frame left it
+  t_systhread_mutex lock;
+};
+
+// The host's signal-object header first, then the own fields in this order.
+static_assert(offsetof(t_flatness, pfft) == sizeof(t_pxobject),
+              "the first own field follows the host's header");
+static_assert(kiv::in_order({offsetof(t_flatness, pfft), offsetof(t_flatness, splash),
+                             offsetof(t_flatness, freq), offsetof(t_flatness, edge_bins),
+                             offsetof(t_flatness, freq_count), offsetof(t_flatness, band_atoms),
+                             offsetof(t_flatness, input_mode), offsetof(t_flatness, fft_size),
+                             offsetof(t_flatness, hop_size), offsetof(t_flatness, overlap),
+                             offsetof(t_flatness, sr), offsetof(t_flatness, last_frame_length),
+                             offsetof(t_flatness, clock), offsetof(t_flatness, outlet),
+                             offsetof(t_flatness, list_count), offsetof(t_flatness, lock)}),
+              "the fields keep their order");
+
+}  // namespace kiv::flatness

@@ -1,0 +1,31 @@
+// The instance record of kiv.dct, declared once for the plug-in and its
+// tests.
+#pragma once
+
+#include <stddef.h>
+
+#include "frame.h"
+#include "max_api.h"
+
+namespace kiv::lists::dct {
+
+struct t_dct {
+  t_object ob;
+  t_clong fbe;  // "fbe"
+  t_object* splash;
+  void* outlet;
+  // The cosines of the last list length, table_n × table_n values in host
+  // memory, made when a list of another length comes; null before the
+  // first list, for longer lists, or when the memory could not be had.
+  double* cosines;
+  t_int32 table_n;
+};
+
+// The host's object header first, then the own fields in this order.
+static_assert(offsetof(t_dct, fbe) == sizeof(t_object),
+              "the first own field follows the host's header");
+static_assert(kiv::in_order({offsetof(t_dct, fbe), offsetof(t_dct, splash), offsetof(t_dct, outlet),
+                             offsetof(t_dct, cosines), offsetof(t_dct, table_n)}),
+              "the fields keep their order");
+
+}  // namespace kiv::lists::dct

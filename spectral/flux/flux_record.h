@@ -1,0 +1,36 @@
+// The instance record of kiv.flux~, declared once for the plug-in and its
+// tests.
+#pragma once
+
+#include <stddef.h>
+
+#include "frame.h"
+#include "max_api.h"
+
+namespace kiv::flux {
+
+struct t_flux {
+  t_pxobject ob;
+  t_object* pfft;
+  t_object* splash;
+  t_int32 fft_size;  // sizes the history
+  t_int32 hop_size;  // spectral context; not read by this object
+  t_int32 overlap;
+  t_int32 input_mode;
+  double* history;  // 16 slots of fft_size values
+  t_clong frame;    // "frame": delay in frames, 1..16
+  t_int32 frame_counter;
+  t_clong mode;  // "mode": 0 Peeters, 1 Positive, 2 Negative, else Euclidean
+};
+
+// The host's signal-object header first, then the own fields in this order.
+static_assert(offsetof(t_flux, pfft) == sizeof(t_pxobject),
+              "the first own field follows the host's header");
+static_assert(kiv::in_order({offsetof(t_flux, pfft), offsetof(t_flux, splash),
+                             offsetof(t_flux, fft_size), offsetof(t_flux, hop_size),
+                             offsetof(t_flux, overlap), offsetof(t_flux, input_mode),
+                             offsetof(t_flux, history), offsetof(t_flux, frame),
+                             offsetof(t_flux, frame_counter), offsetof(t_flux, mode)}),
+              "the fields keep their order");
+
+}  // namespace kiv::flux
