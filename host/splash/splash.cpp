@@ -12,6 +12,8 @@ namespace {
 struct t_splash {
   t_object ob;
 };
+// The host allocates the class's size and writes the whole header into it.
+static_assert(sizeof(t_splash) >= sizeof(t_object), "a splash instance holds the object header");
 
 t_class* splash_class = nullptr;
 

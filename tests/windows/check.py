@@ -1,13 +1,19 @@
 #!/usr/bin/python3
 """Checks the Windows files of the collection and runs kiv.exe under Wine.
 
-  check.py WIN_BUILD LINUX_BUILD
+  check.py WIN_BUILD LINUX_BUILD [--write-readme README]
 
 1. Every .mxe64 file is a PE32+ x86-64 DLL that exports exactly main and
    imports only from KERNEL32.dll, msvcrt.dll, MaxAPI.dll and MaxAudio.dll;
    signal objects (names ending in ~) import from MaxAudio.dll, message
    objects and the splash do not.
-2. The worked examples of kiv frames and kiv send give the same output
+2. The host's functions: the module-definition files of MaxAPI.dll and
+   MaxAudio.dll that the import libraries are made from list exactly the
+   host's functions (HOST_FUNCTIONS), and every file imports from each of
+   the two only functions the host exports there.
+3. The README's list of imports (between IMPORTS_BEGIN and IMPORTS_END) is
+   the one made from the built files; --write-readme writes it there.
+4. The worked examples of kiv frames and kiv send give the same output
    through `wine kiv.exe` as through the Linux kiv: the same words, and
    numbers equal within a tolerance of TOLERANCE_ULPS units in the last
    place of the larger value (see numbers_agree).
@@ -28,6 +34,28 @@ import zipfile
 
 ALLOWED_DLLS = {"KERNEL32.dll", "msvcrt.dll", "MaxAPI.dll", "MaxAudio.dll"}
 OBJDUMP = "x86_64-w64-mingw32-objdump"
+
+# The host's functions the plug-ins may call, with the library that exports
+# each: the host's published interface, not what our header declares.
+MAXAUDIO_FUNCTIONS = {"class_dspinit", "z_dsp_setup", "z_dsp_free", "sys_getdspstate"}
+MAXAPI_FUNCTIONS = {
+    "atom_getfloat", "atom_getlong", "atom_setfloat", "atom_setlong", "atom_setobj",
+    "atom_setsym", "attr_addfilter_clip", "attr_args_process", "attr_args_offset",
+    "atom_arg_getsym", "attr_offset_new", "attr_offset_array_new", "class_new",
+    "class_addmethod", "class_addattr", "class_attr_get", "class_attr_addattr_parse",
+    "class_attr_addattr_format", "class_register", "clock_new", "clock_delay", "clock_unset",
+    "common_symbols_gettable", "gensym", "gensym_tr", "object_alloc", "object_free",
+    "object_new_typed", "object_method_imp", "object_attr_getobj", "object_attr_setobj",
+    "object_attr_setlong", "object_attr_setfloat", "object_error", "object_warn",
+    "object_post", "outlet_new", "outlet_float", "outlet_list", "outlet_anything", "typedmess",
+    "systhread_mutex_new", "systhread_mutex_lock", "systhread_mutex_unlock",
+    "systhread_mutex_free", "systimer_gettime", "sysmem_newptr", "sysmem_freeptr",
+}
+HOST_FUNCTIONS = {"MaxAPI.dll": MAXAPI_FUNCTIONS, "MaxAudio.dll": MAXAUDIO_FUNCTIONS}
+
+IMPORTS_BEGIN = "<!-- imports: made by tests/windows/check.py from the built files -->"
+IMPORTS_END = "<!-- end of imports -->"
+DLL_ORDER = ["MaxAPI.dll", "MaxAudio.dll", "msvcrt.dll", "KERNEL32.dll"]
 
 # Wine's msvcrt log10, log, pow and cos differ from glibc's by 1 to 3 ulps
 # for some arguments; a descriptor that combines a few such values (a sum
@@ -78,6 +106,16 @@ def fail(text):
     print("FAIL: " + text)
 
 
+def imports_of(dump):
+    """{DLL name: [imported names]} from objdump -p."""
+    imports = {}
+    for block in re.split(r"\n\s*DLL Name: ", dump)[1:]:
+        dll, _, rest = block.partition("\n")
+        names = re.findall(r"^\t[0-9a-f]+\t\s*\d+\s+(\S+)", rest, re.M)
+        imports.setdefault(dll.strip(), []).extend(names)
+    return imports
+
+
 def check_file(path):
     name = os.path.basename(path)[: -len(".mxe64")]
     dump = subprocess.run([OBJDUMP, "-p", path], capture_output=True, text=True, check=True).stdout
@@ -101,7 +139,58 @@ def check_file(path):
         fail(f"{name}: imports nothing from MaxAPI.dll")
     if name.endswith("~") != ("MaxAudio.dll" in dlls):
         fail(f"{name}: {'a signal object without' if name.endswith('~') else 'imports from'} MaxAudio.dll")
-    return dlls
+    imports = imports_of(dump)
+    for dll, functions in HOST_FUNCTIONS.items():
+        foreign = sorted(set(imports.get(dll, [])) - functions)
+        if foreign:
+            fail(f"{name}: imports from {dll} what the host does not export there: {foreign}")
+    return imports
+
+
+def check_definitions(win):
+    """The import libraries' module-definition files list the host's functions."""
+    for dll, functions in HOST_FUNCTIONS.items():
+        path = os.path.join(win, "host-imports", dll.replace(".dll", ".def"))
+        with open(path) as f:
+            listed = re.findall(r"^\s+(\w+)\s*$", f.read(), re.M)
+        if len(listed) != len(set(listed)) or set(listed) != functions:
+            fail(f"{path}: lists {sorted(set(listed) - functions)} beyond the host's functions "
+                 f"and misses {sorted(functions - set(listed))}")
+
+
+def imports_text(per_file):
+    """The README's list of imports: a count per file and library, then the
+    names each library gives the collection."""
+    lines = [IMPORTS_BEGIN, "", "| file | " + " | ".join(DLL_ORDER) + " |",
+             "|---" * (len(DLL_ORDER) + 1) + "|"]
+    for name in sorted(per_file):
+        counts = [str(len(per_file[name].get(dll, []))) for dll in DLL_ORDER]
+        lines.append(f"| `{name}` | " + " | ".join(counts) + " |")
+    lines.append("")
+    for dll in DLL_ORDER:
+        names = sorted({n for imports in per_file.values() for n in imports.get(dll, [])})
+        lines.append(f"- `{dll}` ({len(names)}): " + ", ".join(f"`{n}`" for n in names))
+    lines += ["", IMPORTS_END]
+    return "\n".join(lines)
+
+
+def check_readme(readme, text, write):
+    with open(readme) as f:
+        content = f.read()
+    begin, end = content.find(IMPORTS_BEGIN), content.find(IMPORTS_END)
+    if begin < 0 or end < begin:
+        fail(f"{readme}: no list of imports between the markers")
+        return
+    current = content[begin:end + len(IMPORTS_END)]
+    if current == text:
+        return
+    if write:
+        with open(readme, "w") as f:
+            f.write(content[:begin] + text + content[end + len(IMPORTS_END):])
+        print(f"wrote the list of imports into {readme}")
+    else:
+        fail(f"{readme}: the list of imports differs from the built files' "
+             f"(tests/windows/check.py WIN_BUILD LINUX_BUILD --write-readme {readme})")
 
 
 def ulps_apart(a, b):
@@ -227,6 +316,10 @@ def check_zip(win):
 
 def main():
     win, linux = sys.argv[1], sys.argv[2]
+    readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+    write = len(sys.argv) > 4 and sys.argv[3] == "--write-readme"
+    if write:
+        readme = sys.argv[4]
     package = os.path.join(win, "package", "kiv.descriptors")
     files = []
     for folder in ("externals", "extensions"):
@@ -237,9 +330,14 @@ def main():
         fail(f"{len(externals)} plug-in files in externals, not 18")
     if not os.path.exists(os.path.join(package, "extensions", "kiv.splash.mxe64")):
         fail("no extensions/kiv.splash.mxe64")
+    per_file = {}
     for f in files:
-        check_file(f)
-    print(f"checked {len(files)} .mxe64 files")
+        per_file[os.path.basename(f)] = check_file(f)
+    check_definitions(win)
+    used = {dll: {n for i in per_file.values() for n in i.get(dll, [])} for dll in HOST_FUNCTIONS}
+    unused = sorted(n for dll, functions in HOST_FUNCTIONS.items() for n in functions - used[dll])
+    print(f"checked {len(files)} .mxe64 files; host functions no file imports: {unused or 'none'}")
+    check_readme(readme, imports_text(per_file), write)
 
     kiv_exe = os.path.join(win, "bin", "kiv.exe")
     kiv = os.path.join(linux, "bin", "kiv")
