@@ -293,6 +293,8 @@ void sysmem_freeptr(void* ptr);
 static_assert(sizeof(t_clong) == KIV_HOST_FIGURE(4, 8), "C long has the host's width");
 static_assert(sizeof(t_atom_long) == 8 && sizeof(t_max_err) == 8 && sizeof(t_ptr_size) == 8,
               "atom integers, error codes and allocation sizes are pointer-size");
+static_assert(static_cast<t_atom_long>(-1) < 0 && static_cast<t_ptr_size>(-1) > 0,
+              "atom integers are signed, allocation sizes unsigned");
 static_assert(sizeof(t_atom_float) == 8, "an atom's float is a double");
 
 KIV_PIN_OFFSET(t_object, o_messlist, 0, 0);
