@@ -168,7 +168,8 @@ struct State {
 
   std::atomic<int> dsp_state{0};
 
-  // What the header guard does with a fault: null aborts the process.
+  // What the header guard does with a fault: null aborts the process. Set
+  // by the program before its objects run, read by every thread after.
   HeaderFaultHandler header_fault_handler;
   std::set<DspChain::Impl*> chains;
 
@@ -224,8 +225,8 @@ inline void guard(InstanceInfo* inf, const char* call) {
 // again after it.
 void guard_object(const t_object* x, const char* call);
 
-// Fields of the header the host writes itself go through these, so that
-// the guard's record follows.
+// The host's own writes into a header update its record too: the outlet
+// list here, the signal inlets in z_dsp_setup.
 void set_outlet_list(InstanceInfo* inf, HostOutlet* leftmost);
 
 t_class* builtin_class(const char* name, method mfree, t_clong size);

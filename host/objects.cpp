@@ -33,9 +33,8 @@ InstanceInfo* info(const t_object* x) {
 
 namespace {
 
-// The header's fields the host owns, with their names, as pointers to
-// members of the signal-object header; the first four are the object
-// header's.
+// A field of the header that the host owns: its name, a comparison of the
+// object's value with the host's record and the way back to the record.
 struct HeaderField {
   const char* name;
   bool (*same)(const t_pxobject& a, const t_pxobject& b);

@@ -14,7 +14,7 @@ void decrease_list(t_decrease* x, t_symbol*, t_clong argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   const double reference = argc > 0 && kiv::is_number(argv[0]) ? atom_getfloat(&argv[0]) : 0.0;
   kiv::lists::decrease::Sums sums(reference);
-  for (t_int32 i = 0; i < argc; ++i)
+  for (t_clong i = 0; i < argc; ++i)
     if (kiv::is_number(argv[i])) sums.add(i, atom_getfloat(&argv[i]));
   outlet_float(x->outlet, sums.result());
 }

@@ -12,7 +12,7 @@ using kiv::lists::slope::t_slope;
 void slope_list(t_slope* x, t_symbol*, t_clong argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   kiv::lists::slope::Sums sums;
-  for (t_int32 i = 0; i < argc; ++i)
+  for (t_clong i = 0; i < argc; ++i)
     if (kiv::is_number(argv[i])) sums.add(static_cast<int64_t>(i) + 1, atom_getfloat(&argv[i]));
   outlet_float(x->outlet, sums.slope(argc));
 }

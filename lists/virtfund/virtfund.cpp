@@ -36,7 +36,7 @@ void virtfund_list(t_virtfund* x, t_symbol*, t_clong argc, t_atom* argv) {
   // The partials that take part, in list order; the smallest of them bounds
   // the fundamental from above.
   int64_t n = 0;
-  for (t_int32 i = 0; i < argc; ++i)
+  for (t_clong i = 0; i < argc; ++i)
     if (kiv::is_number(argv[i]) && vf::takes_part(atom_getfloat(&argv[i]))) ++n;
   double* values = nullptr;
   vf::Level* levels = nullptr;
@@ -52,7 +52,7 @@ void virtfund_list(t_virtfund* x, t_symbol*, t_clong argc, t_atom* argv) {
   }
   double bound = 0.0;
   int64_t kept = 0;
-  for (t_int32 i = 0; i < argc; ++i) {
+  for (t_clong i = 0; i < argc; ++i) {
     if (!kiv::is_number(argv[i])) continue;
     const double v = atom_getfloat(&argv[i]);
     if (!vf::takes_part(v)) continue;
