@@ -367,7 +367,7 @@ int Host::outlet_count(const t_object* object) const {
 }
 
 int Host::inlet_count(const t_object* object) const {
-  return std::max<int>(1, info(object)->signal_inlets);
+  return std::max(1, static_cast<int>(info(object)->signal_inlets));
 }
 
 bool Host::outlet_is_signal(const t_object* object, int outlet) const {
