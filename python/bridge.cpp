@@ -16,9 +16,10 @@ namespace kiv::python {
 
 namespace kt = kiv::tool;
 
-AnalyzeReply analyze(AnalyzeRequest request) {
+namespace {
+
+kt::AnalyzeOptions options_of(const Settings& s) {
   kt::AnalyzeOptions o;
-  const Settings& s = request.settings;
   o.fft_size = s.fft;
   o.pitch_fft_size = s.pitch_fft;
   o.overlap = s.overlap;
@@ -27,9 +28,20 @@ AnalyzeReply analyze(AnalyzeRequest request) {
   o.channel = s.channel;
   o.spectrum = s.spectrum;
   o.package = s.package;
-  o.force = request.force;
   o.quiet = true;
   for (const auto& [box, messages] : s.objects) o.objects.push_back(kt::ObjectSpec{box, messages});
+  return o;
+}
+
+}  // namespace
+
+std::vector<std::string> check(const Settings& settings) {
+  return kt::prepare_analyze(options_of(settings)).remarks;
+}
+
+AnalyzeReply analyze(AnalyzeRequest request) {
+  kt::AnalyzeOptions o = options_of(request.settings);
+  o.force = request.force;
 
   AnalyzeReply reply;
   const kt::AnalyzeContext context = kt::prepare_analyze(o);

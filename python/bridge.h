@@ -49,6 +49,11 @@ struct AnalyzeReply {
 // Throws kiv::tool::Failure with kiv's message.
 AnalyzeReply analyze(AnalyzeRequest request);
 
+// Checks the settings, the package and the objects as an analysis does
+// before it reads any sound (the chain is made once); returns the notes.
+// Throws as analyze does.
+std::vector<std::string> check(const Settings& settings);
+
 struct Atom {
   enum class Kind { kFloat, kLong, kSymbol } kind = Kind::kFloat;
   double f = 0.0;

@@ -98,6 +98,11 @@ py::dict analyze(const std::optional<std::string>& path, const py::object& sampl
   return result;
 }
 
+std::vector<std::string> check(const py::dict& settings) {
+  const kp::Settings s = settings_of(settings);
+  return with_host([&] { return kp::check(s); });
+}
+
 py::object atom_value(const kp::Atom& a) {
   switch (a.kind) {
     case kp::Atom::Kind::kLong:
@@ -191,6 +196,8 @@ PYBIND11_MODULE(_core, m) {
       "The kiv program's library for kivdescriptors: use the functions of the package "
       "kivdescriptors, which document what they take and give.";
 
+  m.attr("__version__") = KIV_VERSION;
+
   // The program's failures become Python exceptions of their kind, with the
   // message kiv prints.
   py::register_exception_translator([](std::exception_ptr p) {
@@ -215,6 +222,7 @@ PYBIND11_MODULE(_core, m) {
   m.def("analyze", &analyze, py::arg("path"), py::arg("samples"), py::arg("sample_rate"),
         py::arg("settings"), py::arg("output"), py::arg("format"), py::arg("force"),
         py::arg("collect"));
+  m.def("check", &check, py::arg("settings"));
   m.def("frames", &frames, py::arg("box"), py::arg("spectra"), py::arg("sample_rate"),
         py::arg("fft"), py::arg("hop"), py::arg("messages"), py::arg("input"), py::arg("package"));
   m.def("send", &send, py::arg("box"), py::arg("lists"), py::arg("messages"), py::arg("ints"),

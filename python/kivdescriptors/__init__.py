@@ -5,25 +5,30 @@ here through the project's stand-in host: the same plug-in files and the
 same analysis code as the ``kiv`` program, so every number is the objects'
 own and equals, to the last bit, what ``kiv analyze`` writes.
 
-After the README's first command (``scripts/kiv``), with
-``PYTHONPATH=build/python`` and Debian's ``/usr/bin/python3``::
+Installed with ``pip install --no-build-isolation .`` from the project's
+folder (see its README), or run from the build tree with
+``PYTHONPATH=build/python``::
 
     import kivdescriptors as kd
-    r = kd.analyze("song.wav")                # or kd.analyze(None): the demo sound
+    r = kd.analyze("song.wav")                # or kd.analyze(): the demo sound
     r.columns[:4]                             # ['frame', 'time', 'ampstats_min', ...]
     r["time"], r["spread"]                    # NumPy float64 arrays, one value per frame
+    r["mel"], r["peaks"]                      # frames × bands; frames × slots × (freq, amp)
     r.metadata["fft_size"]                    # as in the JSON table of kiv analyze
-    df = r.to_pandas()                        # when pandas is installed
+    df = r.to_pandas(index="time")            # or pandas.DataFrame(r); needs pandas
+    r.summary()                               # mean, std, median of each descriptor
 
-    samples = numpy.zeros((44100, 2), numpy.float32)
+    samples = numpy.zeros((44100, 2), numpy.float32)     # frames × channels
     kd.analyze(samples, sr=44100, fft=2048, channel=1)
+    kd.analyze(stereo, sr=sr, channels_first=True)       # librosa's (2, n) layout
 
 Functions
 ---------
-analyze(source, *, sr=None, fft=1024, pitch_fft=4096, overlap=4, window="hann",
-        input="reim", channel=None, objects=None, spectrum=False, package=None)
+analyze(source=None, *, sr=None, channels_first=None, fft=1024, pitch_fft=4096,
+        overlap=4, window="hann", input="reim", channel=None, objects=None,
+        spectrum=False, package=None)
     The whole collection (or the objects given) over a sound file, a NumPy
-    array of samples or the built-in demo sound: a Result that maps every
+    array of samples or the built-in demo sound: a Result, a dict from every
     column of the kiv CSV table to a float64 array (NaN where the CSV cell
     is empty).
 write_table(source, output, *, format="csv", force=False, ...)
@@ -36,38 +41,41 @@ send(box, lists, *, messages=(), ints=False, package=None)
 classes(package=None), info(name, package=None)
     The classes of the collection, and one class's inlets, outlets and
     attributes (kiv info).
-kivdescriptors.corpus.analyze(files, out_dir, *, client=None, ...)
-    Many files on a Dask cluster, one table file per sound file (see
-    help(kivdescriptors.corpus)).
+kivdescriptors.corpus.analyze(files, out_dir, *, client=None, ...) and
+kivdescriptors.corpus.load(out_dir)
+    Many files on a Dask cluster, one table file per sound file, and the
+    tables loaded back as one DataFrame (see help(kivdescriptors.corpus)).
 
 Settings
 --------
 They are those of ``kiv analyze``: ``fft`` a power of two from 16 to 65536;
 ``pitch_fft`` the FFT size of every kiv.freqpeak~ (the peak columns and the
 pitches taken from them), same hop, frames centred on the same times;
-``overlap`` K from 1 to ``fft`` (hop = fft / K); ``window`` hann, rect,
-hamming or blackman; ``input`` "reim" (real and imaginary parts on both
+``overlap`` K from 1 to ``fft`` (hop = fft / K); ``window`` "hann", "rect",
+"hamming" or "blackman"; ``input`` "reim" (real and imaginary parts on both
 inlets) or "amp" (magnitudes on the left inlet); ``channel`` K picks one
 channel (from 1), else the channels are averaged; ``objects`` replaces the
 default set: a list of box texts ("kiv.flux~ @mode 3") or of (box text,
-[messages]) pairs, the messages sent after creation as ``-m`` does;
-``spectrum`` adds the per-bin power of kiv.energy~. The README of the
-project describes every column.
+[messages]) pairs, the messages sent after creation; ``spectrum`` adds the
+per-bin power of kiv.energy~. Sizes and counts are integers (a float is a
+TypeError). The README of the project describes every column.
 
-The plug-ins come from the package folder of the build
-(``build/package/kiv.descriptors``), or from ``package=`` or the environment
-variable ``KIV_PACKAGE``, as with ``kiv --package``.
+The plug-ins come from the package folder inside the module
+(``kivdescriptors/package/kiv.descriptors``, in the build tree a link to the
+build's package), or from ``package=`` or the environment variable
+``KIV_PACKAGE``.
 
 What the module guarantees
 --------------------------
 - The same numbers as ``kiv analyze``: the module links the program's own
   library and takes the values from the analysis itself, not from text. A
   NumPy array gives the same table as the same samples in a file.
-- Errors raise, with the message kiv prints: FileNotFoundError for a
-  missing or unreadable input or package, ValueError for bad settings, box
-  texts, messages or data (a file libsndfile cannot read), OSError when an
-  output cannot be written, RuntimeError for a failure of the host. Never a
-  partial result.
+- Errors raise, with kiv's message in Python's words (``fft=1000: ...``
+  where kiv says ``--fft 1000: ...``): FileNotFoundError for a missing or
+  unreadable input or package, ValueError for bad settings, box texts,
+  messages or data (a file libsndfile cannot read), TypeError for a size
+  that is not an integer, OSError when an output cannot be written,
+  RuntimeError for a failure of the host. Never a partial result.
 - The GIL is released while frames are computed. The stand-in host is one
   per process: calls from several threads run one after another; use
   several processes (kivdescriptors.corpus does) to run in parallel.
@@ -78,46 +86,127 @@ What the module guarantees
   goes to the logger "kivdescriptors" of the logging module.
 """
 
-import collections
-import collections.abc
+from __future__ import annotations
+
+import copy
 import json
 import logging
+import operator
 import os
+import re
+import warnings
+from typing import TYPE_CHECKING, Any, Iterable, NamedTuple, Optional, Sequence, Union
 
 import numpy as np
 
 from . import _core
 
+if TYPE_CHECKING:
+    import pandas
+
+__version__: str = _core.__version__
+
 __all__ = ["analyze", "write_table", "frames", "send", "classes", "info", "Result", "Frame",
-           "Message", "ClassInfo"]
+           "Message", "ClassInfo", "__version__"]
 
 _log = logging.getLogger("kivdescriptors")
 
-Message = collections.namedtuple("Message", "outlet selector atoms")
-Message.__doc__ = """A message an object sent: outlet (0 at the left), selector ("list",
-"float", or another such as "calculation_time") and atoms (int, float or str)."""
-
-Frame = collections.namedtuple("Frame", "signals messages")
-Frame.__doc__ = """What one frame gave: signals, one float64 array of n values per signal
-outlet, and messages, the Messages the object sent during the frame."""
-
-ClassInfo = collections.namedtuple("ClassInfo", "name kind summary built")
-ClassInfo.__doc__ = """A class of the collection: name, kind ("signal" or "message"), a
-one-line summary, and whether its plug-in file is in the package."""
+Source = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", np.ndarray, None]
+Objects = Optional[Iterable[Union[str, "tuple[str, Union[str, Sequence[str]]]"]]]
+Atom = Union[int, float, str]
 
 
-def _package(package):
-    """The package folder: package=, else KIV_PACKAGE, else the build's."""
+class Message(NamedTuple):
+    """A message an object sent: outlet (0 at the left), selector ("list",
+    "float", or another such as "calculation_time") and atoms (int, float or
+    str)."""
+    outlet: int
+    selector: str
+    atoms: list[Atom]
+
+
+class Frame(NamedTuple):
+    """What one frame gave: signals, one float64 array of n values per signal
+    outlet, and messages, the Messages the object sent during the frame."""
+    signals: list[np.ndarray]
+    messages: list[Message]
+
+
+class ClassInfo(NamedTuple):
+    """A class of the collection: name, kind ("signal" or "message"), a
+    one-line summary, and whether its plug-in file is in the package."""
+    name: str
+    kind: str
+    summary: str
+    built: bool
+
+
+def _package(package: Optional[Union[str, os.PathLike[str]]]) -> str:
+    """The package folder: package=, else KIV_PACKAGE, else the module's."""
     if package:
         return os.fspath(package)
     env = os.environ.get("KIV_PACKAGE")
     if env:
         return env
-    here = os.path.dirname(os.path.abspath(__file__))
-    return os.path.normpath(os.path.join(here, "..", "..", "package", "kiv.descriptors"))
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "package", "kiv.descriptors")
 
 
-def _objects(objects):
+# kiv's messages name its command-line options; a Python caller reads the
+# keywords it gave.
+_PYTHON_WORDS = [
+    (re.compile(r"--(fft|pitch-fft|overlap|channel|hop) (-?\d+):"),
+     lambda m: "%s=%s:" % (m.group(1).replace("-", "_"), m.group(2))),
+    (re.compile(r"--(window|input) (.*?): use "), lambda m: "%s=%r: use " % m.groups()),
+    (re.compile(r"--sr: "), lambda m: "sr: "),
+    (re.compile(r"use --package DIR or KIV_PACKAGE"), lambda m: "give package= or set KIV_PACKAGE"),
+    (re.compile(r"use --force to overwrite it"), lambda m: "use force=True to overwrite it"),
+    (re.compile(r"give one before it \(-x [^)]*\)"), lambda m: "give one before it in objects="),
+    (re.compile(r'\(-m "NAME VALUES"\)'),
+     lambda m: '(objects=[(box, ["NAME VALUES"])])'),
+    (re.compile(r"\(kiv info (\S+) lists its attributes\)"),
+     lambda m: "(kivdescriptors.info(%r) lists its attributes)" % m.group(1)),
+    (re.compile(r"with --input reim a line holds"), lambda m: 'with input="reim" a frame holds'),
+]
+
+
+def _python_words(text: str) -> str:
+    for pattern, words in _PYTHON_WORDS:
+        text = pattern.sub(words, text)
+    return text
+
+
+def _call(function: Any, *args: Any) -> Any:
+    """A function of _core, its failures raised again in Python's words."""
+    try:
+        return function(*args)
+    except (ValueError, OSError) as e:
+        text = _python_words(str(e))
+        if text == str(e):
+            raise
+        try:
+            again = type(e)(text)
+        except Exception:  # an exception type that takes other arguments
+            raise e from None
+        raise again from None
+
+
+def _integer(name: str, value: Any) -> int:
+    """A size or count: an int or a NumPy integer, never a float or a bool."""
+    if isinstance(value, (bool, np.bool_)) or not hasattr(type(value), "__index__"):
+        raise TypeError("%s= takes an integer, not %s %r" % (name, type(value).__name__, value))
+    number = operator.index(value)
+    if not -2**31 <= number < 2**31:
+        raise ValueError("%s=%d: out of range" % (name, number))
+    return number
+
+
+def _text(name: str, value: Any) -> str:
+    if not isinstance(value, str):
+        raise TypeError("%s= takes a string, not %s %r" % (name, type(value).__name__, value))
+    return value
+
+
+def _objects(objects: Objects) -> list[tuple[str, list[str]]]:
     """[(box, [messages])] from box texts and (box, messages) pairs."""
     if objects is None:
         return []
@@ -133,25 +222,31 @@ def _objects(objects):
                 messages = [messages]
             specs.append((str(box), [str(m) for m in messages]))
     if not specs:
-        raise ValueError("no object to run")
+        raise ValueError("objects=[]: no object to run")
     return specs
 
 
-def _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum, package):
+def _settings(fft: Any, pitch_fft: Any, overlap: Any, window: Any, input: Any, channel: Any,
+              objects: Objects, spectrum: Any, package: Any) -> dict[str, Any]:
     return {
-        "fft": int(fft),
-        "pitch_fft": int(pitch_fft),
-        "overlap": int(overlap),
-        "window": str(window),
-        "input": str(input),
-        "channel": None if channel is None else int(channel),
+        "fft": _integer("fft", fft),
+        "pitch_fft": _integer("pitch_fft", pitch_fft),
+        "overlap": _integer("overlap", overlap),
+        "window": _text("window", window),
+        "input": _text("input", input),
+        "channel": None if channel is None else _integer("channel", channel),
         "objects": _objects(objects),
         "spectrum": bool(spectrum),
         "package": _package(package),
     }
 
 
-def _samples(source, sr):
+# A 2-D array whose first axis is this short, and shorter than its second,
+# is channels × frames far more often than frames × channels.
+_MOST_CHANNELS_FIRST = 8
+
+
+def _samples(source: Any, sr: Any, channels_first: Optional[bool]) -> tuple[np.ndarray, float]:
     """The samples of an array source, frames × channels, float64."""
     array = np.asarray(source)
     if array.dtype not in (np.float32, np.float64):
@@ -160,22 +255,76 @@ def _samples(source, sr):
             % array.dtype)
     if array.ndim not in (1, 2):
         raise ValueError("samples must be 1-D, or 2-D frames × channels, not %d-D" % array.ndim)
+    if array.ndim == 2:
+        if channels_first:
+            array = array.T
+        elif (channels_first is None and array.shape[0] < array.shape[1]
+              and array.shape[0] <= _MOST_CHANNELS_FIRST):
+            raise ValueError(
+                "samples of shape %s look like channels × frames (as librosa's mono=False gives): "
+                "pass samples.T, or channels_first=True; channels_first=False takes them as %d "
+                "frames of %d channels" % ((array.shape,) + array.shape))
     if sr is None:
         raise ValueError("an array of samples needs sr=, its sample rate")
     return np.ascontiguousarray(array, dtype=np.float64), float(sr)
 
 
-def _say(lines):
+def _say(lines: Iterable[str]) -> None:
     for line in lines:
         _log.warning("%s", line)
 
 
-class Result(collections.abc.Mapping):
+_NUMBERED = re.compile(r"^(.+)_([1-9][0-9]*)$")
+
+
+def _groups(columns: Sequence[str]) -> dict[str, tuple[int, int, int]]:
+    """The columns that belong together, by name: bands "mel_1" … "mel_24"
+    as "mel" and peak pairs "freqpeak_freq_1", "freqpeak_amp_1", … as
+    "peaks" ("mel.2", "peaks.2" for a class given twice), each (first
+    column, count, columns per item)."""
+    groups = {}
+    i = 0
+    while i < len(columns):
+        m = _NUMBERED.match(columns[i])
+        if not m or m.group(2) != "1":
+            i += 1
+            continue
+        base = m.group(1)
+        if base.endswith("_freq"):
+            owner = base[:-len("_freq")]
+            count = 0
+            while (i + 2 * count + 1 < len(columns)
+                   and columns[i + 2 * count] == "%s_freq_%d" % (owner, count + 1)
+                   and columns[i + 2 * count + 1] == "%s_amp_%d" % (owner, count + 1)):
+                count += 1
+            if count:
+                name = "peaks" + owner[len("freqpeak"):] if owner.startswith("freqpeak") else \
+                    owner + "_peaks"
+                groups[name] = (i, count, 2)
+                i += 2 * count
+                continue
+        count = 0
+        while i + count < len(columns) and columns[i + count] == "%s_%d" % (base, count + 1):
+            count += 1
+        groups[base] = (i, count, 1)
+        i += count
+    return groups
+
+
+class Result(dict):
     """The table of one analysis, as kiv analyze writes it.
 
-    A read-only mapping from every column name of the CSV table, "frame" and
+    A read-only dict from every column name of the CSV table, "frame" and
     "time" included, to a float64 NumPy array with one value per frame (NaN
-    where the CSV cell is empty: the object sent nothing for that frame).
+    where the CSV cell is empty: the object sent nothing for that frame), so
+    that pandas.DataFrame(result) is the table. Its length is the number of
+    columns, as for any dict; frames is the number of rows.
+
+    Columns that belong together are also given by name as one array,
+    frames × bands: result["mel"], result["bark"], result["dct"],
+    result["flatness"], result["energy"] (with spectrum=True), and
+    result["peaks"], frames × slots × 2 (frequency, amplitude). groups lists
+    the names; they are not keys of the dict.
 
     columns   the column names in table order
     metadata  a dict, as the "metadata" of kiv's JSON table (file, sample
@@ -184,135 +333,225 @@ class Result(collections.abc.Mapping):
     messages  the lines kiv would print on stderr after the run
     table     the whole table as one array, columns × frames
     frames    the number of frames
+
+    numpy.asarray(result) is the table as frames × columns, as for a
+    DataFrame. to_pandas() and summary() need pandas.
     """
 
-    def __init__(self, columns, table, metadata, messages):
-        self._columns = list(columns)
-        self._index = {name: i for i, name in enumerate(self._columns)}
+    def __init__(self, columns: Sequence[str], table: np.ndarray, metadata: dict[str, Any],
+                 messages: Sequence[str]) -> None:
         table.setflags(write=False)
+        super().__init__(zip(columns, table))
+        self._columns = list(columns)
         self._table = table
         self._metadata = metadata
         self._messages = list(messages)
+        self._groups = _groups(self._columns)
 
-    def __getitem__(self, name):
-        return self._table[self._index[name]]
+    def __getitem__(self, name: str) -> np.ndarray:
+        if dict.__contains__(self, name):
+            return dict.__getitem__(self, name)
+        if name in self._groups:
+            first, count, width = self._groups[name]
+            block = self._table[first:first + count * width]
+            if width == 1:
+                return block.T
+            return block.reshape(count, width, -1).transpose(2, 0, 1)
+        raise KeyError(name)
 
-    def __iter__(self):
-        return iter(self._columns)
+    def get(self, name: str, default: Any = None) -> Any:
+        try:
+            return self[name]
+        except KeyError:
+            return default
 
-    def __len__(self):
-        return len(self._columns)
+    def _read_only(self, *args: Any, **kwargs: Any) -> Any:
+        raise TypeError("a Result is read-only; copy it with dict(result)")
+
+    __setitem__ = __delitem__ = clear = pop = popitem = setdefault = update = _read_only
+    __ior__ = _read_only
+
+    def __reduce__(self) -> Any:
+        return (Result, (self._columns, self._table, self._metadata, self._messages))
+
+    def __copy__(self) -> Result:
+        return self
+
+    def __deepcopy__(self, memo: dict[int, Any]) -> Result:
+        return Result(self._columns, self._table.copy(), copy.deepcopy(self._metadata, memo),
+                      self._messages)
+
+    def __array__(self, dtype: Any = None) -> np.ndarray:
+        frames_by_columns = self._table.T
+        return frames_by_columns if dtype is None else frames_by_columns.astype(dtype)
 
     @property
-    def columns(self):
+    def columns(self) -> list[str]:
         """The column names in table order."""
         return list(self._columns)
 
     @property
-    def metadata(self):
-        """The metadata of the JSON table, as a dict."""
-        return dict(self._metadata)
+    def groups(self) -> list[str]:
+        """The names of the columns that belong together ("mel", "peaks", ...)."""
+        return list(self._groups)
 
     @property
-    def messages(self):
+    def metadata(self) -> dict[str, Any]:
+        """The metadata of the JSON table, as a dict."""
+        return copy.deepcopy(self._metadata)
+
+    @property
+    def messages(self) -> list[str]:
         """The lines kiv would print on stderr after the run (also logged)."""
         return list(self._messages)
 
     @property
-    def table(self):
+    def table(self) -> np.ndarray:
         """The table as one read-only float64 array, columns × frames."""
         return self._table
 
     @property
-    def frames(self):
+    def frames(self) -> int:
         """The number of frames (rows of the table)."""
-        return self._table.shape[1]
+        return int(self._table.shape[1])
 
-    def to_pandas(self):
+    def to_pandas(self, index: Optional[str] = "frame") -> pandas.DataFrame:
         """The table as a pandas DataFrame, one column per table column, in
-        table order. Needs pandas (Debian python3-pandas)."""
+        table order, with the metadata (the settings among them) in its
+        attrs. "frame" is an int64 column; index="frame" (the default) makes
+        it the index, index="time" makes "time" the index, index=None leaves
+        a RangeIndex. Needs pandas (Debian python3-pandas)."""
         import pandas
-        return pandas.DataFrame({name: self[name] for name in self._columns},
-                                columns=self._columns)
+        if index not in ("frame", "time", None):
+            raise ValueError("index=%r: use \"frame\", \"time\" or None" % (index,))
+        df = pandas.DataFrame(self._table.T, columns=self._columns, copy=True)
+        df["frame"] = df["frame"].astype(np.int64)
+        if index is not None:
+            df = df.set_index(index)
+        df.attrs = self.metadata
+        return df
 
-    def __repr__(self):
+    def summary(self) -> pandas.DataFrame:
+        """Mean, standard deviation (of the frames themselves: divided by
+        their count), median and count of the frames that have a value, for
+        every column but "frame" and "time"; empty cells are left out. A
+        pandas DataFrame, one row per column, with the metadata in its
+        attrs."""
+        import pandas
+        names = [c for c in self._columns if c not in ("frame", "time")]
+        values = self._table[[self._columns.index(c) for c in names]]
+        with warnings.catch_warnings():
+            # A column without a value (a frame with no peak) gives NaN.
+            warnings.simplefilter("ignore", RuntimeWarning)
+            stats = {"mean": np.nanmean(values, axis=1), "std": np.nanstd(values, axis=1),
+                     "median": np.nanmedian(values, axis=1)}
+        stats["count"] = np.count_nonzero(~np.isnan(values), axis=1)
+        df = pandas.DataFrame(stats, index=pandas.Index(names, name="column"))
+        df.attrs = self.metadata
+        return df
+
+    def __repr__(self) -> str:
         return "<kivdescriptors.Result: %s, %d frames, %d columns>" % (
             self._metadata.get("file"), self.frames, len(self._columns))
 
 
-def _run(source, sr, settings, output=None, format="", force=False, collect=True):
+def _run(source: Source, sr: Any, channels_first: Optional[bool], settings: dict[str, Any],
+         output: Optional[str] = None, format: str = "", force: bool = False,
+         collect: bool = True) -> dict[str, Any]:
     if source is None:
         if sr is not None:
             raise ValueError("sr= goes with an array of samples; the demo sound has its own")
-        return _core.analyze(None, None, 0.0, settings, output, format, force, collect)
+        return _call(_core.analyze, None, None, 0.0, settings, output, format, force, collect)
     if isinstance(source, (str, bytes, os.PathLike)):
         if sr is not None:
             raise ValueError("sr= goes with an array of samples; a file gives its own")
         path = os.fsdecode(os.fspath(source))
-        return _core.analyze(path, None, 0.0, settings, output, format, force, collect)
-    samples, rate = _samples(source, sr)
-    return _core.analyze(None, samples, rate, settings, output, format, force, collect)
+        return _call(_core.analyze, path, None, 0.0, settings, output, format, force, collect)
+    samples, rate = _samples(source, sr, channels_first)
+    return _call(_core.analyze, None, samples, rate, settings, output, format, force, collect)
 
 
-def analyze(source=None, *, sr=None, fft=1024, pitch_fft=4096, overlap=4, window="hann",
-            input="reim", channel=None, objects=None, spectrum=False, package=None):
+def _result(out: dict[str, Any]) -> Result:
+    remarks = [_python_words(r) for r in out["remarks"]]
+    _say(remarks)
+    return Result(out["columns"], out["table"], json.loads(out["metadata"]), remarks)
+
+
+def analyze(source: Source = None, *, sr: Optional[float] = None,
+            channels_first: Optional[bool] = None, fft: int = 1024, pitch_fft: int = 4096,
+            overlap: int = 4, window: str = "hann", input: str = "reim",
+            channel: Optional[int] = None, objects: Objects = None, spectrum: bool = False,
+            package: Optional[Union[str, os.PathLike[str]]] = None) -> Result:
     """Analyses a sound with the collection, as ``kiv analyze`` does.
 
     source   a path (any format libsndfile reads), a NumPy array of samples
              (1-D, or 2-D frames × channels; float32 or float64, with sr=),
              or None for the built-in demo sound
     sr       the sample rate of an array, in Hz
+    channels_first
+             a 2-D array is frames × channels. One whose first axis is at
+             most 8 long and shorter than the second (librosa's
+             channels × frames) is refused unless channels_first says
+             which: True takes it as channels × frames, False as
+             frames × channels
     fft, pitch_fft, overlap, window, input, channel, objects, spectrum
              the settings of kiv analyze (--fft, --pitch-fft, --overlap,
-             --window, --input, --channel, -x/-m, --spectrum); objects is a list of
-             box texts or (box text, [messages]) pairs
+             --window, --input, --channel, -x/-m, --spectrum); objects is a
+             list of box texts or (box text, [messages]) pairs
     package  the package folder of the plug-ins (default: KIV_PACKAGE, else
-             the build's)
+             the module's)
 
-    Returns a Result: result["spread"], result.columns, result.metadata,
-    result.to_pandas(). Every value is the one kiv analyze writes into its
-    CSV table for the same settings, to the bit.
+    Returns a Result: result["spread"], result["mel"], result.columns,
+    result.metadata, result.to_pandas(), result.summary(). Every value is
+    the one kiv analyze writes into its CSV table for the same settings, to
+    the bit.
 
     Raises FileNotFoundError (input or package missing or unreadable),
-    ValueError (bad settings, box text, message or data), RuntimeError (a
-    failure of the host), each with kiv's message. The GIL is released
-    while the frames run; calls from several threads are serialised (one
-    host per process).
+    ValueError (bad settings, box text, message or data), TypeError (a size
+    that is not an integer), RuntimeError (a failure of the host). The GIL
+    is released while the frames run; calls from several threads are
+    serialised (one host per process).
     """
     settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
                          package)
-    out = _run(source, sr, settings)
-    _say(out["remarks"])
-    return Result(out["columns"], out["table"], json.loads(out["metadata"]), out["remarks"])
+    return _result(_run(source, sr, channels_first, settings))
 
 
-def write_table(source, output, *, format="csv", force=False, fft=1024, pitch_fft=4096,
-                overlap=4, window="hann", input="reim", channel=None, objects=None,
-                spectrum=False, package=None):
+_TABLE_FORMATS = ("csv", "json")
+
+
+def write_table(source: Union[str, os.PathLike[str]], output: Union[str, os.PathLike[str]], *,
+                format: str = "csv", force: bool = False, fft: int = 1024,
+                pitch_fft: int = 4096, overlap: int = 4, window: str = "hann",
+                input: str = "reim", channel: Optional[int] = None, objects: Objects = None,
+                spectrum: bool = False,
+                package: Optional[Union[str, os.PathLike[str]]] = None) -> dict[str, Any]:
     """Analyses a sound file and writes its table as ``kiv analyze -o``
     does, with the program's own CSV or JSON writer: the file is
     byte-identical to kiv's, written under a temporary name and renamed
     when complete (nothing is left behind on a failure). An existing output
-    is kept, with an OSError, unless force is set. Returns a dict: frames (the number of rows) and
-    messages (what kiv would print on stderr). Takes the settings of
-    analyze(); the same exceptions. Serialised like analyze()."""
-    if format not in ("csv", "json"):
-        raise ValueError("--format %s: use csv or json" % format)
+    is kept, with an OSError, unless force is set. Returns a dict: frames
+    (the number of rows) and messages (what kiv would print on stderr).
+    Takes the settings of analyze(); the same exceptions. Serialised like
+    analyze()."""
+    if format not in _TABLE_FORMATS:
+        raise ValueError("format=%r: use \"csv\" or \"json\"" % (format,))
     settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
                          package)
-    out = _run(source, None, settings, os.fspath(output), format, force, False)
-    _say(out["remarks"])
-    return {"frames": out["frames"], "messages": out["remarks"]}
+    out = _run(source, None, None, settings, os.fspath(output), format, bool(force), False)
+    remarks = [_python_words(r) for r in out["remarks"]]
+    _say(remarks)
+    return {"frames": out["frames"], "messages": remarks}
 
 
-def _log_console(lines):
+def _log_console(lines: Iterable[str]) -> None:
     """The objects' console lines: warnings and errors at WARNING, posts at INFO."""
     for line in lines:
         serious = ": warning: " in line or ": error: " in line
         _log.log(logging.WARNING if serious else logging.INFO, "%s", line)
 
 
-def _frame_values(frame, input):
+def _frame_values(frame: Any, input: str) -> np.ndarray:
     row = np.asarray(frame)
     if row.ndim != 1:
         raise ValueError("a frame must be 1-D, not %d-D" % row.ndim)
@@ -323,7 +562,16 @@ def _frame_values(frame, input):
     return row.astype(np.float64)
 
 
-def frames(box, spectra, *, sr, fft, hop=None, messages=(), input="reim", package=None):
+def _sample_rate(sr: Any) -> float:
+    rate = float(sr)
+    if not rate > 0:
+        raise ValueError("sr=%r: the sample rate must be a positive number" % (sr,))
+    return rate
+
+
+def frames(box: str, spectra: Iterable[Any], *, sr: float, fft: int, hop: Optional[int] = None,
+           messages: Sequence[str] = (), input: str = "reim",
+           package: Optional[Union[str, os.PathLike[str]]] = None) -> list[Frame]:
     """Runs one signal object inside a container on spectral frames, as
     ``kiv frames`` does.
 
@@ -344,12 +592,13 @@ def frames(box, spectra, *, sr, fft, hop=None, messages=(), input="reim", packag
     go to the "kivdescriptors" logger. Raises as analyze() does;
     serialised like it.
     """
+    input = _text("input", input)
     rows = [_frame_values(f, input) for f in spectra]
-    notes, console, results = _core.frames(str(box), rows, float(sr), int(fft),
-                                           None if hop is None else int(hop),
-                                           [str(m) for m in messages], str(input),
-                                           _package(package))
-    _say("note: " + n for n in notes)
+    notes, console, results = _call(_core.frames, str(box), rows, _sample_rate(sr),
+                                    _integer("fft", fft),
+                                    None if hop is None else _integer("hop", hop),
+                                    [str(m) for m in messages], input, _package(package))
+    _say("note: " + _python_words(n) for n in notes)
     _log_console(console)
     out = []
     for signals, sent, console in results:
@@ -358,7 +607,9 @@ def frames(box, spectra, *, sr, fft, hop=None, messages=(), input="reim", packag
     return out
 
 
-def send(box, lists, *, messages=(), ints=False, package=None):
+def send(box: str, lists: Iterable[Iterable[Atom]], *, messages: Sequence[str] = (),
+         ints: bool = False,
+         package: Optional[Union[str, os.PathLike[str]]] = None) -> list[list[Message]]:
     """Sends lists to one message object, as ``kiv send`` does.
 
     box      the box text, "kiv.slope" or "kiv.fund @freqmin 20"
@@ -374,9 +625,9 @@ def send(box, lists, *, messages=(), ints=False, package=None):
     """
     if isinstance(lists, (str, bytes)):
         raise TypeError("lists= takes a sequence of lists")
-    notes, results = _core.send(str(box), lists, [str(m) for m in messages], bool(ints),
-                                _package(package))
-    _say("note: " + n for n in notes)
+    notes, results = _call(_core.send, str(box), lists, [str(m) for m in messages], bool(ints),
+                           _package(package))
+    _say("note: " + _python_words(n) for n in notes)
     out = []
     for sent, console in results:
         _log_console(console)
@@ -384,14 +635,14 @@ def send(box, lists, *, messages=(), ints=False, package=None):
     return out
 
 
-def classes(package=None):
+def classes(package: Optional[Union[str, os.PathLike[str]]] = None) -> list[ClassInfo]:
     """The eighteen classes of the collection, as ``kiv info`` lists them:
     ClassInfo tuples (name, kind, summary, built)."""
-    return [ClassInfo(*c) for c in _core.classes(_package(package))]
+    return [ClassInfo(*c) for c in _call(_core.classes, _package(package))]
 
 
-def info(name, package=None):
+def info(name: str, package: Optional[Union[str, os.PathLike[str]]] = None) -> str:
     """What ``kiv info NAME`` prints about a class: its inlets and outlets
     with their assist texts and its attributes, as the plug-in registered
     them. Raises ValueError for an unknown class."""
-    return _core.info(str(name), _package(package))
+    return _call(_core.info, str(name), _package(package))

@@ -1,23 +1,46 @@
-"""kivdescriptors.corpus: many sound files on a Dask cluster, one table each.
+"""kivdescriptors.corpus: many sound files on a Dask cluster, one table each,
+and the tables loaded back as one DataFrame.
 
 Every file is one task on a dask.distributed cluster; each task analyses its
 file with kivdescriptors (the same analysis as ``kiv analyze``) and writes
-its table into the output folder with kiv's own writer, under a temporary
-name renamed when complete: a table is there whole or not at all, and is
-byte for byte the one ``kiv analyze FILE -o TABLE`` writes. A failing file
-is reported and the others go on.
+its tables into the output folder under temporary names renamed when
+complete: a table is there whole or not at all. A failing file is reported
+and the others go on.
+
+Tables: ``.npz`` (the default: NumPy's own format, read back exactly and
+fast), ``.csv`` and ``.json`` (byte for byte what ``kiv analyze FILE -o
+TABLE`` writes); format="npz,csv" writes two of them from one analysis. An
+``.npz`` table holds "columns" (the column names), "table" (float64,
+columns × frames, NaN for an empty cell) and "metadata" (the JSON table's
+metadata, as text): ``numpy.load(path)["table"]``.
+
+The output folder mirrors the inputs' folders below their common folder
+(or root=): spk1/001.wav and spk2/001.wav give OUT/spk1/001.npz and
+OUT/spk2/001.npz. OUT/manifest.json holds the settings and, per table, its
+source's path, size and modification time, its frames and warnings. A
+folder keeps one set of settings: a run with others is refused before any
+task unless force=True, which recomputes its tables and removes those it
+does not make again. skip_existing=True leaves the tables the manifest
+lists for the same source (same size and modification time), so that a
+stopped run goes on where it was; temporary files a killed task left are
+removed when the next run starts.
 
 On one machine (a LocalCluster of worker processes, one thread each, is
-started and stopped for the run)::
+started and stopped for the run). A script must start the run under
+``if __name__ == "__main__":``, since every worker process imports the
+script again::
 
     from kivdescriptors import corpus
-    summary = corpus.analyze(["a.wav", "b.flac"], "tables", fft=2048)
-    summary[summary.error.notna()]            # the files that failed
+
+    if __name__ == "__main__":
+        summary = corpus.analyze(["a.wav", "b.flac"], "tables", fft=2048)
+        print(summary[summary.error.notna()])     # the files that failed
+        df = corpus.load("tables")                  # one DataFrame, a "file" column
 
 On a cluster, started the standard Dask way (``dask-scheduler`` on one
 machine, ``dask-worker tcp://HOST:8786 --nthreads 1`` on each machine, with
-PYTHONPATH pointing at the build's python folder and the files and the
-output folder at the same paths everywhere)::
+kivdescriptors installed and the files and the output folder at the same
+paths everywhere; relative paths are made absolute here first)::
 
     python3 -m kivdescriptors.corpus --scheduler tcp://HOST:8786 -o tables/ *.wav
 
@@ -28,98 +51,394 @@ per process): give the workers one thread each; more processes, not more
 threads, make a run faster.
 """
 
+from __future__ import annotations
+
 import argparse
+import contextlib
+import errno
+import fcntl
+import json
+import logging
+import multiprocessing
 import os
+import re
 import sys
+import tempfile
 import time
+import uuid
+from typing import TYPE_CHECKING, Any, Iterable, Optional, Sequence, Union
 
-__all__ = ["analyze", "main"]
+import numpy as np
 
-_SUMMARY_COLUMNS = ["file", "table", "frames", "seconds", "error", "skipped"]
+if TYPE_CHECKING:
+    import pandas
+
+__all__ = ["analyze", "load", "main", "MANIFEST", "FORMATS"]
+
+MANIFEST = "manifest.json"
+FORMATS = ("npz", "csv", "json")
+
+_log = logging.getLogger("kivdescriptors")
+
+_SUMMARY_COLUMNS = ["file", "table", "frames", "seconds", "error", "skipped", "warnings"]
+# The settings of kivdescriptors.analyze with their defaults.
+_DEFAULTS = {"fft": 1024, "pitch_fft": 4096, "overlap": 4, "window": "hann", "input": "reim",
+             "channel": None, "objects": None, "spectrum": False, "package": None}
+# What makes two tables of one file differ: every setting but the package.
+_TABLE_SETTINGS = ("fft", "pitch_fft", "overlap", "window", "input", "channel", "objects",
+                   "spectrum")
+# The temporary names of kiv's writer (.kiv-XXXXXX) and of this module's.
+_TEMPORARY = re.compile(r"^\.kiv-[A-Za-z0-9_]{6,8}$")
+_LOCK = ".kiv.lock"
+# The manifest is written at most this often while tasks finish, and at the end.
+_MANIFEST_INTERVAL = 2.0
+
+PathLike = Union[str, "os.PathLike[str]"]
 
 
-def _task(file, table, format, settings):
-    """One file: its table written whole or not at all; a small record."""
-    import kivdescriptors
-    start = time.perf_counter()
-    try:
-        done = kivdescriptors.write_table(file, table, format=format, force=True, **settings)
-        frames, error = done["frames"], None
-    except Exception as e:  # every failure is reported, none stops the run
-        frames, error = 0, "%s: %s" % (type(e).__name__, e)
-    return {"file": file, "table": table, "frames": frames,
-            "seconds": time.perf_counter() - start, "error": error, "skipped": False}
+def _formats(format: Union[str, Sequence[str]]) -> list[str]:
+    names = format.split(",") if isinstance(format, str) else list(format)
+    names = [n.strip() for n in names]
+    if not names or any(n not in FORMATS for n in names) or len(set(names)) != len(names):
+        raise ValueError("format=%r: use npz, csv or json, or several of them (\"npz,csv\")"
+                         % (format,))
+    return names
 
 
-def _summary(records):
-    try:
-        import pandas
-    except ImportError:
-        return records
-    return pandas.DataFrame(records, columns=_SUMMARY_COLUMNS)
+def _options(settings: dict[str, Any]) -> dict[str, Any]:
+    """The settings with their defaults, checked as kivdescriptors.analyze
+    checks them (TypeError, ValueError), in the form a task and the
+    manifest take: objects as [[box, [messages]]], the package as given."""
+    import kivdescriptors as kd
+    unknown = set(settings) - set(_DEFAULTS)
+    if unknown:
+        raise TypeError("unknown settings: %s" % ", ".join(sorted(unknown)))
+    options = dict(_DEFAULTS, **settings)
+    checked = kd._settings(**options)
+    for name in ("fft", "pitch_fft", "overlap", "window", "input", "channel", "spectrum"):
+        options[name] = checked[name]
+    options["objects"] = [[box, list(messages)] for box, messages in checked["objects"]]
+    options["package"] = None if options["package"] is None else os.fspath(options["package"])
+    return options
 
 
-def _table_paths(files, out_dir, format):
-    tables, seen = [], {}
+def _check(options: dict[str, Any]) -> None:
+    """Settings, package and objects checked here, once, as an analysis
+    checks them before it reads a sound."""
+    import kivdescriptors as kd
+    for note in kd._call(kd._core.check, kd._settings(**options)):
+        _log.warning("%s", kd._python_words(note))
+
+
+def _names(files: Sequence[str], root: Optional[str], formats: Sequence[str]) -> list[str]:
+    """The name of each file's tables below the output folder: its path
+    below root (default: the files' common folder), without its
+    extension, with "/" between folders."""
+    if not files:
+        return []
+    if root is None:
+        root = os.path.commonpath([os.path.dirname(f) for f in files])
+    names, seen = [], {}
     for f in files:
-        stem = os.path.splitext(os.path.basename(os.fspath(f)))[0] or os.path.basename(f)
-        table = os.path.join(out_dir, stem + "." + format)
-        if table in seen:
-            raise ValueError("%s would be written twice (%s and %s): give the inputs different "
-                             "names" % (table, seen[table], f))
-        seen[table] = f
-        tables.append(table)
-    return tables
+        relative = os.path.relpath(f, root)
+        if relative == os.pardir or relative.startswith(os.pardir + os.sep):
+            raise ValueError("%s is not inside root=%s" % (f, root))
+        name = os.path.splitext(relative)[0].replace(os.sep, "/")
+        if name in seen:
+            if seen[name] == f:
+                raise ValueError("%s is given twice" % f)
+            raise ValueError("%s and %s would both be written as %s.%s: give only one of them"
+                             % (seen[name], f, name, formats[0]))
+        if name == os.path.splitext(MANIFEST)[0] and "json" in formats:
+            raise ValueError("%s would be written over the folder's %s" % (f, MANIFEST))
+        seen[name] = f
+        names.append(name)
+    return names
 
 
-def analyze(files, out_dir, *, client=None, format="csv", skip_existing=False, workers=None,
-            **settings):
-    """Analyses every file into out_dir/<name>.<format>, one Dask task each.
+def _replace_atomically(path: str, write: Any) -> None:
+    """Writes a file through write(f) under a temporary name in its folder,
+    then renames it: the file is there whole or not at all."""
+    fd, temporary = tempfile.mkstemp(prefix=".kiv-", dir=os.path.dirname(path))
+    try:
+        with os.fdopen(fd, "wb") as f:
+            write(f)
+        mask = os.umask(0)
+        os.umask(mask)
+        os.chmod(temporary, 0o666 & ~mask)
+        os.replace(temporary, path)
+    except BaseException:
+        with contextlib.suppress(OSError):
+            os.unlink(temporary)
+        raise
+
+
+def _write_npz(path: str, columns: Sequence[str], table: np.ndarray, metadata: str) -> None:
+    _replace_atomically(path, lambda f: np.savez(
+        f, columns=np.array(columns, dtype=str), table=table, metadata=np.array(metadata)))
+
+
+def _task(file: str, tables: dict[str, str], options: dict[str, Any]) -> dict[str, Any]:
+    """One file: its tables (format: path) written whole or not at all; a
+    small record for the summary and the manifest."""
+    import kivdescriptors as kd
+    start = time.perf_counter()
+    record: dict[str, Any] = {"file": file, "frames": 0, "error": None, "warnings": []}
+    try:
+        status = os.stat(file)
+        record["size"], record["mtime_ns"] = status.st_size, status.st_mtime_ns
+        settings = kd._settings(**options)
+        for path in tables.values():
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+        kiv_formats = [f for f in tables if f != "npz"]
+        remarks = []
+        if "npz" in tables:
+            # One analysis gives the values and, beside them, kiv's first table.
+            first = kiv_formats.pop(0) if kiv_formats else None
+            out = kd._run(file, None, None, settings, tables.get(first), first or "", True, True)
+            _write_npz(tables["npz"], out["columns"], out["table"], out["metadata"])
+            record["frames"] = out["frames"]
+            remarks = out["remarks"]
+        for f in kiv_formats:
+            out = kd._run(file, None, None, settings, tables[f], f, True, False)
+            record["frames"] = out["frames"]
+            remarks = out["remarks"]
+        record["warnings"] = [kd._python_words(r) for r in remarks]
+    except Exception as e:  # every failure is reported, none stops the run
+        record["error"] = "%s: %s" % (type(e).__name__, e)
+    record["seconds"] = time.perf_counter() - start
+    return record
+
+
+class _Folder:
+    """The output folder during a run: its lock (one run at a time), its
+    manifest, and the temporary files a stopped run left."""
+
+    def __init__(self, path: str) -> None:
+        self.path = path
+        self.locked = False
+        self._lock: Optional[int] = None
+        self._written = 0.0
+
+    def __enter__(self) -> _Folder:
+        os.makedirs(self.path, exist_ok=True)
+        self._lock = os.open(os.path.join(self.path, _LOCK), os.O_WRONLY | os.O_CREAT, 0o666)
+        try:
+            fcntl.flock(self._lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            self.locked = True
+        except OSError as e:
+            if e.errno in (errno.EWOULDBLOCK, errno.EAGAIN):
+                os.close(self._lock)
+                raise OSError(e.errno, "%s: another run is writing into this folder" % self.path)
+            # A file system without locks: the run goes on, leaving any
+            # temporary file alone (it may be another run's).
+        return self
+
+    def __exit__(self, *exc: Any) -> None:
+        if self._lock is not None:
+            os.close(self._lock)
+
+    def sweep(self) -> int:
+        """Removes the temporary files of tasks that were stopped; only
+        while the folder is locked, since they could be another run's."""
+        if not self.locked:
+            return 0
+        removed = 0
+        for folder, _, names in os.walk(self.path):
+            for name in names:
+                path = os.path.join(folder, name)
+                if _TEMPORARY.match(name) and os.path.isfile(path) and not os.path.islink(path):
+                    with contextlib.suppress(FileNotFoundError):
+                        os.unlink(path)
+                        removed += 1
+        return removed
+
+    def read_manifest(self) -> Optional[dict[str, Any]]:
+        return _read_manifest(self.path)
+
+    def write_manifest(self, manifest: dict[str, Any], now: bool = True) -> None:
+        if not now and time.monotonic() - self._written < _MANIFEST_INTERVAL:
+            return
+        text = json.dumps(manifest, indent=1, ensure_ascii=False).encode("utf-8")
+        _replace_atomically(os.path.join(self.path, MANIFEST), lambda f: f.write(text))
+        self._written = time.monotonic()
+
+
+def _read_manifest(folder: str) -> Optional[dict[str, Any]]:
+    path = os.path.join(folder, MANIFEST)
+    try:
+        with open(path, encoding="utf-8") as f:
+            manifest = json.load(f)
+    except FileNotFoundError:
+        return None
+    except (OSError, ValueError) as e:
+        raise ValueError("%s cannot be read (%s): remove it to start the folder anew"
+                         % (path, e)) from None
+    if not isinstance(manifest, dict) or not isinstance(manifest.get("files"), dict):
+        raise ValueError("%s is not a manifest of kivdescriptors.corpus" % path)
+    return manifest
+
+
+def _differences(there: dict[str, Any], here: dict[str, Any]) -> str:
+    return ", ".join("%s=%s there, %s now" % (k, json.dumps(there.get(k)), json.dumps(here.get(k)))
+                     for k in _TABLE_SETTINGS if there.get(k) != here.get(k))
+
+
+def _still_there(entry: dict[str, Any], file: str, folder: str, formats: Sequence[str]) -> bool:
+    """Whether a manifest entry's tables in these formats are there and were
+    made from the file as it is now."""
+    try:
+        status = os.stat(file)
+    except OSError:
+        return False
+    tables = entry.get("tables", {})
+    return (entry.get("source") == file and entry.get("size") == status.st_size
+            and entry.get("mtime_ns") == status.st_mtime_ns
+            and all(f in tables and os.path.isfile(os.path.join(folder, tables[f]))
+                    for f in formats))
+
+
+def _in_notebook() -> bool:
+    ipython = sys.modules.get("IPython")
+    shell = ipython.get_ipython() if ipython is not None else None
+    return type(shell).__name__ == "ZMQInteractiveShell"
+
+
+def _progress_bar(total: int, progress: Optional[bool]) -> Any:
+    """A tqdm bar over the files (python3-tqdm): by default on a terminal
+    and in a notebook; None when there is none to show."""
+    notebook = _in_notebook()
+    if progress is None:
+        progress = notebook or sys.stderr.isatty()
+    if not progress or total == 0:
+        return None
+    try:
+        if notebook:
+            from tqdm.auto import tqdm
+        else:
+            from tqdm import tqdm
+    except ImportError:
+        return None
+    return tqdm(total=total, unit="file", desc="kiv", file=None if notebook else sys.stderr)
+
+
+def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
+            format: Union[str, Sequence[str]] = "npz", skip_existing: bool = False,
+            force: bool = False, workers: Optional[int] = None, root: Optional[PathLike] = None,
+            progress: Optional[bool] = None, **settings: Any) -> Any:
+    """Analyses every file into out_dir, one Dask task each.
 
     files          paths of sound files (any format libsndfile reads); they
-                   must be readable by the workers at the same paths
-    out_dir        the folder of the tables, made if missing
+                   must be readable by the workers at the same paths, made
+                   absolute here
+    out_dir        the folder of the tables, made if missing; its tables
+                   are named as the files below root, with the format's
+                   extension
     client         a dask.distributed Client; None starts a LocalCluster of
                    worker processes with one thread each on this machine
                    (workers of them, default one per core but no more than
                    files), and closes it at the end
-    format         "csv" or "json", as kiv analyze writes them
-    skip_existing  leave a file whose table is already there (a run that
-                   was stopped goes on where it was); otherwise existing
-                   tables are replaced
+    format         "npz", "csv" or "json", or several ("npz,csv" or a list)
+    skip_existing  leave a file whose tables the manifest lists, made from
+                   the file as it is now (same size and modification time)
+    force          a folder whose manifest has other settings is refused
+                   before any task; force makes these settings the folder's:
+                   the files given are analysed again, and the tables of
+                   other files made with the old settings are removed
+    root           the folder the output names start from (default: the
+                   files' common folder)
+    progress       a progress bar (tqdm); default on a terminal and in a
+                   notebook
     settings       those of kivdescriptors.analyze (fft, pitch_fft, overlap,
                    window, input, channel, objects, spectrum, package)
 
-    Never stops at a failing file. Returns the summary, one row per file in
-    the order given: file, table, frames, seconds (the task's own time),
-    error (None, or the exception's type and kiv's message) and skipped; a
-    pandas DataFrame when pandas is installed, else a list of dicts.
+    Everything that can be checked before the tasks is checked before any
+    is sent: settings (a TypeError or ValueError, in the words of
+    kivdescriptors.analyze), names that would collide, the manifest's
+    settings. Then the run never stops at a failing file. Returns the
+    summary, one row per file in the order given: file, table (its first
+    format's path), frames, seconds (the task's own time), error (None, or
+    the exception's type and message), skipped and warnings (the lines kiv
+    would print); a pandas DataFrame when pandas is installed, else a list
+    of dicts.
     """
-    if format not in ("csv", "json"):
-        raise ValueError("--format %s: use csv or json" % format)
-    unknown = set(settings) - {"fft", "pitch_fft", "overlap", "window", "input", "channel",
-                               "objects", "spectrum", "package"}
-    if unknown:
-        raise TypeError("unknown settings: %s" % ", ".join(sorted(unknown)))
-    files = [os.fspath(f) for f in files]
-    out_dir = os.fspath(out_dir)
-    os.makedirs(out_dir, exist_ok=True)
-    tables = _table_paths(files, out_dir, format)
+    if getattr(multiprocessing.current_process(), "_inheriting", False):
+        raise RuntimeError(
+            "kivdescriptors.corpus.analyze was called while a worker process was starting: "
+            "every worker imports the main script again, so a script must start the run under "
+            "if __name__ == \"__main__\":")
+    formats = _formats(format)
+    options = _options(settings)
+    files = [os.path.abspath(os.fspath(f)) for f in files]
+    out_dir = os.path.abspath(os.fspath(out_dir))
+    names = _names(files, None if root is None else os.path.abspath(os.fspath(root)), formats)
+    _check(options)
+    wanted = {k: options[k] for k in _TABLE_SETTINGS}
 
-    records = [None] * len(files)
-    todo = []
-    for i, (f, t) in enumerate(zip(files, tables)):
-        if skip_existing and os.path.exists(t):
-            records[i] = {"file": f, "table": t, "frames": None, "seconds": 0.0, "error": None,
-                          "skipped": True}
-        else:
-            todo.append(i)
-    if todo:
-        _run(files, tables, todo, records, client, format, settings, workers)
+    with _Folder(out_dir) as folder:
+        removed = folder.sweep()
+        if removed:
+            _log.warning("%s: removed %d temporary file%s a stopped run left", out_dir, removed,
+                         "" if removed == 1 else "s")
+        manifest = folder.read_manifest()
+        if manifest is not None and manifest.get("settings") != wanted:
+            if not force:
+                raise ValueError(
+                    "%s holds tables made with other settings (%s): give another folder, or "
+                    "force=True (--force) to make these the folder's" % (
+                        out_dir, _differences(manifest.get("settings") or {}, wanted)))
+            _drop_others(out_dir, manifest, set(names))
+            manifest = None
+        if manifest is None:
+            manifest = {"kivdescriptors": "corpus manifest", "version": _version(),
+                        "settings": wanted, "files": {}}
+        manifest["version"] = _version()
+
+        records: list[Optional[dict[str, Any]]] = [None] * len(files)
+        todo = []
+        for i, (f, name) in enumerate(zip(files, names)):
+            entry = manifest["files"].get(name)
+            if skip_existing and entry and _still_there(entry, f, out_dir, formats):
+                records[i] = {"file": f, "table": os.path.join(out_dir, entry["tables"][formats[0]]),
+                              "frames": entry.get("frames"), "seconds": 0.0, "error": None,
+                              "skipped": True, "warnings": list(entry.get("warnings", []))}
+            else:
+                todo.append(i)
+        tables = [{f: os.path.join(out_dir, name + "." + f) for f in formats} for name in names]
+        try:
+            if todo:
+                _run(files, names, tables, todo, records, manifest, folder, client, options,
+                     workers, progress)
+        finally:
+            folder.write_manifest(manifest)
     return _summary(records)
 
 
-def _run(files, tables, todo, records, client, format, settings, workers):
+def _drop_others(out_dir: str, manifest: dict[str, Any], kept: set[str]) -> None:
+    """Removes the tables made with the folder's old settings that this run
+    does not make again."""
+    dropped = 0
+    for name, entry in manifest["files"].items():
+        if name in kept:
+            continue
+        for table in entry.get("tables", {}).values():
+            with contextlib.suppress(FileNotFoundError):
+                os.unlink(os.path.join(out_dir, table))
+        dropped += 1
+    if dropped:
+        _log.warning("%s: removed the tables of %d file%s made with the old settings", out_dir,
+                     dropped, "" if dropped == 1 else "s")
+
+
+def _version() -> str:
+    import kivdescriptors as kd
+    return kd.__version__
+
+
+def _run(files: list[str], names: list[str], tables: list[dict[str, str]], todo: list[int],
+         records: list[Optional[dict[str, Any]]], manifest: dict[str, Any], folder: _Folder,
+         client: Any, options: dict[str, Any], workers: Optional[int],
+         progress: Optional[bool]) -> None:
     import distributed
     own = None
     if client is None:
@@ -128,39 +447,196 @@ def _run(files, tables, todo, records, client, format, settings, workers):
                                            processes=True, dashboard_address=None)
         own = (cluster, distributed.Client(cluster))
         client = own[1]
+    bar = _progress_bar(len(todo), progress)
+    # Keys of this run only: the scheduler keeps a finished task's result
+    # under its key while anything holds it.
+    run = uuid.uuid4().hex[:12]
     try:
         futures = {}
         for i in todo:
-            fut = client.submit(_task, files[i], tables[i], format, settings, pure=False,
-                                key="kiv-%d-%s" % (i, os.path.basename(files[i])))
+            fut = client.submit(_task, files[i], tables[i], options, pure=False,
+                                key="kiv-%s-%d-%s" % (run, i, os.path.basename(files[i])))
             futures[fut] = i
         for fut in distributed.as_completed(list(futures)):
             i = futures[fut]
             try:
-                records[i] = fut.result()
+                done = fut.result()
             except Exception as e:  # a worker that died, a task that was lost
-                records[i] = {"file": files[i], "table": tables[i], "frames": 0, "seconds": 0.0,
-                              "error": "%s: %s" % (type(e).__name__, e), "skipped": False}
+                done = {"file": files[i], "frames": 0, "seconds": 0.0, "warnings": [],
+                        "error": "%s: %s" % (type(e).__name__, e)}
+            records[i] = {"file": files[i], "table": tables[i][next(iter(tables[i]))],
+                          "frames": done["frames"], "seconds": done["seconds"],
+                          "error": done["error"], "skipped": False, "warnings": done["warnings"]}
+            if done["error"] is None:
+                _enter(manifest, names[i], files[i], tables[i], done, folder.path)
+                folder.write_manifest(manifest, now=False)
+            if bar is not None:
+                bar.update(1)
     finally:
+        if bar is not None:
+            bar.close()
         if own:
             own[1].close()
             own[0].close()
 
 
-def main(argv=None):
+def _enter(manifest: dict[str, Any], name: str, file: str, tables: dict[str, str],
+           done: dict[str, Any], out_dir: str) -> None:
+    """The manifest's entry of a table just made; tables of other formats
+    made before from the same source stay listed."""
+    old = manifest["files"].get(name, {})
+    made = {f: os.path.relpath(p, out_dir).replace(os.sep, "/") for f, p in tables.items()}
+    same = (old.get("source") == file and old.get("size") == done["size"]
+            and old.get("mtime_ns") == done["mtime_ns"])
+    manifest["files"][name] = {
+        "source": file, "size": done["size"], "mtime_ns": done["mtime_ns"],
+        "frames": done["frames"], "warnings": done["warnings"],
+        "tables": dict(old.get("tables", {}), **made) if same else made,
+        "seconds": round(done["seconds"], 6)}
+
+
+def _summary(records: list[Any]) -> Any:
+    try:
+        import pandas
+    except ImportError:
+        return records
+    return pandas.DataFrame(records, columns=_SUMMARY_COLUMNS)
+
+
+def _read_npz(path: str) -> tuple[list[str], np.ndarray]:
+    with np.load(path, allow_pickle=False) as z:
+        return [str(c) for c in z["columns"]], z["table"]
+
+
+def _read_csv(path: str) -> tuple[list[str], np.ndarray]:
+    import pandas
+    # Only the round-trip parser reads every shortest form back to its double.
+    df = pandas.read_csv(path, float_precision="round_trip", dtype=np.float64)
+    return list(df.columns), np.ascontiguousarray(df.to_numpy().T)
+
+
+def _read_json(path: str) -> tuple[list[str], np.ndarray]:
+    with open(path, encoding="utf-8") as f:
+        columns = json.load(f)["columns"]
+    table = np.array([[np.nan if v is None else float(v) for v in values]
+                      for values in columns.values()], dtype=np.float64).reshape(len(columns), -1)
+    return list(columns), table
+
+
+_READERS = {"npz": _read_npz, "csv": _read_csv, "json": _read_json}
+
+
+def load(out_dir: PathLike, *, columns: Optional[Sequence[str]] = None,
+         format: Optional[str] = None, lazy: bool = False) -> Any:
+    """The tables of a folder the runner wrote, as one pandas DataFrame.
+
+    Every table the manifest lists, in the order of their names: a "file"
+    column (the source's path, categorical), "frame" (int64), "time" and the
+    descriptors (float64, NaN for an empty cell), exactly the values of the
+    analysis. columns picks some of the descriptors ("frame" and "time" are
+    always there). format reads the tables of one format (default: npz
+    where the manifest lists it, else csv, else json). The manifest's
+    settings are in the DataFrame's attrs.
+
+    lazy=True gives a Dask DataFrame instead, one partition per file, for
+    corpora larger than memory.
+    """
+    import pandas
+    out_dir = os.path.abspath(os.fspath(out_dir))
+    manifest = _read_manifest(out_dir)
+    if manifest is None:
+        raise FileNotFoundError("%s: no %s (not a folder of kivdescriptors.corpus)"
+                                % (out_dir, MANIFEST))
+    if format is not None and format not in FORMATS:
+        raise ValueError("format=%r: use npz, csv or json" % (format,))
+    parts = []
+    for name in sorted(manifest["files"]):
+        entry = manifest["files"][name]
+        tables = entry.get("tables", {})
+        chosen = format or next((f for f in FORMATS if f in tables), None)
+        if chosen not in tables:
+            raise FileNotFoundError("%s: the manifest lists no %s table of %s"
+                                    % (out_dir, chosen, entry.get("source")))
+        parts.append((entry["source"], chosen, os.path.join(out_dir, tables[chosen])))
+    sources = [source for source, _, _ in parts]
+    attrs = {"settings": manifest.get("settings"), "version": manifest.get("version")}
+
+    def one(source: str, chosen: str, path: str) -> pandas.DataFrame:
+        names, table = _READERS[chosen](path)
+        return _frame(names, table, columns, sources, source)
+
+    if lazy:
+        import dask
+        import dask.dataframe
+        if not parts:
+            raise ValueError("%s: the manifest lists no table" % out_dir)
+        meta = one(*parts[0]).iloc[:0]
+        lazy_frame = dask.dataframe.from_delayed([dask.delayed(one)(*p) for p in parts],
+                                                 meta=meta, verify_meta=False)
+        lazy_frame.attrs = attrs
+        return lazy_frame
+    frames = [one(*p) for p in parts]
+    df = (pandas.concat(frames, ignore_index=True, copy=False) if frames
+          else pandas.DataFrame({"file": pandas.Categorical([], categories=sources)}))
+    df.attrs = attrs
+    return df
+
+
+def _frame(names: list[str], table: np.ndarray, columns: Optional[Sequence[str]],
+           sources: list[str], source: str) -> pandas.DataFrame:
+    """One table as rows of the corpus' DataFrame."""
+    import pandas
+    if columns is not None:
+        missing = [c for c in columns if c not in names]
+        if missing:
+            raise KeyError("no column %s in the tables" % ", ".join(missing))
+        keep = ["frame", "time"] + [c for c in columns if c not in ("frame", "time")]
+        table = table[[names.index(c) for c in keep]]
+        names = keep
+    df = pandas.DataFrame(table.T, columns=names, copy=False)
+    df["frame"] = df["frame"].astype(np.int64)
+    codes = np.full(table.shape[1], sources.index(source), dtype=np.int32)
+    df.insert(0, "file", pandas.Categorical.from_codes(codes, categories=sources))
+    return df
+
+
+class _AddObject(argparse.Action):
+    """-x BOX: one object more; -m MESSAGE: a message to the -x before it."""
+
+    def __call__(self, parser: argparse.ArgumentParser, namespace: argparse.Namespace,
+                 value: Any, option: Optional[str] = None) -> None:
+        objects = getattr(namespace, "objects", None) or []
+        if option in ("-x", "--object"):
+            objects.append((value, []))
+        elif not objects:
+            parser.error("-m %s: a message goes to the object of an -x before it" % value)
+        else:
+            objects[-1][1].append(value)
+        namespace.objects = objects
+
+
+def main(argv: Optional[Sequence[str]] = None) -> int:
     """The command line: python3 -m kivdescriptors.corpus [options] FILE..."""
     p = argparse.ArgumentParser(
         prog="python3 -m kivdescriptors.corpus",
         description="Analyse many sound files on a Dask cluster, one kiv table each.",
         epilog="Without --scheduler a cluster of worker processes is started on this machine. "
-               "Exit code 0 when every file was analysed, 1 when one failed.")
+               "Exit code 0 when every file was analysed, 1 when one failed, 2 when the run "
+               "was refused before any task (a bad setting, names that would collide, a folder "
+               "made with other settings).")
     p.add_argument("files", nargs="+", help="sound files")
     p.add_argument("-o", "--out-dir", required=True, help="folder of the tables")
     p.add_argument("--scheduler", help="address of a running Dask scheduler, tcp://HOST:8786")
     p.add_argument("--workers", type=int, help="worker processes of the local cluster")
-    p.add_argument("--format", default="csv", choices=["csv", "json"])
+    p.add_argument("--format", default="npz",
+                   help="npz (default), csv or json, or several: npz,csv")
+    p.add_argument("--root", help="the folder the tables' names start from (default: the "
+                                  "files' common folder)")
     p.add_argument("--skip-existing", action="store_true",
-                   help="leave the files whose table is there already")
+                   help="leave the files whose tables the manifest lists for the same source")
+    p.add_argument("--force", action="store_true",
+                   help="make these settings the folder's when its manifest has others")
+    p.add_argument("-q", "--quiet", action="store_true", help="no progress bar")
     p.add_argument("--fft", type=int, default=1024)
     p.add_argument("--pitch-fft", type=int, default=4096)
     p.add_argument("--overlap", type=int, default=4)
@@ -168,19 +644,28 @@ def main(argv=None):
     p.add_argument("--input", default="reim")
     p.add_argument("--channel", type=int)
     p.add_argument("--spectrum", action="store_true")
+    p.add_argument("-x", "--object", action=_AddObject, dest="objects", metavar="BOX",
+                   help="an object instead of the default set (repeatable), as kiv's -x")
+    p.add_argument("-m", "--message", action=_AddObject, dest="objects", metavar="MESSAGE",
+                   help="a message to the object of the -x before it, as kiv's -m")
     p.add_argument("--package", help="package folder of the plug-ins on the workers")
     a = p.parse_args(argv)
 
+    logging.basicConfig(format="%(message)s")
     client = None
-    if a.scheduler:
-        import distributed
-        client = distributed.Client(a.scheduler)
     try:
+        if a.scheduler:
+            import distributed
+            client = distributed.Client(a.scheduler)
         summary = analyze(a.files, a.out_dir, client=client, format=a.format,
-                          skip_existing=a.skip_existing, workers=a.workers, fft=a.fft,
+                          skip_existing=a.skip_existing, force=a.force, workers=a.workers,
+                          root=a.root, progress=False if a.quiet else None, fft=a.fft,
                           pitch_fft=a.pitch_fft, overlap=a.overlap, window=a.window,
-                          input=a.input, channel=a.channel, spectrum=a.spectrum,
-                          package=a.package)
+                          input=a.input, channel=a.channel, objects=a.objects,
+                          spectrum=a.spectrum, package=a.package)
+    except (TypeError, ValueError, OSError) as e:
+        print("%s: %s" % (p.prog, e), file=sys.stderr)
+        return 2
     finally:
         if client is not None:
             client.close()
@@ -195,6 +680,8 @@ def main(argv=None):
         else:
             print("%s: %d frames in %.2f s -> %s" % (r["file"], r["frames"], r["seconds"],
                                                      r["table"]))
+        for w in r["warnings"]:
+            print("%s: %s" % (r["file"], w), file=sys.stderr)
     if failed:
         print("%d of %d files failed" % (failed, len(rows)), file=sys.stderr)
     return 1 if failed else 0
