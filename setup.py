@@ -5,7 +5,7 @@ the plug-in package lies inside the module folder.
 
 The CMake build is made in build-wheel/cmake; KIV_BUILD_DIR=build makes the
 wheel from a build tree already there (configured for the same Python)
-instead. Editable installs are not supported: PYTHONPATH=build/python runs
+instead, setuptools' files in build/python-wheel. Editable installs are not supported: PYTHONPATH=build/python runs
 the module from the build tree."""
 
 import os
@@ -20,7 +20,10 @@ from setuptools import Extension, setup
 from setuptools.command.build_ext import build_ext
 
 ROOT = os.path.dirname(os.path.abspath(__file__))
-WHEEL_BUILD = os.path.join(ROOT, "build-wheel")
+GIVEN_BUILD = os.environ.get("KIV_BUILD_DIR")
+# setuptools' own files go beside the CMake build.
+WHEEL_BUILD = (os.path.join(os.path.abspath(GIVEN_BUILD), "python-wheel") if GIVEN_BUILD
+               else os.path.join(ROOT, "build-wheel"))
 os.makedirs(WHEEL_BUILD, exist_ok=True)
 
 
@@ -45,11 +48,10 @@ class CMakeBuild(build_ext):
         if self.inplace:
             raise RuntimeError("kivdescriptors has no editable install; run it from the build "
                                "tree with PYTHONPATH=build/python")
-        given = os.environ.get("KIV_BUILD_DIR")
-        build = os.path.abspath(given) if given else os.path.join(WHEEL_BUILD, "cmake")
+        build = os.path.abspath(GIVEN_BUILD) if GIVEN_BUILD else os.path.join(WHEEL_BUILD, "cmake")
         if not os.path.exists(os.path.join(build, "CMakeCache.txt")):
-            if given:
-                raise RuntimeError("KIV_BUILD_DIR=%s: no CMake build there" % given)
+            if GIVEN_BUILD:
+                raise RuntimeError("KIV_BUILD_DIR=%s: no CMake build there" % GIVEN_BUILD)
             generator = ["-G", "Ninja"] if shutil.which("ninja") else []
             subprocess.check_call(["cmake", "-S", ROOT, "-B", build, *generator,
                                    "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DKIV_TESTS=OFF",

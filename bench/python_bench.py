@@ -9,6 +9,11 @@
 2. kivdescriptors.corpus over 16 files of 60 s with a LocalCluster of 1, 2,
    4 and 8 worker processes (one thread each): the wall time of the run
    with the cluster already started, and the speed-up against one worker.
+3. A corpus of 30 files of 60 s loaded back: corpus.load from the .npz
+   tables and from kiv's CSV tables (pandas' round-trip parser), pandas'
+   default read_csv (and the share of its cells that differ from the
+   analysis), against analysing the files again, in this process and on
+   the largest cluster of part 2.
 
 Run after the build, with Debian's interpreter:
 
@@ -114,6 +119,62 @@ def corpus_speedup(files, workers_list, runs, out):
               % (n, " " if n == 1 else "s", t, base / t, base / t / n))
 
 
+def load_back(files, workers, runs, out):
+    import distributed
+    import pandas
+    import kivdescriptors
+    from kivdescriptors import corpus
+    tables = out / "load"
+    with distributed.LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                                  dashboard_address=None) as cluster, \
+            distributed.Client(cluster) as client:
+        corpus.analyze(files, tables, client=client, format="npz,csv", progress=False)
+        again = []
+        for _ in range(runs):
+            start = time.perf_counter()
+            corpus.analyze(files, out / "again", client=client, progress=False)
+            again.append(time.perf_counter() - start)
+    csvs = sorted(tables.glob("*.csv"))
+
+    def default_read_csv():
+        return [pandas.read_csv(p) for p in csvs]
+
+    def recompute():
+        return pandas.concat([kivdescriptors.analyze(f).to_pandas(index=None) for f in files],
+                             ignore_index=True)
+
+    timed = {}
+    for label, call in [("corpus.load, .npz tables", lambda: corpus.load(tables)),
+                        ("corpus.load, CSV (round trip)", lambda: corpus.load(tables, format="csv")),
+                        ("pandas.read_csv, default parser", default_read_csv),
+                        ("analyze().to_pandas(), one process", recompute)]:
+        times = []
+        for _ in range(runs):
+            start = time.perf_counter()
+            call()
+            times.append(time.perf_counter() - start)
+        timed[label] = statistics.median(times)
+    timed["corpus.analyze, %d workers" % workers] = statistics.median(again)
+
+    # The cells pandas' default parser reads otherwise than the analysis gave.
+    npz = np.concatenate([np.load(p)["table"] for p in sorted(tables.glob("*.npz"))], axis=1)
+    csv = np.concatenate([f.to_numpy(dtype=np.float64).T for f in default_read_csv()], axis=1)
+    both = ~np.isnan(npz)
+    cells = int(both.sum())
+    off = int((npz[both].view(np.uint64) != csv[both].view(np.uint64)).sum())
+    size = sum(os.path.getsize(f) for f in files)
+    print("corpus of %d files of 60 s (%.0f MB of audio) loaded back, median of %d runs:"
+          % (len(files), size / 1e6, runs))
+    print("  tables: .npz %.0f MB, CSV %.0f MB" % (
+        sum(p.stat().st_size for p in tables.glob("*.npz")) / 1e6,
+        sum(p.stat().st_size for p in csvs) / 1e6))
+    npz_time = timed["corpus.load, .npz tables"]
+    for label, t in timed.items():
+        print("  %-38s %7.2f s  (%.0f × the .npz load)" % (label, t, t / npz_time))
+    print("  pandas' default parser: %d of %d cells (%.1f %%) differ from the analysis"
+          % (off, cells, 100.0 * off / cells))
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--runs", type=int, default=5)
@@ -130,6 +191,10 @@ def main():
             files.append(str(d / ("f%02d.wav" % i)))
             write_sound(files[-1], 60.0, seed=i)
         corpus_speedup(files, workers, max(1, a.runs // 2), d)
+        for i in range(16, 30):
+            files.append(str(d / ("f%02d.wav" % i)))
+            write_sound(files[-1], 60.0, seed=i)
+        load_back(files, max(workers), max(1, a.runs // 2), d)
 
 
 if __name__ == "__main__":

@@ -31,16 +31,26 @@ if [ "${1:-}" = "--tsan" ] && setarch "$(uname -m)" -R true 2>/dev/null; then
 fi
 "${run[@]}" ctest --output-on-failure -j "$(nproc)"
 
-# The Python module and the corpus runner, with Debian's interpreter (the
-# sanitizer builds leave the module out).
+# The Python module and the corpus runner (the sanitizer builds leave the
+# module out): its wheel, made from this build as pip install . makes it,
+# installed into a fresh virtual environment of Debian's interpreter that
+# sees the system's NumPy, pandas and Dask; the tests import the installed
+# package, not the build tree.
 if [ -z "${1:-}" ]; then
   if [ ! -d "$build/python/kivdescriptors" ]; then
     echo "test: the Python module was not built (is pybind11-dev installed?)" >&2
     exit 1
   fi
+  export PIP_DISABLE_PIP_VERSION_CHECK=1
+  rm -rf "$build/python-dist" "$build/python-venv"
+  (cd "$root" && KIV_BUILD_DIR="$build" /usr/bin/python3 -m pip wheel -q --no-build-isolation \
+    --no-deps --no-index -w "$build/python-dist" .) >&2
+  /usr/bin/python3 -m venv --system-site-packages "$build/python-venv"
+  "$build/python-venv/bin/python" -m pip install -q --no-index "$build"/python-dist/*.whl >&2
   status=0
-  PYTHONPATH="$build/python" KIV_PROGRAM="$build/bin/kiv" PYTHONDONTWRITEBYTECODE=1 \
-    /usr/bin/python3 -m pytest -q -p no:cacheprovider "$root/tests/python" || status=$?
+  KIV_TEST_INSTALLED=1 KIV_PROGRAM="$build/bin/kiv" PYTHONDONTWRITEBYTECODE=1 \
+    "$build/python-venv/bin/python" -m pytest -q -p no:cacheprovider "$root/tests/python" ||
+    status=$?
   if [ "$status" -eq 5 ]; then
     echo "test: pytest collected no test" >&2
     exit 1

@@ -94,7 +94,6 @@ import logging
 import operator
 import os
 import re
-import warnings
 from typing import TYPE_CHECKING, Any, Iterable, NamedTuple, Optional, Sequence, Union
 
 import numpy as np
@@ -166,6 +165,8 @@ _PYTHON_WORDS = [
     (re.compile(r"\(kiv info (\S+) lists its attributes\)"),
      lambda m: "(kivdescriptors.info(%r) lists its attributes)" % m.group(1)),
     (re.compile(r"with --input reim a line holds"), lambda m: 'with input="reim" a frame holds'),
+    (re.compile(r"\(kiv info lists the classes"), lambda m: "(kivdescriptors.classes() lists the classes"),
+    (re.compile(r"with kiv (send|frames)$"), lambda m: "with kivdescriptors.%s()" % m.group(1)),
 ]
 
 
@@ -424,8 +425,8 @@ class Result(dict):
         import pandas
         if index not in ("frame", "time", None):
             raise ValueError("index=%r: use \"frame\", \"time\" or None" % (index,))
-        df = pandas.DataFrame(self._table.T, columns=self._columns, copy=True)
-        df["frame"] = df["frame"].astype(np.int64)
+        df = pandas.DataFrame(self._table[1:].T, columns=self._columns[1:], copy=True)
+        df.insert(0, "frame", self._table[0].astype(np.int64))
         if index is not None:
             df = df.set_index(index)
         df.attrs = self.metadata
@@ -439,14 +440,16 @@ class Result(dict):
         attrs."""
         import pandas
         names = [c for c in self._columns if c not in ("frame", "time")]
-        values = self._table[[self._columns.index(c) for c in names]]
-        with warnings.catch_warnings():
-            # A column without a value (a frame with no peak) gives NaN.
-            warnings.simplefilter("ignore", RuntimeWarning)
-            stats = {"mean": np.nanmean(values, axis=1), "std": np.nanstd(values, axis=1),
-                     "median": np.nanmedian(values, axis=1)}
-        stats["count"] = np.count_nonzero(~np.isnan(values), axis=1)
-        df = pandas.DataFrame(stats, index=pandas.Index(names, name="column"))
+        rows = []
+        for name in names:
+            column = self[name]
+            values = column[~np.isnan(column)]
+            if len(values):
+                rows.append((np.mean(values), np.std(values), np.median(values), len(values)))
+            else:  # the object never sent a value
+                rows.append((np.nan, np.nan, np.nan, 0))
+        df = pandas.DataFrame(rows, columns=["mean", "std", "median", "count"],
+                              index=pandas.Index(names, name="column"))
         df.attrs = self.metadata
         return df
 

@@ -54,6 +54,7 @@ threads, make a run faster.
 from __future__ import annotations
 
 import argparse
+import ast
 import contextlib
 import errno
 import fcntl
@@ -108,7 +109,8 @@ def _formats(format: Union[str, Sequence[str]]) -> list[str]:
 def _options(settings: dict[str, Any]) -> dict[str, Any]:
     """The settings with their defaults, checked as kivdescriptors.analyze
     checks them (TypeError, ValueError), in the form a task and the
-    manifest take: objects as [[box, [messages]]], the package as given."""
+    manifest take: objects as [[box, [messages]]] (None: the default set),
+    the package as given."""
     import kivdescriptors as kd
     unknown = set(settings) - set(_DEFAULTS)
     if unknown:
@@ -117,7 +119,7 @@ def _options(settings: dict[str, Any]) -> dict[str, Any]:
     checked = kd._settings(**options)
     for name in ("fft", "pitch_fft", "overlap", "window", "input", "channel", "spectrum"):
         options[name] = checked[name]
-    options["objects"] = [[box, list(messages)] for box, messages in checked["objects"]]
+    options["objects"] = [[box, list(messages)] for box, messages in checked["objects"]] or None
     options["package"] = None if options["package"] is None else os.fspath(options["package"])
     return options
 
@@ -128,6 +130,40 @@ def _check(options: dict[str, Any]) -> None:
     import kivdescriptors as kd
     for note in kd._call(kd._core.check, kd._settings(**options)):
         _log.warning("%s", kd._python_words(note))
+
+
+_GUARD = ("kivdescriptors.corpus.analyze was called from %s: every worker process of the "
+          "local cluster imports the main script again and would start the run anew, without "
+          "end; start it under if __name__ == \"__main__\":")
+
+
+def _unguarded_call() -> Optional[str]:
+    """The line of the main script, if any, from which this run was started
+    outside an "if __name__ == ..." block: the worker processes, started
+    the way Dask starts them, import the script again and run that line."""
+    main = sys.modules.get("__main__")
+    path = getattr(main, "__file__", None)
+    if not path or not path.endswith(".py"):
+        return None
+    frame = sys._getframe(1)
+    line = None
+    while frame is not None:
+        if frame.f_code.co_name == "<module>" and frame.f_globals is vars(main):
+            line = frame.f_lineno
+        frame = frame.f_back
+    if line is None:
+        return None
+    try:
+        with open(path, encoding="utf-8") as f:
+            tree = ast.parse(f.read(), path)
+    except (OSError, SyntaxError, ValueError):
+        return None
+    for statement in tree.body:
+        if statement.lineno <= line <= (statement.end_lineno or statement.lineno):
+            guarded = isinstance(statement, ast.If) and any(
+                isinstance(n, ast.Name) and n.id == "__name__" for n in ast.walk(statement.test))
+            return None if guarded else "%s, line %d" % (path, line)
+    return None
 
 
 def _names(files: Sequence[str], root: Optional[str], formats: Sequence[str]) -> list[str]:
@@ -363,16 +399,17 @@ def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
     of dicts.
     """
     if getattr(multiprocessing.current_process(), "_inheriting", False):
-        raise RuntimeError(
-            "kivdescriptors.corpus.analyze was called while a worker process was starting: "
-            "every worker imports the main script again, so a script must start the run under "
-            "if __name__ == \"__main__\":")
+        raise RuntimeError(_GUARD % "a worker process that was starting")
     formats = _formats(format)
     options = _options(settings)
     files = [os.path.abspath(os.fspath(f)) for f in files]
     out_dir = os.path.abspath(os.fspath(out_dir))
     names = _names(files, None if root is None else os.path.abspath(os.fspath(root)), formats)
     _check(options)
+    if client is None:
+        where = _unguarded_call()
+        if where:
+            raise RuntimeError(_GUARD % where)
     wanted = {k: options[k] for k in _TABLE_SETTINGS}
 
     with _Folder(out_dir) as folder:
@@ -561,41 +598,67 @@ def load(out_dir: PathLike, *, columns: Optional[Sequence[str]] = None,
     sources = [source for source, _, _ in parts]
     attrs = {"settings": manifest.get("settings"), "version": manifest.get("version")}
 
-    def one(source: str, chosen: str, path: str) -> pandas.DataFrame:
-        names, table = _READERS[chosen](path)
-        return _frame(names, table, columns, sources, source)
-
     if lazy:
         import dask
         import dask.dataframe
         if not parts:
             raise ValueError("%s: the manifest lists no table" % out_dir)
+
+        def one(source: str, chosen: str, path: str) -> pandas.DataFrame:
+            names, table = _READERS[chosen](path)
+            return _frame(names, [(table, sources.index(source))], columns, sources)
+
         meta = one(*parts[0]).iloc[:0]
         lazy_frame = dask.dataframe.from_delayed([dask.delayed(one)(*p) for p in parts],
                                                  meta=meta, verify_meta=False)
         lazy_frame.attrs = attrs
         return lazy_frame
-    frames = [one(*p) for p in parts]
-    df = (pandas.concat(frames, ignore_index=True, copy=False) if frames
-          else pandas.DataFrame({"file": pandas.Categorical([], categories=sources)}))
+    if not parts:
+        df = pandas.DataFrame({"file": pandas.Categorical([], categories=sources)})
+        df.attrs = attrs
+        return df
+    tables = []
+    names: Optional[list[str]] = None
+    for code, (source, chosen, path) in enumerate(parts):
+        these, table = _READERS[chosen](path)
+        if names is None:
+            names = these
+        elif these != names:
+            raise ValueError("%s and %s have different columns" % (parts[0][2], path))
+        tables.append((table, code))
+    df = _frame(names or [], tables, columns, sources)
     df.attrs = attrs
     return df
 
 
-def _frame(names: list[str], table: np.ndarray, columns: Optional[Sequence[str]],
-           sources: list[str], source: str) -> pandas.DataFrame:
-    """One table as rows of the corpus' DataFrame."""
+def _frame(names: list[str], tables: list[tuple[np.ndarray, int]],
+           columns: Optional[Sequence[str]], sources: list[str]) -> pandas.DataFrame:
+    """Tables of the same columns (each with the code of its source) as the
+    rows of one DataFrame: the values copied once, into the block pandas
+    keeps, "frame" as int64 and "file" as a categorical before them."""
     import pandas
     if columns is not None:
         missing = [c for c in columns if c not in names]
         if missing:
             raise KeyError("no column %s in the tables" % ", ".join(missing))
         keep = ["frame", "time"] + [c for c in columns if c not in ("frame", "time")]
-        table = table[[names.index(c) for c in keep]]
-        names = keep
-    df = pandas.DataFrame(table.T, columns=names, copy=False)
-    df["frame"] = df["frame"].astype(np.int64)
-    codes = np.full(table.shape[1], sources.index(source), dtype=np.int32)
+        rows: Union[list[int], slice] = [names.index(c) for c in keep[1:]]
+    else:
+        keep = names
+        rows = slice(1, None)  # a view: the values are copied once
+    total = sum(t.shape[1] for t, _ in tables)
+    values = np.empty((len(keep) - 1, total))  # pandas keeps a block as columns × rows
+    frame = np.empty(total, dtype=np.int64)
+    codes = np.empty(total, dtype=np.int32)
+    at = 0
+    for table, code in tables:
+        n = table.shape[1]
+        values[:, at:at + n] = table[rows]
+        frame[at:at + n] = table[names.index("frame")]
+        codes[at:at + n] = code
+        at += n
+    df = pandas.DataFrame(values.T, columns=keep[1:], copy=False)
+    df.insert(0, "frame", frame)
     df.insert(0, "file", pandas.Categorical.from_codes(codes, categories=sources))
     return df
 

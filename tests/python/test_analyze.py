@@ -3,6 +3,9 @@ numbers to the bit, the same files byte for byte, the same errors."""
 
 import json
 import os
+import pickle
+import re
+import sysconfig
 import threading
 
 import numpy as np
@@ -88,61 +91,175 @@ def test_a_failing_write_leaves_no_file(tmp_path):
     assert sorted(os.listdir(tmp_path)) == ["bad.wav"]
 
 
-def test_to_pandas_keeps_the_columns_and_values():
-    pandas = pytest.importorskip("pandas")
-    result = kd.analyze(objects=["kiv.spread~", "kiv.freqpeak~ @autolength 1"])
-    frame = result.to_pandas()
-    assert isinstance(frame, pandas.DataFrame)
-    assert list(frame.columns) == result.columns
-    assert np.array_equal(frame["freqpeak_freq_3"].to_numpy(), result["freqpeak_freq_3"],
-                          equal_nan=True)
-
-
 def bad_cases(tmp):
-    """(name, kiv arguments or None, analyze call, exception)"""
+    """(name, analyze call, exception, message): the message in Python's
+    words where the caller gave a keyword, kiv's own where kiv's arguments
+    are given, or None (the type is enough)."""
     corrupt = tmp / "corrupt.wav"
     corrupt.write_bytes(b"RIFF\x10\x00\x00\x00WAVEfmt garbage that libsndfile refuses")
     empty = tmp / "empty.wav"
     empty.write_bytes(b"")
     missing = tmp / "missing.wav"
+    nowhere = tmp / "nowhere"
     one = np.zeros(100)
+    power = "the FFT size must be a power of two from 16 to 65536"
     return [
-        ("missing file", [missing], lambda: kd.analyze(missing), FileNotFoundError),
-        ("a directory", [tmp], lambda: kd.analyze(tmp), FileNotFoundError),
-        ("not a sound file", [corrupt], lambda: kd.analyze(corrupt), ValueError),
-        ("an empty file", [empty], lambda: kd.analyze(empty), ValueError),
-        ("FFT size", ["--fft", "1000"], lambda: kd.analyze(fft=1000), ValueError),
-        ("peak FFT size", ["--pitch-fft", "8"], lambda: kd.analyze(pitch_fft=8), ValueError),
-        ("overlap", ["--overlap", "0"], lambda: kd.analyze(overlap=0), ValueError),
-        ("window", ["--window", "kaiser"], lambda: kd.analyze(window="kaiser"), ValueError),
-        ("input", ["--input", "polar"], lambda: kd.analyze(input="polar"), ValueError),
-        ("unknown class", ["-x", "kiv.nothing~"], lambda: kd.analyze(objects=["kiv.nothing~"]),
-         ValueError),
-        ("unknown attribute", ["-x", "kiv.flux~ @speed 2"],
-         lambda: kd.analyze(objects=["kiv.flux~ @speed 2"]), ValueError),
-        ("list object without its source", ["-x", "kiv.fund"],
-         lambda: kd.analyze(objects=["kiv.fund"]), ValueError),
-        ("no such package", ["--package", tmp / "nowhere"],
-         lambda: kd.analyze(package=tmp / "nowhere"), FileNotFoundError),
-        ("no such channel in an array", None,
-         lambda: kd.analyze(np.zeros((100, 2)), sr=8000, channel=3), ValueError),
-        ("an empty array", None, lambda: kd.analyze(np.zeros(0), sr=8000), ValueError),
-        ("an array without a sample rate", None, lambda: kd.analyze(one), ValueError),
-        ("a sample rate of 0", None, lambda: kd.analyze(one, sr=0), ValueError),
-        ("integer samples", None, lambda: kd.analyze(one.astype(np.int16), sr=8000), ValueError),
-        ("3-D samples", None, lambda: kd.analyze(np.zeros((2, 2, 2)), sr=8000), ValueError),
-        ("no object", None, lambda: kd.analyze(objects=[]), ValueError),
+        ("missing file", lambda: kd.analyze(missing), FileNotFoundError, [missing]),
+        ("a directory", lambda: kd.analyze(tmp), FileNotFoundError, [tmp]),
+        ("not a sound file", lambda: kd.analyze(corrupt), ValueError, [corrupt]),
+        ("an empty file", lambda: kd.analyze(empty), ValueError, [empty]),
+        ("FFT size", lambda: kd.analyze(fft=1000), ValueError, "fft=1000: " + power),
+        ("peak FFT size", lambda: kd.analyze(pitch_fft=8), ValueError, "pitch_fft=8: " + power),
+        ("overlap", lambda: kd.analyze(overlap=0), ValueError,
+         "overlap=0: the overlap must be 1 or more"),
+        ("overlap above the FFT size", lambda: kd.analyze(fft=16, overlap=32), ValueError,
+         "overlap=32: the overlap cannot be larger than the FFT size 16"),
+        ("window", lambda: kd.analyze(window="kaiser"), ValueError,
+         "window='kaiser': use hann, rect, hamming or blackman"),
+        ("input", lambda: kd.analyze(input="polar"), ValueError,
+         "input='polar': use reim or amp"),
+        ("channel", lambda: kd.analyze(channel=0), ValueError, "channel=0: channels count from 1"),
+        ("unknown class", lambda: kd.analyze(objects=["kiv.nothing~"]), ValueError,
+         'unknown class "kiv.nothing~" (kivdescriptors.classes() lists the classes of the '
+         "collection)"),
+        ("unknown attribute", lambda: kd.analyze(objects=["kiv.flux~ @speed 2"]), ValueError,
+         "kiv.flux~ has no attribute \"speed\" (kivdescriptors.info('kiv.flux~') lists its "
+         "attributes)"),
+        ("list object without its source", lambda: kd.analyze(objects=["kiv.fund"]), ValueError,
+         "kiv.fund takes its lists from a kiv.freqpeak~: give one before it in objects="),
+        ("no such package", lambda: kd.analyze(package=nowhere), FileNotFoundError,
+         "no kiv.descriptors package at %s (its externals and extensions folders are missing; "
+         "give package= or set KIV_PACKAGE)" % nowhere),
+        ("no such channel in an array", lambda: kd.analyze(np.zeros((100, 2)), sr=8000, channel=3),
+         ValueError, None),
+        ("an empty array", lambda: kd.analyze(np.zeros(0), sr=8000), ValueError, None),
+        ("an array without a sample rate", lambda: kd.analyze(one), ValueError, None),
+        ("a sample rate of 0", lambda: kd.analyze(one, sr=0), ValueError, None),
+        ("integer samples", lambda: kd.analyze(one.astype(np.int16), sr=8000), ValueError, None),
+        ("3-D samples", lambda: kd.analyze(np.zeros((2, 2, 2)), sr=8000), ValueError, None),
+        ("no object", lambda: kd.analyze(objects=[]), ValueError, "objects=[]: no object to run"),
+        ("a float FFT size", lambda: kd.analyze(fft=1024.7), TypeError,
+         "fft= takes an integer, not float 1024.7"),
+        ("a whole float is a float still", lambda: kd.analyze(fft=1024.0), TypeError, None),
+        ("an overlap as text", lambda: kd.analyze(overlap="4"), TypeError, None),
+        ("a bool is no size", lambda: kd.analyze(pitch_fft=True), TypeError, None),
+        ("a float channel", lambda: kd.analyze(channel=1.5), TypeError, None),
+        ("a size past 32 bits", lambda: kd.analyze(fft=2**40), ValueError, None),
+        ("a window that is not text", lambda: kd.analyze(window=3), TypeError, None),
+        ("an existing table", lambda: kd.write_table(None, corrupt), OSError,
+         "%s: exists already (use force=True to overwrite it)" % corrupt),
     ]
 
 
-def test_bad_inputs_raise_with_kivs_message(tmp_path):
-    for name, kiv_args, call, exception in bad_cases(tmp_path):
+def test_bad_inputs_raise_in_pythons_words(tmp_path):
+    for name, call, exception, want in bad_cases(tmp_path):
         with pytest.raises(exception) as caught:
             call()
-        if kiv_args is not None:
-            assert str(caught.value) == kiv_error("analyze", "-q", *kiv_args), name
+        message = str(caught.value)
+        if isinstance(want, list):
+            assert message == kiv_error("analyze", "-q", *want), name
+        elif want is not None:
+            assert message == want, name
+        # No option of the command line: the caller gave keywords.
+        assert not re.search(r"(^|[ (])--?[a-z]", message), (name, message)
     # Nothing of a failed call stays behind: the next call works.
     assert kd.analyze(objects=["kiv.spread~"]).frames == 646
+    # NumPy's integers are integers.
+    assert kd.analyze(objects=["kiv.spread~"], fft=np.int64(2048)).metadata["fft_size"] == 2048
+
+
+def test_channel_first_arrays_are_refused_unless_said(sounds):
+    sr = sounds["sr"]
+    stereo = sounds["stereo"][1]  # frames × channels
+    want = kd.analyze(stereo, sr=sr).table
+    assert np.array_equal(kd.analyze(stereo.T, sr=sr, channels_first=True).table, want,
+                          equal_nan=True)
+    assert np.array_equal(kd.analyze(stereo, sr=sr, channels_first=False).table, want,
+                          equal_nan=True)
+    for shape in [(2, 44100), (1, 500), (8, 9)]:
+        with pytest.raises(ValueError, match=r"look like channels × frames .*pass samples\.T, or "
+                                             r"channels_first=True"):
+            kd.analyze(np.zeros(shape), sr=sr)
+    # Said outright, a short first axis is frames.
+    assert kd.analyze(np.zeros((2, 300)), sr=sr, channels_first=False,
+                      objects=["kiv.spread~"]).frames == 1
+    # A first axis longer than 8, or not shorter than the second, is frames.
+    for shape in [(9, 100), (3, 3)]:
+        assert kd.analyze(np.zeros(shape), sr=sr, objects=["kiv.spread~"]).frames == 1
+
+
+def test_a_result_is_a_dict_of_columns_with_groups():
+    pandas = pytest.importorskip("pandas")
+    r = kd.analyze(objects=["kiv.mel~", ("kiv.mel~", ["bands 10"]), "kiv.dct",
+                            "kiv.freqpeak~ @peaks 6", ("kiv.flatness~", ["freq 100 1000 4000"])])
+    assert isinstance(r, dict) and list(r) == r.columns and len(r) == len(r.columns)
+    assert r.groups == ["mel", "mel.2", "dct", "peaks", "flatness"]
+    for group, shape, first in [("mel", (646, 24), "mel_1"), ("mel.2", (646, 10), "mel.2_1"),
+                                ("dct", (646, 24), "dct_1"), ("flatness", (646, 2), "flatness_1")]:
+        assert r[group].shape == shape, group
+        start = r.columns.index(first)
+        assert np.array_equal(r[group], r.table[start:start + shape[1]].T, equal_nan=True)
+    peaks = r["peaks"]
+    assert peaks.shape == (646, 6, 2)
+    for k in range(6):
+        assert np.array_equal(peaks[:, k, 0], r["freqpeak_freq_%d" % (k + 1)], equal_nan=True)
+        assert np.array_equal(peaks[:, k, 1], r["freqpeak_amp_%d" % (k + 1)], equal_nan=True)
+    assert "mel" not in r and r.get("mel") is not None and r.get("nothing") is None
+    with pytest.raises(KeyError):
+        r["nothing"]
+
+    # pandas and NumPy read it as a table of frames.
+    df = pandas.DataFrame(r)
+    assert list(df.columns) == r.columns and len(df) == r.frames
+    assert np.array_equal(df.to_numpy(), r.table.T, equal_nan=True)
+    assert np.asarray(r).shape == (r.frames, len(r.columns))
+
+    # Read-only, and whole through pickle (as Dask moves it).
+    for change in (lambda: r.__setitem__("frame", 1), lambda: r.pop("frame"), r.clear,
+                   lambda: r.update({})):
+        with pytest.raises(TypeError, match="read-only"):
+            change()
+    with pytest.raises(ValueError):
+        r["time"][0] = 1
+    again = pickle.loads(pickle.dumps(r))
+    assert type(again) is kd.Result and again.columns == r.columns
+    assert np.array_equal(again.table, r.table, equal_nan=True)
+    assert again.metadata == r.metadata and again.groups == r.groups
+
+
+def test_to_pandas_indexes_and_metadata():
+    pytest.importorskip("pandas")
+    r = kd.analyze(objects=["kiv.spread~", "kiv.freqpeak~ @autolength 1"])
+    for index, name, dtype in [("frame", "frame", np.int64), ("time", "time", np.float64),
+                               (None, None, np.int64)]:
+        df = r.to_pandas(index=index)
+        assert df.index.name == name and df.index.dtype == dtype, index
+        assert df.attrs == r.metadata
+        flat = df.reset_index() if index else df
+        assert flat["frame"].dtype == np.int64
+        assert np.array_equal(flat["time"].to_numpy(), r["time"])
+        assert np.array_equal(df["freqpeak_freq_3"].to_numpy(), r["freqpeak_freq_3"],
+                              equal_nan=True)
+    assert list(r.to_pandas().columns) == r.columns[1:]
+    with pytest.raises(ValueError, match="index='frames'"):
+        r.to_pandas(index="frames")
+
+
+def test_summary_leaves_empty_cells_out():
+    pytest.importorskip("pandas")
+    r = kd.analyze(objects=["kiv.spread~", "kiv.freqpeak~ @autolength 1", "kiv.fund"])
+    s = r.summary()
+    assert list(s.index) == r.columns[2:] and list(s.columns) == ["mean", "std", "median", "count"]
+    for name in ("spread", "fund_pitch", "freqpeak_amp_10"):
+        values = r[name][~np.isnan(r[name])]
+        assert 0 < len(values) < r.frames or name == "spread"
+        assert s.loc[name].tolist() == [np.mean(values), np.std(values), np.median(values),
+                                        len(values)], name
+    assert s.attrs == r.metadata
+
+
+def test_the_version_is_kivs():
+    assert "kiv " + kd.__version__ == run_kiv("--version")[1].decode().strip()
 
 
 def open_descriptors():
@@ -221,6 +338,21 @@ def test_kiv_package_is_honoured_and_package_wins_over_it(monkeypatch, tmp_path)
         kd.analyze(objects=["kiv.spread~"])
     with pytest.raises(FileNotFoundError, match=str(nowhere)):
         kd.classes()
-    build_package = os.path.join(os.path.dirname(kd.__file__), "..", "..", "package",
-                                 "kiv.descriptors")
-    assert kd.analyze(objects=["kiv.spread~"], package=build_package).frames == 646
+    own = os.path.join(os.path.dirname(kd.__file__), "package", "kiv.descriptors")
+    assert kd.analyze(objects=["kiv.spread~"], package=own).frames == 646
+
+
+@pytest.mark.skipif(not os.environ.get("KIV_TEST_INSTALLED"),
+                    reason="runs against the installed package (scripts/test.sh)")
+def test_the_installed_module_needs_nothing_of_the_build_tree():
+    here = os.path.dirname(os.path.realpath(kd.__file__))
+    assert here == os.path.join(os.path.realpath(sysconfig.get_path("platlib")), "kivdescriptors")
+    assert os.path.isfile(os.path.join(here, "py.typed"))
+    assert os.path.isfile(os.path.join(here, "_core.pyi"))
+    # The host library, the extension and the plug-ins are the module's own.
+    assert os.path.realpath(kd._package(None)).startswith(here + os.sep)
+    kd.analyze(objects=["kiv.spread~"])
+    with open("/proc/self/maps") as f:
+        mapped = {line.split()[-1] for line in f if "kiv" in line}
+    assert any(p.endswith("/libkivhost.so") for p in mapped)
+    assert all(os.path.realpath(p).startswith(here + os.sep) for p in mapped), mapped

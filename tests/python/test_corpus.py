@@ -1,10 +1,18 @@
-"""kivdescriptors.corpus on a LocalCluster of two worker processes: one
-table per file, byte for byte kiv's, a corrupt file reported without
-stopping the others, and a second run that leaves the finished tables."""
+"""kivdescriptors.corpus on a LocalCluster of two worker processes: tables
+whole and exact in every format, loaded back to the bit; a corrupt file
+reported without stopping the others; the manifest and what the runner
+refuses before any task; the leftovers of a killed task; names mirrored
+from the inputs' folders; the command line."""
 
+import fcntl
+import json
 import os
+import shutil
+import signal
+import struct
 import subprocess
 import sys
+import time
 
 import numpy as np
 import pytest
@@ -12,8 +20,12 @@ import pytest
 from conftest import ROOT, run_kiv, tone, write_wav
 
 distributed = pytest.importorskip("distributed")
+pandas = pytest.importorskip("pandas")
 
+import kivdescriptors as kd  # noqa: E402
 from kivdescriptors import corpus  # noqa: E402
+
+SR = 16000
 
 
 @pytest.fixture(scope="module")
@@ -30,7 +42,7 @@ def files(tmp_path_factory):
     paths = []
     for i, f0 in enumerate([220.0, 330.0, 440.0, 550.0, 660.0]):
         p = d / ("tone%d.wav" % i)
-        write_wav(p, tone(f0, 0.3 + 0.1 * i, 16000), 16000)
+        write_wav(p, tone(f0, 0.3 + 0.1 * i, SR), SR)
         paths.append(p)
     corrupt = d / "broken.wav"
     corrupt.write_bytes(b"RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00 this is no sound")
@@ -38,53 +50,298 @@ def files(tmp_path_factory):
     return [str(p) for p in paths]
 
 
+class NoTask:
+    """A client for runs that must be refused before any task is sent."""
+
+    def submit(self, *args, **kwargs):
+        raise AssertionError("a task was sent")
+
+
 def records(summary):
-    return summary.to_dict("records") if hasattr(summary, "to_dict") else summary
+    return summary.to_dict("records")
 
 
-def test_five_tables_the_sixth_reported_then_nothing_redone(client, files, tmp_path):
+def manifest(out):
+    with open(os.path.join(out, corpus.MANIFEST)) as f:
+        return json.load(f)
+
+
+def stamps(out):
+    return {os.path.join(d, n): os.stat(os.path.join(d, n)).st_mtime_ns
+            for d, _, names in os.walk(out) for n in names if n.endswith((".npz", ".csv"))}
+
+
+def assert_frame_is_the_analyses(df, sources, **settings):
+    """The corpus DataFrame equals the analyses of its sources, one after
+    another, to the bit."""
+    results = [kd.analyze(s, **settings) for s in sources]
+    assert list(df.columns) == ["file"] + results[0].columns
+    assert df["file"].dtype == "category" and df["frame"].dtype == np.int64
+    assert df["file"].tolist() == [s for s, r in zip(sources, results) for _ in range(r.frames)]
+    want = np.concatenate([r.table for r in results], axis=1)
+    got = df.iloc[:, 1:].to_numpy(dtype=np.float64).T
+    assert np.array_equal(np.isnan(got), np.isnan(want))
+    ok = ~np.isnan(want)
+    assert np.array_equal(got[ok].view(np.uint64), want[ok].view(np.uint64))
+
+
+def test_tables_in_every_format_load_back_to_the_bit(client, files, tmp_path):
     out = tmp_path / "tables"
-    first = records(corpus.analyze(files, out, client=client, fft=512))
+    first = records(corpus.analyze(files, out, client=client, format="npz,csv,json", fft=512))
     assert [r["file"] for r in first] == files
     failed = [r for r in first if r["error"]]
     assert [r["file"] for r in failed] == [files[3]]
     assert failed[0]["error"].startswith("ValueError: ") and "libsndfile" in failed[0]["error"]
-    assert sorted(os.listdir(out)) == ["tone%d.csv" % i for i in range(5)]
+    assert sorted(n for n in os.listdir(out) if not n.startswith(".")) == \
+        [corpus.MANIFEST] + sorted("tone%d.%s" % (i, f) for i in range(5)
+                                   for f in ("csv", "json", "npz"))
+    good = [f for f in files if f != files[3]]
     for r in first:
         if r["error"]:
             continue
-        _, want, _ = run_kiv("analyze", "-q", r["file"], "--fft", "512")
-        with open(r["table"], "rb") as f:
-            assert f.read() == want, r["file"]
-        assert r["frames"] == want.count(b"\n") - 1 and not r["skipped"]
+        assert r["table"].endswith(".npz") and not r["skipped"] and r["warnings"] == []
+        for fmt in ("csv", "json"):
+            _, want, _ = run_kiv("analyze", "-q", r["file"], "--fft", "512", "--format", fmt)
+            with open(r["table"][:-3] + fmt, "rb") as f:
+                assert f.read() == want, (r["file"], fmt)
+        assert r["frames"] == kd.analyze(r["file"], fft=512).frames
 
-    stamps = {t: os.stat(out / t).st_mtime_ns for t in os.listdir(out)}
-    second = records(corpus.analyze(files, out, client=client, skip_existing=True, fft=512))
-    assert [r["skipped"] for r in second] == [not r["error"] for r in first]
-    assert {t: os.stat(out / t).st_mtime_ns for t in os.listdir(out)} == stamps
-    # The file without a table is tried again, and fails again.
-    assert second[3]["error"] == first[3]["error"]
+    # The manifest: the settings, and each table's source, size and time.
+    m = manifest(out)
+    assert m["settings"] == {"fft": 512, "pitch_fft": 4096, "overlap": 4, "window": "hann",
+                             "input": "reim", "channel": None, "objects": None,
+                             "spectrum": False}
+    assert sorted(m["files"]) == ["tone%d" % i for i in range(5)]
+    for name, source in zip(sorted(m["files"]), good):
+        entry = m["files"][name]
+        status = os.stat(source)
+        assert (entry["source"], entry["size"], entry["mtime_ns"]) == \
+            (source, status.st_size, status.st_mtime_ns)
+        assert entry["tables"] == {f: name + "." + f for f in ("npz", "csv", "json")}
+
+    # Loaded back from each format, the same bits; lazily too.
+    for fmt in ("npz", "csv", "json"):
+        df = corpus.load(out, format=fmt)
+        assert_frame_is_the_analyses(df, good, fft=512)
+        assert df.attrs["settings"] == m["settings"]
+    lazy = corpus.load(out, lazy=True)
+    assert lazy.npartitions == 5
+    assert_frame_is_the_analyses(lazy.compute().reset_index(drop=True), good, fft=512)
+    some = corpus.load(out, columns=["spread", "mel_3"])
+    assert list(some.columns) == ["file", "frame", "time", "spread", "mel_3"]
+    with pytest.raises(KeyError, match="no column nothing"):
+        corpus.load(out, columns=["nothing"])
+    with pytest.raises(FileNotFoundError, match="no manifest.json"):
+        corpus.load(tmp_path)
 
 
-def test_json_tables_and_the_command_line_on_a_running_scheduler(client, files, tmp_path):
-    out = tmp_path / "json"
+def test_skip_existing_redoes_only_what_changed(client, files, tmp_path, capsys):
+    sources = []
+    for f in (files[0], files[3], files[1]):  # the second does not decode
+        shutil.copy(f, tmp_path)
+        sources.append(str(tmp_path / os.path.basename(f)))
+    out = tmp_path / "tables"
+    first = records(corpus.analyze(sources, out, client=client, progress=True))
+    assert "3/3" in capsys.readouterr().err  # the progress bar
+    before = stamps(out)
+
+    again = records(corpus.analyze(sources, out, client=client, skip_existing=True))
+    assert [r["skipped"] for r in again] == [True, False, True] and again[1]["error"]
+    assert again[0]["frames"] == first[0]["frames"] and again[0]["table"] == first[0]["table"]
+    assert stamps(out) == before
+
+    # A source written since, and a table removed, are made again.
+    os.utime(sources[0], ns=(0, os.stat(sources[0]).st_mtime_ns + 10**9))
+    os.unlink(first[2]["table"])
+    third = records(corpus.analyze(sources, out, client=client, skip_existing=True))
+    assert [r["skipped"] for r in third] == [False, False, False]
+    assert manifest(out)["files"]["tone0"]["mtime_ns"] == os.stat(sources[0]).st_mtime_ns
+    # A format not there yet is made; the npz tables stay listed.
+    records(corpus.analyze(sources[:1], out, client=client, skip_existing=True, format="csv"))
+    assert manifest(out)["files"]["tone0"]["tables"] == {"npz": "tone0.npz", "csv": "tone0.csv"}
+
+
+def test_a_folder_keeps_one_set_of_settings(client, files, tmp_path):
+    out = tmp_path / "tables"
+    corpus.analyze([files[0], files[1]], out, client=client, fft=512)
+    before = stamps(out)
+    for skip in (True, False):
+        with pytest.raises(ValueError, match=r"holds tables made with other settings "
+                                             r"\(fft=512 there, 1024 now\)"):
+            corpus.analyze([files[0]], out, client=NoTask(), skip_existing=skip)
+    assert stamps(out) == before
+
+    # force: these settings become the folder's; the other file's table goes.
+    summary = records(corpus.analyze([files[0]], out, client=client, skip_existing=True,
+                                     force=True))
+    assert not summary[0]["skipped"] and not summary[0]["error"]
+    m = manifest(out)
+    assert m["settings"]["fft"] == 1024 and sorted(m["files"]) == ["tone0"]
+    assert sorted(n for n in os.listdir(out) if n.endswith(".npz")) == ["tone0.npz"]
+    assert_frame_is_the_analyses(corpus.load(out), [files[0]])
+
+
+def wav_header(frames, rate=SR, bits=16, code=1):
+    """The header of a mono WAV file of so many frames (code 1 integers,
+    3 floats)."""
+    data = frames * bits // 8
+    return (b"RIFF" + struct.pack("<I", 36 + data) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, code, 1, rate, rate * bits // 8, bits // 8, bits) +
+            b"data" + struct.pack("<I", data))
+
+
+def test_the_next_run_removes_what_a_killed_task_left(client, files, tmp_path):
+    out = tmp_path / "tables"
+    (out / "sub").mkdir(parents=True)
+    # A task killed while it writes: kiv's writer waits on a pipe that has
+    # sent the first second of ten, its temporary table made.
+    fifo = tmp_path / "slow.wav"
+    os.mkfifo(fifo)
+    task = subprocess.Popen(
+        [sys.executable, "-c", "import sys, kivdescriptors as kd; kd.write_table(*sys.argv[1:])",
+         str(fifo), str(out / "slow.csv")])
+    try:
+        with open(fifo, "wb") as pipe:
+            pipe.write(wav_header(10 * SR) + b"\x01\x00" * SR)
+            pipe.flush()
+            deadline = time.monotonic() + 60
+            while not any(n.startswith(".kiv-") for n in os.listdir(out)):
+                assert task.poll() is None and time.monotonic() < deadline
+                time.sleep(0.005)
+            task.send_signal(signal.SIGKILL)
+            task.wait()
+    finally:
+        if task.poll() is None:
+            task.kill()
+            task.wait()
+    left = [n for n in os.listdir(out) if n.startswith(".kiv-")]
+    assert len(left) == 1 and task.returncode == -signal.SIGKILL
+    (out / "sub" / ".kiv-a1b2c3d4").write_bytes(b"half a table")  # a Python task's
+    (out / ".kiv-notes.txt").write_text("not a temporary file of ours")
+
+    # Another run in the folder meanwhile is refused.
+    with open(out / ".kiv.lock", "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        with pytest.raises(OSError, match="another run is writing into this folder"):
+            corpus.analyze(files[:1], out, client=NoTask())
+    assert (out / left[0]).exists()
+
+    corpus.analyze(files[:1], out, client=client)
+    assert sorted(os.listdir(out)) == [".kiv-notes.txt", ".kiv.lock", corpus.MANIFEST, "sub",
+                                       "tone0.npz"]
+    assert os.listdir(out / "sub") == []
+
+
+def test_equal_names_in_different_folders_are_mirrored(client, tmp_path):
+    sources = []
+    for speaker, f0 in (("spk1", 220.0), ("spk2", 330.0)):
+        (tmp_path / "in" / speaker).mkdir(parents=True)
+        path = tmp_path / "in" / speaker / "001.wav"
+        write_wav(path, tone(f0, 0.2, SR), SR)
+        sources.append(str(path))
+    out = tmp_path / "tables"
+    summary = records(corpus.analyze(sources, out, client=client))
+    assert [r["table"] for r in summary] == [str(out / "spk1" / "001.npz"),
+                                            str(out / "spk2" / "001.npz")]
+    assert sorted(manifest(out)["files"]) == ["spk1/001", "spk2/001"]
+    assert_frame_is_the_analyses(corpus.load(out), sources)
+    # root= names them from a folder above.
+    summary = records(corpus.analyze(sources, tmp_path / "rooted", client=client,
+                                     root=tmp_path))
+    assert summary[0]["table"] == str(tmp_path / "rooted" / "in" / "spk1" / "001.npz")
+
+    # Names that would still collide are refused before any task.
+    other = tmp_path / "in" / "spk1" / "001.flac"
+    shutil.copy(sources[0], other)
+    for given, message in [([sources[0], str(other)], "would both be written as 001.npz"),
+                           ([sources[0], sources[0]], "is given twice")]:
+        with pytest.raises(ValueError, match=message):
+            corpus.analyze(given, tmp_path / "refused", client=NoTask())
+    with pytest.raises(ValueError, match="is not inside root="):
+        corpus.analyze(sources, tmp_path / "refused", client=NoTask(), root=tmp_path / "in" / "spk1")
+    assert not (tmp_path / "refused").exists()
+
+
+def test_bad_settings_are_found_before_any_task(files, tmp_path):
+    out = tmp_path / "tables"
+    cases = [
+        ({"window": "hanning"}, ValueError, "window='hanning': use hann, rect, hamming or blackman"),
+        ({"fft": 1024.5}, TypeError, "fft= takes an integer, not float 1024.5"),
+        ({"objects": ["kiv.fund"]}, ValueError, "give one before it in objects="),
+        ({"package": tmp_path}, FileNotFoundError, "no kiv.descriptors package at"),
+        ({"format": "xml"}, ValueError, "format='xml': use npz, csv or json"),
+        ({"fftsize": 512}, TypeError, "unknown settings: fftsize"),
+    ]
+    for keywords, exception, message in cases:
+        with pytest.raises(exception) as caught:
+            corpus.analyze(files, out, client=NoTask(), **keywords)
+        assert message in str(caught.value), keywords
+    assert not out.exists()
+
+
+def test_the_command_line(client, files, tmp_path):
+    # Relative paths, made absolute before the tasks; -x and -m; a warning.
+    work = tmp_path / "work"
+    work.mkdir()
+    shutil.copy(files[0], work / "a.wav")
+    samples = np.sin(np.arange(4000) * 0.1).astype("<f4")
+    samples[100:103] = np.nan
+    (work / "nan.wav").write_bytes(wav_header(4000, bits=32, code=3) + samples.tobytes())
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
-    p = subprocess.run(
-        [sys.executable, "-m", "kivdescriptors.corpus", "--scheduler", client.scheduler.address,
-         "-o", str(out), "--format", "json", "--overlap", "2", *files[2:5]],
-        capture_output=True, text=True, env=env, cwd=ROOT)
-    assert p.returncode == 1, p.stderr
-    assert p.stderr.strip().splitlines()[-1] == "1 of 3 files failed"
-    assert sorted(os.listdir(out)) == ["tone2.json", "tone3.json"]
-    _, want, _ = run_kiv("analyze", "-q", files[4], "--format", "json", "--overlap", "2")
-    assert (out / "tone3.json").read_bytes() == want
+    command = [sys.executable, "-m", "kivdescriptors.corpus", "--scheduler",
+               client.scheduler.address, "-o", "tables", "--format", "json,csv", "-q",
+               "--overlap", "2", "-x", "kiv.spread~", "-x", "kiv.flatness~", "-m",
+               "freq 100 400 1600 6400", "a.wav", "nan.wav"]
+    p = subprocess.run(command, capture_output=True, text=True, env=env, cwd=work)
+    assert p.returncode == 0, p.stderr
+    warning = "warning: nan: 3 samples are NaN or infinite; they were analysed as they are"
+    assert p.stderr.strip().splitlines() == ["%s: %s" % (work / "nan.wav", warning)]
+    m = manifest(work / "tables")
+    assert m["files"]["nan"]["source"] == str(work / "nan.wav")
+    assert m["files"]["nan"]["warnings"] == [warning]
+    assert m["settings"]["objects"] == [["kiv.spread~", []],
+                                        ["kiv.flatness~", ["freq 100 400 1600 6400"]]]
+    _, want, _ = run_kiv("analyze", "-q", work / "a.wav", "--format", "json", "--overlap", "2",
+                         "-x", "kiv.spread~", "-x", "kiv.flatness~", "-m",
+                         "freq 100 400 1600 6400")
+    assert (work / "tables" / "a.json").read_bytes() == want
+
+    # A failing file: exit 1; a refused run: exit 2 and one line.
+    p = subprocess.run(command[:5] + ["-o", str(tmp_path / "t2"), files[3], files[0]],
+                       capture_output=True, text=True, env=env, cwd=ROOT)
+    assert p.returncode == 1 and p.stderr.strip().splitlines()[-1] == "1 of 2 files failed"
+    p = subprocess.run([sys.executable, "-m", "kivdescriptors.corpus", "-o", str(tmp_path / "t3"),
+                        "--window", "hanning", files[0]], capture_output=True, text=True, env=env)
+    assert p.returncode == 2
+    assert p.stderr.splitlines() == ["python3 -m kivdescriptors.corpus: window='hanning': use "
+                                     "hann, rect, hamming or blackman"]
+    assert not (tmp_path / "t3").exists()
 
 
-def test_settings_are_checked_before_any_task(files, tmp_path):
-    with pytest.raises(ValueError, match="use csv or json"):
-        corpus.analyze(files, tmp_path, format="xml")
-    with pytest.raises(TypeError, match="unknown settings: fftsize"):
-        corpus.analyze(files, tmp_path, fftsize=512)
-    with pytest.raises(ValueError, match="would be written twice"):
-        corpus.analyze([files[0], files[0]], tmp_path)
-    assert os.listdir(tmp_path) == []
+SCRIPT = """
+from kivdescriptors import corpus
+
+
+def run():
+    corpus.analyze([{file!r}], {out!r}, workers=1, progress=False)
+{call}
+"""
+
+
+def test_a_script_needs_the_main_guard(files, tmp_path):
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    for name, call, code in [("unguarded", "\nrun()\n", 1),
+                             ("guarded", "\nif __name__ == \"__main__\":\n    run()\n", 0)]:
+        script = tmp_path / (name + ".py")
+        script.write_text(SCRIPT.format(file=files[0], out=str(tmp_path / name), call=call))
+        p = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, env=env,
+                           timeout=120)
+        assert p.returncode == code, p.stderr
+        assert (tmp_path / name / "tone0.npz").exists() == (code == 0), name
+        if code:
+            # Refused at once, before a worker process is started.
+            assert p.stderr.strip().splitlines()[-1] == (
+                "RuntimeError: kivdescriptors.corpus.analyze was called from %s, line 8: every "
+                "worker process of the local cluster imports the main script again and would "
+                "start the run anew, without end; start it under if __name__ == \"__main__\":"
+                % script)

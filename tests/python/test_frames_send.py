@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import kivdescriptors as kd
-from conftest import kiv_error, run_kiv
+from conftest import run_kiv
 
 # (name, box, frames, keywords, signals per frame: one list per outlet)
 FRAME_CASES = [
@@ -82,39 +82,48 @@ def test_virtual_fundamental_reports_in_order_and_warns_through_the_logger(caplo
                for m in caplog.messages)
 
 
-def test_frames_and_send_raise_with_kivs_message(tmp_path):
+def test_frames_and_send_raise_in_pythons_words(tmp_path):
+    power = "the FFT size must be a power of two from 2 to 65536"
     cases = [
-        # (name, kiv arguments, stdin, call, exception)
-        ("more bins than the FFT size", ["frames", "kiv.energy~", "--sr", "8", "--fft", "2"],
-         "1 2 3\n", lambda: kd.frames("kiv.energy~", [[1, 2, 3]], sr=8, fft=2, input="amp"),
-         ValueError),
-        ("a message class", ["frames", "kiv.slope", "--sr", "8", "--fft", "8"], "1\n",
-         lambda: kd.frames("kiv.slope", [[1]], sr=8, fft=8), ValueError),
-        ("an unknown attribute", ["frames", "kiv.flux~", "@speed", "2", "--sr", "8", "--fft", "8"],
-         "1\n", lambda: kd.frames("kiv.flux~ @speed 2", [[1]], sr=8, fft=8), ValueError),
-        ("FFT size not a power of two", ["frames", "kiv.energy~", "--sr", "8", "--fft", "6"],
-         "1\n", lambda: kd.frames("kiv.energy~", [[1]], sr=8, fft=6), ValueError),
+        # (name, call, exception, message)
+        ("more bins than the FFT size",
+         lambda: kd.frames("kiv.energy~", [[1, 2, 3]], sr=8, fft=2, input="amp"), ValueError,
+         "frame 0: 3 bins, more than the FFT size 2"),
+        ("a message class", lambda: kd.frames("kiv.slope", [[1]], sr=8, fft=8), ValueError,
+         "kiv.slope is a message object: send it lists with kivdescriptors.send()"),
+        ("an unknown attribute", lambda: kd.frames("kiv.flux~ @speed 2", [[1]], sr=8, fft=8),
+         ValueError,
+         "kiv.flux~ has no attribute \"speed\" (kivdescriptors.info('kiv.flux~') lists its "
+         "attributes)"),
+        ("FFT size not a power of two", lambda: kd.frames("kiv.energy~", [[1]], sr=8, fft=6),
+         ValueError, "fft=6: " + power),
         ("hop larger than the FFT size",
-         ["frames", "kiv.energy~", "--sr", "8", "--fft", "8", "--hop", "9"], "1\n",
-         lambda: kd.frames("kiv.energy~", [[1]], sr=8, fft=8, hop=9), ValueError),
-        ("unknown input", ["frames", "kiv.energy~", "--sr", "8", "--fft", "8", "--input", "polar"],
-         "1\n", lambda: kd.frames("kiv.energy~", [[1]], sr=8, fft=8, input="polar"), ValueError),
-        ("a signal class", ["send", "kiv.flux~", "--", "1", "2"], "",
-         lambda: kd.send("kiv.flux~", [[1, 2]]), ValueError),
-        ("an unknown class", ["send", "kiv.nothing", "--", "1"], "",
-         lambda: kd.send("kiv.nothing", [[1]]), ValueError),
-        ("a package that is not there", ["send", "--package", tmp_path, "kiv.slope", "--", "1"],
-         "", lambda: kd.send("kiv.slope", [[1]], package=tmp_path), FileNotFoundError),
+         lambda: kd.frames("kiv.energy~", [[1]], sr=8, fft=8, hop=9), ValueError,
+         "hop=9: the hop size must be a whole number from 1 to the FFT size 8"),
+        ("a float hop", lambda: kd.frames("kiv.energy~", [[1]], sr=8, fft=8, hop=2.5), TypeError,
+         "hop= takes an integer, not float 2.5"),
+        ("a sample rate of 0", lambda: kd.frames("kiv.energy~", [[1]], sr=0, fft=8), ValueError,
+         "sr=0: the sample rate must be a positive number"),
+        ("unknown input", lambda: kd.frames("kiv.energy~", [[1]], sr=8, fft=8, input="polar"),
+         ValueError, "input='polar': use amp or reim"),
+        ("an odd count of real and imaginary parts",
+         lambda: kd.frames("kiv.energy~", [[1, 1], [1, 2, 3]], sr=8, fft=8), ValueError,
+         'frame 1: 3 values; with input="reim" a frame holds n real parts, then n imaginary '
+         "parts"),
+        ("a signal class", lambda: kd.send("kiv.flux~", [[1, 2]]), ValueError,
+         "kiv.flux~ is a signal object: run it on spectral frames with kivdescriptors.frames()"),
+        ("an unknown class", lambda: kd.send("kiv.nothing", [[1]]), ValueError,
+         'unknown class "kiv.nothing" (kivdescriptors.classes() lists the classes of the '
+         "collection)"),
+        ("a package that is not there", lambda: kd.send("kiv.slope", [[1]], package=tmp_path),
+         FileNotFoundError,
+         "no kiv.descriptors package at %s (its externals and extensions folders are missing; "
+         "give package= or set KIV_PACKAGE)" % tmp_path),
     ]
-    for name, args, stdin, call, exception in cases:
+    for name, call, exception, message in cases:
         with pytest.raises(exception) as caught:
             call()
-        # kiv frames names the line of stdin where Python names the frame.
-        message = kiv_error(*args, stdin=stdin).replace("line 1: ", "frame 0: ")
         assert str(caught.value) == message, name
-    # An odd count of real and imaginary parts: the frame is named instead of the line.
-    with pytest.raises(ValueError, match="^frame 1: 3 values; with --input reim"):
-        kd.frames("kiv.energy~", [[1, 1], [1, 2, 3]], sr=8, fft=8)
 
 
 def test_classes_and_info_are_kiv_infos():
