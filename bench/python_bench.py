@@ -106,11 +106,11 @@ def corpus_speedup(files, workers_list, runs, out):
         with distributed.LocalCluster(n_workers=n, threads_per_worker=1, processes=True,
                                       dashboard_address=None) as cluster, \
                 distributed.Client(cluster) as client:
-            corpus.analyze(files[:n], out / "warm", client=client)  # each worker imports once
+            corpus.analyze(files[:n], out / "warm", client=client, progress=False)  # imports once
             times = []
             for _ in range(runs):
                 start = time.perf_counter()
-                summary = corpus.analyze(files, out / ("w%d" % n), client=client)
+                summary = corpus.analyze(files, out / ("w%d" % n), client=client, progress=False)
                 times.append(time.perf_counter() - start)
                 assert summary.error.isna().all()
         t = statistics.median(times)

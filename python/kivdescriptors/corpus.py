@@ -63,10 +63,13 @@ import logging
 import multiprocessing
 import os
 import re
+import struct
 import sys
 import tempfile
 import time
 import uuid
+import zipfile
+import zlib
 from typing import TYPE_CHECKING, Any, Iterable, Optional, Sequence, Union
 
 import numpy as np
@@ -540,24 +543,100 @@ def _summary(records: list[Any]) -> Any:
     return pandas.DataFrame(records, columns=_SUMMARY_COLUMNS)
 
 
-def _read_npz(path: str) -> tuple[list[str], np.ndarray]:
-    with np.load(path, allow_pickle=False) as z:
-        return [str(c) for c in z["columns"]], z["table"]
+class _Table:
+    """A table read whole (CSV, JSON, or an .npz of another make): its
+    column names, its number of frames, and its values put in place."""
+
+    def __init__(self, names: list[str], table: np.ndarray) -> None:
+        self.names, self.table, self.frames = names, table, table.shape[1]
+
+    def fill(self, frame: np.ndarray, values: np.ndarray, rows: dict[int, int]) -> None:
+        frame[:] = self.table[self.names.index("frame")]
+        for row, at in rows.items():
+            values[at] = self.table[row]
 
 
-def _read_csv(path: str) -> tuple[list[str], np.ndarray]:
+class _Npz:
+    """An .npz table as the runner writes it, read straight into its place:
+    the zip keeps "table" stored, so each row of it (a column of the table)
+    is read from the file into the DataFrame's block, and the zip's checksum
+    of the whole member is verified on the way."""
+
+    def __init__(self, path: str, info: zipfile.ZipInfo, names: list[str]) -> None:
+        self.path, self.names, self.crc = path, names, info.CRC
+        with open(path, "rb") as f:
+            f.seek(info.header_offset)
+            local = f.read(30)
+            if len(local) < 30 or local[:4] != b"PK\x03\x04":
+                raise ValueError("%s: a damaged table (no zip header of its values)" % path)
+            name_length, extra_length = struct.unpack("<HH", local[26:30])
+            start = info.header_offset + 30 + name_length + extra_length
+            f.seek(start)
+            version = np.lib.format.read_magic(f)
+            read_header = (np.lib.format.read_array_header_1_0 if version == (1, 0)
+                           else np.lib.format.read_array_header_2_0)
+            shape, fortran, dtype = read_header(f)
+            self.offset = f.tell()
+            f.seek(start)
+            self.header = f.read(self.offset - start)
+        if (dtype != np.dtype("<f8") or fortran or len(shape) != 2 or shape[0] != len(names)
+                or info.file_size != len(self.header) + 8 * shape[0] * shape[1]):
+            raise ValueError("%s: a damaged table (its values do not match its columns)" % path)
+        self.frames = shape[1]
+
+    @staticmethod
+    def open(path: str) -> Union[_Npz, _Table]:
+        try:
+            with zipfile.ZipFile(path) as z:
+                with z.open("columns.npy") as f:
+                    names = [str(c) for c in np.lib.format.read_array(f, allow_pickle=False)]
+                info = z.getinfo("table.npy")
+                if info.compress_type != zipfile.ZIP_STORED:
+                    with z.open(info) as f:
+                        return _Table(names, np.lib.format.read_array(f, allow_pickle=False))
+        except (zipfile.BadZipFile, KeyError) as e:
+            raise ValueError("%s: a damaged table (%s)" % (path, e)) from None
+        return _Npz(path, info, names)
+
+    def fill(self, frame: np.ndarray, values: np.ndarray, rows: dict[int, int]) -> None:
+        crc = zlib.crc32(self.header)
+        scratch = np.empty(self.frames)
+        with open(self.path, "rb", buffering=0) as f:
+            f.seek(self.offset)
+            for row in range(len(self.names)):
+                at = rows.get(row)
+                target = values[at] if at is not None else scratch
+                view = memoryview(target).cast("B")
+                got = 0
+                while got < len(view):
+                    n = f.readinto(view[got:])
+                    if not n:
+                        raise ValueError("%s: a damaged table (cut short)" % self.path)
+                    got += n
+                crc = zlib.crc32(view, crc)
+                if self.names[row] == "frame":
+                    frame[:] = scratch
+        if crc != self.crc:
+            raise ValueError("%s: a damaged table (its checksum does not match)" % self.path)
+
+
+def _read_npz(path: str) -> Union[_Npz, _Table]:
+    return _Npz.open(path)
+
+
+def _read_csv(path: str) -> _Table:
     import pandas
     # Only the round-trip parser reads every shortest form back to its double.
     df = pandas.read_csv(path, float_precision="round_trip", dtype=np.float64)
-    return list(df.columns), np.ascontiguousarray(df.to_numpy().T)
+    return _Table(list(df.columns), np.ascontiguousarray(df.to_numpy().T))
 
 
-def _read_json(path: str) -> tuple[list[str], np.ndarray]:
+def _read_json(path: str) -> _Table:
     with open(path, encoding="utf-8") as f:
         columns = json.load(f)["columns"]
     table = np.array([[np.nan if v is None else float(v) for v in values]
                       for values in columns.values()], dtype=np.float64).reshape(len(columns), -1)
-    return list(columns), table
+    return _Table(list(columns), table)
 
 
 _READERS = {"npz": _read_npz, "csv": _read_csv, "json": _read_json}
@@ -605,8 +684,7 @@ def load(out_dir: PathLike, *, columns: Optional[Sequence[str]] = None,
             raise ValueError("%s: the manifest lists no table" % out_dir)
 
         def one(source: str, chosen: str, path: str) -> pandas.DataFrame:
-            names, table = _READERS[chosen](path)
-            return _frame(names, [(table, sources.index(source))], columns, sources)
+            return _frame([(_READERS[chosen](path), sources.index(source))], columns, sources)
 
         meta = one(*parts[0]).iloc[:0]
         lazy_frame = dask.dataframe.from_delayed([dask.delayed(one)(*p) for p in parts],
@@ -615,49 +693,43 @@ def load(out_dir: PathLike, *, columns: Optional[Sequence[str]] = None,
         return lazy_frame
     if not parts:
         df = pandas.DataFrame({"file": pandas.Categorical([], categories=sources)})
-        df.attrs = attrs
-        return df
-    tables = []
-    names: Optional[list[str]] = None
-    for code, (source, chosen, path) in enumerate(parts):
-        these, table = _READERS[chosen](path)
-        if names is None:
-            names = these
-        elif these != names:
-            raise ValueError("%s and %s have different columns" % (parts[0][2], path))
-        tables.append((table, code))
-    df = _frame(names or [], tables, columns, sources)
+    else:
+        df = _frame([(_READERS[chosen](path), code) for code, (_, chosen, path) in enumerate(parts)],
+                    columns, sources)
     df.attrs = attrs
     return df
 
 
-def _frame(names: list[str], tables: list[tuple[np.ndarray, int]],
-           columns: Optional[Sequence[str]], sources: list[str]) -> pandas.DataFrame:
+def _frame(tables: list[tuple[Union[_Npz, _Table], int]], columns: Optional[Sequence[str]],
+           sources: list[str]) -> pandas.DataFrame:
     """Tables of the same columns (each with the code of its source) as the
-    rows of one DataFrame: the values copied once, into the block pandas
-    keeps, "frame" as int64 and "file" as a categorical before them."""
+    rows of one DataFrame: the values put once into the block pandas keeps,
+    "frame" as int64 and "file" as a categorical before them."""
     import pandas
+    names = tables[0][0].names
+    for table, code in tables[1:]:
+        if table.names != names:
+            raise ValueError("the tables of %s and %s have different columns"
+                             % (sources[tables[0][1]], sources[code]))
     if columns is not None:
         missing = [c for c in columns if c not in names]
         if missing:
             raise KeyError("no column %s in the tables" % ", ".join(missing))
-        keep = ["frame", "time"] + [c for c in columns if c not in ("frame", "time")]
-        rows: Union[list[int], slice] = [names.index(c) for c in keep[1:]]
+        keep = ["time"] + [c for c in columns if c not in ("frame", "time")]
     else:
-        keep = names
-        rows = slice(1, None)  # a view: the values are copied once
-    total = sum(t.shape[1] for t, _ in tables)
-    values = np.empty((len(keep) - 1, total))  # pandas keeps a block as columns × rows
+        keep = [c for c in names if c != "frame"]
+    rows = {names.index(c): at for at, c in enumerate(keep)}
+    total = sum(table.frames for table, _ in tables)
+    values = np.empty((len(keep), total))  # pandas keeps a block as columns × rows
     frame = np.empty(total, dtype=np.int64)
     codes = np.empty(total, dtype=np.int32)
     at = 0
     for table, code in tables:
-        n = table.shape[1]
-        values[:, at:at + n] = table[rows]
-        frame[at:at + n] = table[names.index("frame")]
+        n = table.frames
+        table.fill(frame[at:at + n], values[:, at:at + n], rows)
         codes[at:at + n] = code
         at += n
-    df = pandas.DataFrame(values.T, columns=keep[1:], copy=False)
+    df = pandas.DataFrame(values.T, columns=keep, copy=False)
     df.insert(0, "frame", frame)
     df.insert(0, "file", pandas.Categorical.from_codes(codes, categories=sources))
     return df

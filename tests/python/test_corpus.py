@@ -135,6 +135,26 @@ def test_tables_in_every_format_load_back_to_the_bit(client, files, tmp_path):
         corpus.load(tmp_path)
 
 
+def test_load_reads_other_npz_and_refuses_damaged_ones(client, files, tmp_path):
+    out = tmp_path / "tables"
+    corpus.analyze(files[:3], out, client=client)
+    # A table saved compressed (by another hand) reads the same.
+    with np.load(out / "tone0.npz") as z:
+        arrays = dict(z)
+    np.savez_compressed(out / "tone0.npz", **arrays)
+    assert_frame_is_the_analyses(corpus.load(out), files[:3])
+    size = os.path.getsize(out / "tone1.npz")
+    for name, damage, message in [
+            ("a flipped bit", lambda b: b[:size // 2] + bytes([b[size // 2] ^ 1]) + b[size // 2 + 1:],
+             "its checksum does not match"),
+            ("cut short", lambda b: b[:size // 2], "a damaged table")]:
+        shutil.copy(out / "tone1.npz", tmp_path / "whole.npz")
+        (out / "tone1.npz").write_bytes(damage((out / "tone1.npz").read_bytes()))
+        with pytest.raises(ValueError, match=message):
+            corpus.load(out)
+        shutil.copy(tmp_path / "whole.npz", out / "tone1.npz")
+
+
 def test_skip_existing_redoes_only_what_changed(client, files, tmp_path, capsys):
     sources = []
     for f in (files[0], files[3], files[1]):  # the second does not decode
