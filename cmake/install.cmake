@@ -1,9 +1,9 @@
 # Install rules of the kiv program (component "program"): in
 # PREFIX/lib/kiv.descriptors the program (bin/kiv), the host library and the
-# plug-in package (package/kiv.descriptors), and PREFIX/bin/kiv a link to the
-# program, which finds the package beside its own folder (the link resolved)
-# as it does in the build tree. The Python module's rules (component
-# "python") are in python/CMakeLists.txt.
+# host package (package/kiv.descriptors: plug-ins and patchers), and
+# PREFIX/bin/kiv a link to the program, which finds the package beside its
+# own folder (the link resolved) as it does in the build tree. The Python
+# module's rules (component "python") are in python/CMakeLists.txt.
 if(NOT TARGET kiv OR KIV_SANITIZE OR KIV_TSAN OR KIV_FUZZ)
   return()
 endif()
@@ -21,6 +21,11 @@ install(TARGETS ${externals}
 install(TARGETS ${extensions}
         LIBRARY DESTINATION ${KIV_INSTALL_HOME}/package/kiv.descriptors/extensions
         COMPONENT program)
+# The host package's patchers and reference pages, for kiv check.
+foreach(folder IN LISTS package_folders)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/${folder}/
+          DESTINATION ${KIV_INSTALL_HOME}/package/kiv.descriptors/${folder} COMPONENT program)
+endforeach()
 install(CODE "
   set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/kiv\")
   message(STATUS \"Installing: \${link} -> ../${KIV_INSTALL_HOME}/bin/kiv\")

@@ -39,3 +39,5 @@ def test_the_installed_program_runs_from_its_prefix(tmp_path):
     assert installed.stdout == run_kiv(*args)[1]
     listed = subprocess.run([str(kiv), "info"], capture_output=True, text=True, check=True).stdout
     assert "not built" not in listed and len(listed.splitlines()) == 18
+    # The host package's patchers are there too: kiv check runs them all.
+    subprocess.run([str(kiv), "check"], capture_output=True, check=True)
