@@ -1,14 +1,10 @@
 #include "analysis.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <numeric>
 #include <string_view>
 #include <system_error>
-#include <thread>
 
 #include "atoms.h"
 #include "classes.h"
@@ -328,35 +324,9 @@ bool Analysis::feed_pitch(host::Pfft& pitch) {
   return true;
 }
 
-void Analysis::decide_pitch_threads() {
+void Analysis::start_pitch_threads() {
   pitch_thread_decided_ = true;
-  PitchThreads threads = settings_.pitch_threads;
-  if (threads == PitchThreads::kAuto) {
-    // A thread pays where this analysis has processors to itself: it and
-    // the table's formatting take most of two, and a thread waits for each
-    // frame spinning, which on processors that are all busy only takes time
-    // from the others. So they are left out where the analyses of this
-    // program (-j) share the processors, or where the machine's load (the
-    // tasks running or waiting to, over the last minute: other programs,
-    // other analyses started beside this one) leaves fewer than two idle.
-    // The transforms go ahead where the pitch frames are much longer than
-    // the main ones: from 16 times on, the pitch frames' windows and FFTs
-    // alone take about as long as the main frames with their rows.
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    const int cpus = sched_getaffinity(0, sizeof set, &set) == 0
-                         ? CPU_COUNT(&set)
-                         : static_cast<int>(std::thread::hardware_concurrency());
-    const int per_analysis = cpus / std::max(settings_.analyses_at_once, 1);
-    double load = 0.0;
-    if (getloadavg(&load, 1) != 1) load = 0.0;
-    const double idle = cpus - load;
-    threads = per_analysis < 3 || idle < 2.0 ? PitchThreads::kNone
-              : per_analysis >= 4 && idle >= 3.0 &&
-                      settings_.pitch_fft_size >= 16 * settings_.fft_size
-                  ? PitchThreads::kTwo
-                  : PitchThreads::kOne;
-  }
+  const PitchThreads threads = settings_.pitch_threads;
   if (threads == PitchThreads::kNone) return;
   try {
     if (threads == PitchThreads::kTwo) {
@@ -371,20 +341,23 @@ void Analysis::decide_pitch_threads() {
       }
       for (const auto& node : nodes_)
         if (node->pfft == pitch_pfft_.get()) pitch_entries_.push_back(node->chain_index);
-      pitch_worker_ = std::make_unique<FrameWorker>([this] { run_pitch_spectrum(); });
-      transform_worker_ = std::make_unique<FrameWorker>([this] {
-        twin_->run_frame();
-        Spectrum& s = spectra_[transform_slot_];
-        const auto re = twin_->real(), im = twin_->imag();
-        std::copy(re.begin(), re.end(), s.re.begin());
-        std::copy(im.begin(), im.end(), s.im.begin());
-        // As the container makes them for its objects.
-        for (std::size_t k = 0; k < s.magnitude.size(); ++k)
-          s.magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
-      });
-    } else {
       pitch_worker_ =
-          std::make_unique<FrameWorker>([pitch = pitch_pfft_.get()] { pitch->run_frame(); });
+          std::make_unique<FrameWorker>([this] { run_pitch_spectrum(); }, "the peaks' thread");
+      transform_worker_ = std::make_unique<FrameWorker>(
+          [this] {
+            twin_->run_frame();
+            Spectrum& s = spectra_[transform_slot_];
+            const auto re = twin_->real(), im = twin_->imag();
+            std::copy(re.begin(), re.end(), s.re.begin());
+            std::copy(im.begin(), im.end(), s.im.begin());
+            // As the container makes them for its objects.
+            for (std::size_t k = 0; k < s.magnitude.size(); ++k)
+              s.magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+          },
+          "the peaks' transform thread");
+    } else {
+      pitch_worker_ = std::make_unique<FrameWorker>(
+          [pitch = pitch_pfft_.get()] { pitch->run_frame(); }, "the peaks' thread");
     }
   } catch (const std::system_error&) {
     // No thread to be had: the frames run here.

@@ -33,10 +33,9 @@ struct ObjectSpec {
 // Where the peaks' container runs its frames when there is one: on the
 // calling thread (kNone); on a thread of its own beside the main container
 // (kOne); or so, with the transforms of its frames made ahead on a second
-// thread (kTwo). kAuto chooses from the processors this process may use
-// per analysis running at once, the machine's load and the two FFT sizes.
-// The table is the same.
-enum class PitchThreads { kAuto, kNone, kOne, kTwo };
+// thread (kTwo). The table is the same; kiv analyze takes it from its
+// thread budget (budget.h).
+enum class PitchThreads { kNone, kOne, kTwo };
 
 struct AnalysisSettings {
   std::int32_t fft_size = 1024;
@@ -49,8 +48,7 @@ struct AnalysisSettings {
   host::SpectralInput input = host::SpectralInput::kRealImag;
   bool spectrum = false;  // write the per-bin power of kiv.energy~
   std::vector<ObjectSpec> objects;
-  PitchThreads pitch_threads = PitchThreads::kAuto;
-  int analyses_at_once = 1;  // in this program, sharing its processors (-j)
+  PitchThreads pitch_threads = PitchThreads::kNone;
   std::int32_t hop_size() const { return fft_size / overlap; }
   // True when a kiv.freqpeak~ is among the objects and its size differs.
   bool pitch_container() const;
@@ -184,7 +182,7 @@ class Analysis {
   // kept allows, then lets go of the samples both have taken.
   template <class Row>
   void run_both(Row&& row) {
-    if (!pitch_thread_decided_) decide_pitch_threads();
+    if (!pitch_thread_decided_) start_pitch_threads();
     if (!pitch_worker_) {
       while (feed_both()) {
         follow_level(pitch_pfft_->frames_done());
@@ -218,7 +216,7 @@ class Analysis {
   // Sets the threshold of the default kiv.freqpeak~ for frame i of its
   // container from the frame's energy, before the frame runs.
   void follow_level(std::int64_t i);
-  void decide_pitch_threads();
+  void start_pitch_threads();
   // Hands the pitch frame of the main frame ready to the worker; false when
   // the input does not reach that far yet.
   bool hand_over_pitch_frame();

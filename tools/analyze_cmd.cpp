@@ -16,6 +16,7 @@
 
 #include "analysis.h"
 #include "audio.h"
+#include "budget.h"
 #include "commands.h"
 #include "failure.h"
 #include "numbers.h"
@@ -210,6 +211,8 @@ void check_settings(const AnalyzeOptions& o) {
     throw Failure(kUsage, "--input " + o.input + ": use reim or amp");
   if (o.channel && *o.channel < 1)
     throw Failure(kUsage, "--channel " + std::to_string(*o.channel) + ": channels count from 1");
+  if (o.threads && *o.threads < 1)
+    throw Failure(kUsage, "--threads " + std::to_string(*o.threads) + ": give 1 or more");
 }
 
 }  // namespace
@@ -228,6 +231,7 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   ctx.channel = o.channel;
   ctx.force = o.force;
   ctx.quiet = o.quiet;
+  ctx.threads = o.threads.value_or(0);
   // An extension or plug-in that does not load is left out with a warning.
   host::Host host(ctx.package, false);
   for (const auto& problem : extension_problems(host))
@@ -283,8 +287,10 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   host::Host host(ctx.package, false);
   host.set_strict_blocks(false);
   std::vector<std::string> notes;  // reported once, before the files were started
+  const ThreadBudget budget =
+      thread_budget(usable_processors(), ctx.analyses_at_once, ctx.threads, ctx.settings);
   AnalysisSettings settings = ctx.settings;
-  settings.analyses_at_once = ctx.analyses_at_once;
+  settings.pitch_threads = budget.pitch;
   Analysis analysis(host, settings, source.sample_rate(), notes);
   // The header's length is only a promise: the counts follow what is read.
   const std::optional<std::int64_t> length = source.length();
@@ -303,11 +309,10 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   std::unique_ptr<TableWriter> writer;
   if (!job.format.empty()) {
     out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
-    const int formatters = formatting_threads(ctx.analyses_at_once);
-    writer = make_threaded_writer(job.format == "json"
-                                      ? make_json_writer(*out, outcome.metadata, formatters)
-                                      : make_csv_writer(*out),
-                                  formatters);
+    const int formatters = budget.formatters;
+    writer = job.format == "json" ? make_json_writer(*out, outcome.metadata, formatters)
+                                  : make_csv_writer(*out);
+    if (formatters > 0) writer = make_threaded_writer(std::move(writer), formatters);
     writer->begin(analysis.columns());
   }
 

@@ -32,6 +32,7 @@ struct AnalyzeOptions {
   bool force = false;
   bool quiet = false;
   int jobs = 0;  // 0: one per core
+  std::optional<int> threads;  // --threads: each analysis's share of threads
   std::vector<ObjectSpec> objects;
   std::string package;
 };
@@ -47,6 +48,7 @@ struct AnalyzeContext {
   bool force = false;
   bool quiet = false;
   int analyses_at_once = 1;          // the files analysed in parallel, which share the CPUs
+  int threads = 0;                   // each analysis's threads; 0: the processors shared among them
   std::vector<std::string> remarks;  // "note: ..." and "warning: ..." lines for the user
 };
 AnalyzeContext prepare_analyze(const AnalyzeOptions& options);

@@ -12,6 +12,7 @@ enum ExitCode : int {
   kBadData = 65,     // the input is there but cannot be used
   kNoInput = 66,     // an input is missing or unreadable
   kCantCreate = 73,  // an output cannot be created
+  kSoftware = 70,    // a fault of the program: one of its threads stopped answering
   kIoError = 74,     // reading or writing failed on the way
 };
 

@@ -28,30 +28,32 @@ inline void cpu_relax() {
 #endif
 }
 
-// Waits until the counter moves on from old; returns its new value.
-std::uint32_t await_change(const std::atomic<std::uint32_t>& counter, std::uint32_t old) {
+// Watches copy until it reaches want (true) or the spin is over (false).
+bool spin_until(const std::atomic<std::uint64_t>& copy, std::uint64_t want) {
   const auto start = std::chrono::steady_clock::now();
   bool alone = true;
   for (unsigned k = 1;; ++k) {
-    const std::uint32_t v = counter.load(std::memory_order_acquire);
-    if (v != old) return v;
+    if (copy.load(std::memory_order_acquire) >= want) return true;
     cpu_relax();
     if (k % 32 == 0) {
       const auto spun = std::chrono::steady_clock::now() - start;
-      if (spun >= kSpin) break;
+      if (spun >= kSpin) return false;
       if (!alone || spun >= kSpinAlone) {
         alone = false;
         sched_yield();
       }
     }
   }
-  counter.wait(old, std::memory_order_acquire);
-  return counter.load(std::memory_order_acquire);
 }
 
 }  // namespace
 
-FrameWorker::FrameWorker(std::function<void()> job) : job_(std::move(job)) {
+FrameWorker::FrameWorker(std::function<void()> job, std::string name, Deadline deadline,
+                         OnStall on_stall)
+    : job_(std::move(job)),
+      name_(std::move(name)),
+      deadline_(deadline),
+      on_stall_(on_stall ? std::move(on_stall) : OnStall([this] { thread_stalled(name_); })) {
   // The thread takes the mask of the thread that starts it.
   sigset_t all, old;
   sigfillset(&all);
@@ -66,36 +68,60 @@ FrameWorker::FrameWorker(std::function<void()> job) : job_(std::move(job)) {
 }
 
 FrameWorker::~FrameWorker() {
-  stop_.store(true, std::memory_order_relaxed);
-  posted_.fetch_add(1, std::memory_order_release);
-  posted_.notify_one();
+  {
+    std::lock_guard lock(mutex_);
+    stop_.store(true, std::memory_order_relaxed);
+    // Moves the copy on, so that a worker spinning on it stops spinning.
+    posted_copy_.store(posted_ + 1, std::memory_order_release);
+  }
+  posted_cv_.notify_one();
   thread_.join();
 }
 
 void FrameWorker::post() {
-  posted_.store(++count_, std::memory_order_release);
-  posted_.notify_one();
+  ++count_;
+  {
+    std::lock_guard lock(mutex_);
+    posted_ = count_;
+    posted_copy_.store(count_, std::memory_order_release);
+  }
+  posted_cv_.notify_one();
 }
 
 void FrameWorker::wait() {
-  // The run before was waited for: the count is count_ − 1 or count_.
-  if (done_.load(std::memory_order_acquire) != count_) await_change(done_, count_ - 1);
+  if (!spin_until(done_copy_, count_)) {
+    std::unique_lock lock(mutex_);
+    wait_for_answer(
+        done_cv_, lock, [this] { return done_ >= count_; }, [] { return false; }, deadline_,
+        on_stall_);
+  }
   if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
 }
 
 void FrameWorker::loop() {
-  std::uint32_t seen = 0;
+  std::uint64_t seen = 0;
   for (;;) {
-    seen = await_change(posted_, seen);
-    // The release of the count that stop_ came with orders it.
+    if (!spin_until(posted_copy_, seen + 1)) {
+      std::unique_lock lock(mutex_);
+      posted_cv_.wait(lock,
+                      [&] { return posted_ > seen || stop_.load(std::memory_order_relaxed); });
+    }
+    // The copy moves on, with release, after a run is posted or after
+    // stop_ is set: read in this order, a stop is never taken for a run.
+    const std::uint64_t posted = posted_copy_.load(std::memory_order_acquire);
     if (stop_.load(std::memory_order_relaxed)) return;
+    seen = posted;
     try {
       job_();
     } catch (...) {
       error_ = std::current_exception();
     }
-    done_.store(seen, std::memory_order_release);
-    done_.notify_one();
+    {
+      std::lock_guard lock(mutex_);
+      done_ = seen;
+      done_copy_.store(seen, std::memory_order_release);
+    }
+    done_cv_.notify_one();
   }
 }
 

@@ -172,6 +172,11 @@ int run(int argc, char** argv) {
   analyze->add_option("--plot", ao.plot,
                       "Draw a picture: FILE.png or FILE.svg, or png/svg for one per input");
   analyze->add_option("-j,--jobs", ao.jobs, "Files analysed at once (default: one per core)");
+  int threads = 0;
+  auto* threads_option = analyze->add_option(
+      "--threads", threads,
+      "Threads of each analysis, its own included (default: the processors this process may "
+      "use, shared among -j)");
   analyze->add_flag("--force", ao.force, "Overwrite existing outputs");
   analyze->add_flag("-q,--quiet", ao.quiet, "No progress bar");
   analyze->footer(kAnalyzeExamples);
@@ -249,6 +254,7 @@ int run(int argc, char** argv) {
 
   if (analyze->parsed()) {
     if (channel_option->count()) ao.channel = channel;
+    if (threads_option->count()) ao.threads = threads;
     ao.objects = object_specs(*analyze, x_option, m_option, xs, ms);
     ao.package = package;
     return run_analyze(ao);

@@ -1,6 +1,5 @@
 #include "table.h"
 
-#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "failure.h"
 #include "numbers.h"
+#include "watchdog.h"
 
 namespace kiv::tool {
 
@@ -76,6 +76,8 @@ class CsvWriter final : public TableWriter, public RowText {
 // those before it are written: by the thread that made the next one to
 // write. At most two texts more than the threads wait. After an error no
 // item is begun; the first error is rethrown once every thread has ended.
+// A wait for another thread, other than one writing, gives up at the
+// deadline (watchdog.h).
 void write_in_order(std::size_t count, int threads,
                     const std::function<std::string_view(std::size_t item, TextRoom& room)>& make,
                     const std::function<void(std::string_view text)>& write) {
@@ -93,10 +95,15 @@ void write_in_order(std::size_t count, int threads,
   std::size_t taken = 0, written = 0;
   bool writing = false;
   std::exception_ptr error;
+  const Deadline deadline = thread_deadline();
+  const OnStall stalled = [] { thread_stalled("a formatting thread of the JSON table"); };
+  const auto is_writing = [&] { return writing; };
   const auto work = [&] {
     std::unique_lock lock(mutex);
     for (;;) {
-      changed.wait(lock, [&] { return error || taken == count || taken < written + slots.size(); });
+      wait_for_answer(
+          changed, lock, [&] { return error || taken == count || taken < written + slots.size(); },
+          is_writing, deadline, stalled);
       if (error || taken == count) return;
       Slot& slot = slots[taken++ % slots.size()];
       const std::size_t item = taken - 1;
@@ -139,6 +146,12 @@ void write_in_order(std::size_t count, int threads,
     // Fewer threads: the calling one does what is left.
   }
   work();
+  {
+    // The helpers write what is left before they end.
+    std::unique_lock lock(mutex);
+    wait_for_answer(
+        changed, lock, [&] { return error || written == count; }, is_writing, deadline, stalled);
+  }
   for (std::thread& t : helpers) t.join();
   if (error) std::rethrow_exception(error);
 }
@@ -357,10 +370,23 @@ namespace {
 // before it has been: the thread that finishes the next batch to write
 // writes it, and those after it that are ready. Without row_text() there is
 // one thread, which passes the rows to the inner writer in order.
+//
+// The analysis thread waits for a free batch, and at the end for every
+// batch to be written, at most the deadline (watchdog.h), not counting the
+// time a thread spends writing: a reader of a pipe may keep it waiting as
+// long as it likes. A batch handed over wakes every idle thread (one takes
+// it), so that no batch hangs on a single wake-up: glibc's condition
+// variable has a known fault (its bug 25847) that can lose a signal meant
+// for one of several sleepers.
 class ThreadedWriter final : public TableWriter {
  public:
-  ThreadedWriter(std::unique_ptr<TableWriter> inner, int formatters)
-      : inner_(std::move(inner)), text_(inner_->row_text()) {
+  ThreadedWriter(std::unique_ptr<TableWriter> inner, int formatters, Deadline deadline,
+                 OnStall on_stall)
+      : inner_(std::move(inner)),
+        text_(inner_->row_text()),
+        deadline_(deadline),
+        stalled_(on_stall ? std::move(on_stall)
+                          : OnStall([] { thread_stalled("the row-formatting threads"); })) {
     threads_count_ = text_ ? static_cast<std::size_t>(std::clamp(formatters, 1, kMaxThreads)) : 1;
     // Room for every thread's batch, the one being filled and one written.
     batches_.resize(threads_count_ + 2);
@@ -429,7 +455,9 @@ class ThreadedWriter final : public TableWriter {
   // Waits for a batch that has been written; rethrows the error.
   Batch* take_free_batch() {
     std::unique_lock lock(mutex_);
-    free_.wait(lock, [this] { return filled_ - written_ < batches_.size() || failed_; });
+    wait_for_answer(
+        free_, lock, [this] { return filled_ - written_ < batches_.size() || failed_; },
+        [this] { return in_output_ > 0; }, deadline_, stalled_);
     if (failed_) std::rethrow_exception(error_);
     Batch* b = &batch(filled_);
     b->rows = 0;
@@ -442,15 +470,19 @@ class ThreadedWriter final : public TableWriter {
       std::lock_guard lock(mutex_);
       ++filled_;
     }
-    work_.notify_one();
+    work_.notify_all();
   }
 
   void stop() {
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       closed_ = true;
+      work_.notify_all();
+      if (!threads_.empty())
+        wait_for_answer(
+            free_, lock, [this] { return written_ == filled_; }, [this] { return in_output_ > 0; },
+            deadline_, stalled_);
     }
-    work_.notify_all();
     for (std::thread& t : threads_) t.join();
     threads_.clear();
   }
@@ -488,13 +520,18 @@ class ThreadedWriter final : public TableWriter {
       if (taken_ == filled_) return;
       Batch& b = batch(taken_++);
       bool skip = failed_ || dropped_;
+      // Without row_text() the rows go on to the inner writer's output.
+      const int output = text_ ? 0 : 1;
+      in_output_ += output;
       lock.unlock();
       if (!skip) format(b);
       lock.lock();
+      in_output_ -= output;
       b.formatted = true;
       while (!writing_ && written_ < taken_ && batch(written_).formatted) {
         Batch& next = batch(written_);
         writing_ = true;
+        ++in_output_;
         skip = failed_ || dropped_ || !text_;
         lock.unlock();
         if (!skip) {
@@ -507,6 +544,7 @@ class ThreadedWriter final : public TableWriter {
         lock.lock();
         next.formatted = false;
         writing_ = false;
+        --in_output_;
         ++written_;
         free_.notify_one();
       }
@@ -522,31 +560,27 @@ class ThreadedWriter final : public TableWriter {
   std::vector<std::thread> threads_;
   // Guarded by mutex_: the counts of batches handed over (filled_), taken
   // by a thread to format (taken_) and written; each batch's formatted
-  // flag; who writes; the end of the input; the error. Batch n is the
-  // analysis thread's while it is free (n == filled_), then the thread's
-  // that took it until it is formatted, then the writing thread's until it
-  // is written.
+  // flag; who writes; the threads at the output (in_output_); the end of
+  // the input; the error. Batch n is the analysis thread's while it is free
+  // (n == filled_), then the thread's that took it until it is formatted,
+  // then the writing thread's until it is written.
   std::mutex mutex_;
-  std::condition_variable work_, free_;
+  std::condition_variable work_, free_;  // the formatting threads' and the analysis thread's
   std::size_t filled_ = 0, taken_ = 0, written_ = 0;
+  int in_output_ = 0;
   bool writing_ = false, closed_ = false, failed_ = false, dropped_ = false;
   std::exception_ptr error_;
+  Deadline deadline_;
+  OnStall stalled_;
 };
 
 }  // namespace
 
 std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner,
-                                                  int formatters) {
-  return std::make_unique<ThreadedWriter>(std::move(inner), formatters);
-}
-
-int formatting_threads(int analyses) {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  const int cpus = ::sched_getaffinity(0, sizeof set, &set) == 0
-                       ? CPU_COUNT(&set)
-                       : static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(cpus / std::max(analyses, 1) - 1, 0, 3);
+                                                  int formatters, Deadline deadline,
+                                                  OnStall on_stall) {
+  return std::make_unique<ThreadedWriter>(std::move(inner), formatters, deadline,
+                                          std::move(on_stall));
 }
 
 }  // namespace kiv::tool

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "output.h"
+#include "watchdog.h"
 
 namespace kiv::tool {
 
@@ -98,12 +99,12 @@ std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata,
 // whatever the length of the table). When the inner writer has row_text(),
 // `formatters` threads (at least one) format batches at once and the texts
 // are written in order; otherwise one thread passes the rows on. An error
-// of the inner writer comes back from a later row() or from end().
+// of the inner writer comes back from a later row() or from end(). The
+// analysis thread waits for the threads at most the deadline, the time
+// they spend writing aside; then on_stall is called (by default
+// thread_stalled()).
 std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner,
-                                                  int formatters = 1);
-// The formatting threads for one of `analyses` analyses running at once:
-// the CPUs this process may run on, shared between them, less one for the
-// analysis itself; from 0 to 3.
-int formatting_threads(int analyses);
-
+                                                  int formatters = 1,
+                                                  Deadline deadline = thread_deadline(),
+                                                  OnStall on_stall = {});
 }  // namespace kiv::tool

@@ -1,21 +1,29 @@
 // The peaks' container on a thread of its own, and its transforms made
 // ahead on another: the table is the one the calling thread alone makes,
-// bit for bit, however the input comes in blocks; a row that fails leaves the analysis to be torn down cleanly; and
-// the worker that runs the frames hands failures back and takes no signal.
+// bit for bit, however the input comes in blocks; a row that fails leaves the analysis to be torn
+// down cleanly; and the worker that runs the frames hands failures back, takes no signal, misses no
+// hand-over whatever the timing and gives up on a run that does not end.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis.h"
 #include "frame_worker.h"
 #include "host_fixture.h"
+#include "watchdog.h"
 
 namespace kiv::tool {
 namespace {
@@ -153,9 +161,11 @@ TEST_F(AnalysisThreadTest, FailedRowLeavesTheHostAsItWas) {
 
 TEST(FrameWorkerTest, RunsInTurnAndHandsFailuresBack) {
   int runs = 0;
-  FrameWorker worker([&runs] {
-    if (++runs == 3) throw std::runtime_error("third run");
-  });
+  FrameWorker worker(
+      [&runs] {
+        if (++runs == 3) throw std::runtime_error("third run");
+      },
+      "test worker");
   for (int k = 1; k <= 5; ++k) {
     worker.post();
     if (k == 3)
@@ -166,14 +176,108 @@ TEST(FrameWorkerTest, RunsInTurnAndHandsFailuresBack) {
   }
 }
 
+void busy_for(std::chrono::microseconds d) {
+  const auto end = std::chrono::steady_clock::now() + d;
+  while (std::chrono::steady_clock::now() < end) {
+  }
+}
+
+// Hand-overs in every timing: each side found spinning, on its way to
+// sleep and asleep (a side spins for up to 50 µs), the caller posting
+// after a pause and the job lasting a while. Every run is seen, with what
+// it wrote, right after wait(); a hand-over missed would leave a side
+// asleep until the deadline, which fails the test.
+TEST(FrameWorkerTest, NoHandOverIsMissedWhateverTheTiming) {
+  using std::chrono::microseconds;
+  struct Case {
+    const char* name;
+    int pause_from, pause_to, job_from, job_to;  // µs, drawn evenly
+    int runs;
+  } cases[] = {
+      {"both spinning", 0, 0, 0, 0, 20000},
+      {"around the end of the spin", 30, 70, 30, 70, 3000},
+      {"the worker asleep", 150, 250, 0, 5, 500},
+      {"the caller asleep", 0, 5, 150, 250, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> pause(c.pause_from, c.pause_to), job(c.job_from, c.job_to);
+    int job_us = 0, runs = 0;
+    std::vector<int> seen;  // written by the job, read by the caller
+    bool stalled = false;
+    FrameWorker worker(
+        [&] {
+          busy_for(microseconds(job_us));
+          seen.push_back(++runs);
+        },
+        "test worker", Deadline{1, std::chrono::seconds(10)}, [&] { stalled = true; });
+    for (int k = 1; k <= c.runs && !stalled; ++k) {
+      busy_for(microseconds(pause(rng)));
+      job_us = job(rng);
+      worker.post();
+      worker.wait();
+      ASSERT_EQ(runs, k);
+      ASSERT_EQ(seen.back(), k);
+    }
+    EXPECT_FALSE(stalled);
+  }
+}
+
+// A run that does not end: wait() gives up at the deadline; here the
+// stall handler lets the run end, as the program's ends the process.
+TEST(FrameWorkerTest, ARunThatDoesNotEndMeetsTheDeadline) {
+  using namespace std::chrono_literals;
+  std::atomic<bool> release{false};
+  int stalls = 0;
+  FrameWorker worker(
+      [&] {
+        while (!release.load()) std::this_thread::sleep_for(1ms);
+      },
+      "test worker", Deadline{3, 20ms},
+      [&] {
+        ++stalls;
+        release = true;
+      });
+  const auto start = std::chrono::steady_clock::now();
+  worker.post();
+  worker.wait();
+  EXPECT_EQ(stalls, 1);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 60ms);
+  // A run shorter than the deadline does not call it.
+  worker.post();
+  worker.wait();
+  EXPECT_EQ(stalls, 1);
+}
+
+// Only a slice in which nothing is excused counts, and the count starts
+// again after the handler returns.
+TEST(WaitForAnswer, CountsTheSlicesThatAreNotExcused) {
+  std::mutex mutex;
+  std::condition_variable cv;
+  std::unique_lock lock(mutex);
+  int asked = 0, stalls = 0;
+  bool ready = false;
+  wait_for_answer(
+      cv, lock, [&] { return ready; }, [&] { return ++asked <= 5; },
+      Deadline{2, std::chrono::milliseconds(1)},
+      [&] {
+        if (++stalls == 2) ready = true;
+      });
+  EXPECT_EQ(stalls, 2);
+  EXPECT_EQ(asked, 9);  // five excused slices, then two and two
+}
+
 TEST(FrameWorkerTest, TakesNoSignal) {
   bool blocked = false;
   {
-    FrameWorker worker([&blocked] {
-      sigset_t mask;
-      pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-      blocked = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1;
-    });
+    FrameWorker worker(
+        [&blocked] {
+          sigset_t mask;
+          pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+          blocked = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1;
+        },
+        "test worker");
     worker.post();
     worker.wait();
   }

@@ -3,22 +3,28 @@
 // several formatting threads the CSV bytes are those of the plain writer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "failure.h"
 #include "numbers.h"
 #include "output.h"
 #include "table.h"
+#include "watchdog.h"
 
 namespace kiv::tool {
 namespace {
@@ -51,6 +57,87 @@ std::vector<std::string> columns(std::size_t width) {
   std::vector<std::string> c;
   for (std::size_t i = 0; i < width; ++i) c.push_back("c" + std::to_string(i));
   return c;
+}
+
+// Rows as their first cell, one a line; hooks slow or stop the threads.
+class Hooked final : public TableWriter, public RowText {
+ public:
+  std::function<void()> on_format, on_write;
+  std::string text;  // what was written, in order
+  void begin(const std::vector<std::string>&) override {}
+  void row(std::span<const double> values, std::span<const std::uint8_t> present) override {
+    TextRoom room;
+    write_text(format_rows(values.data(), present.data(), 1, values.size(), room));
+  }
+  void end() override {}
+  RowText* row_text() override { return this; }
+  std::string_view format_rows(const double* values, const std::uint8_t*, std::size_t rows,
+                               std::size_t width, TextRoom& room) const override {
+    if (on_format) on_format();
+    std::string t;
+    for (std::size_t r = 0; r < rows; ++r) t += std::to_string(values[r * width]) + "\n";
+    char* const at = room.at_least(t.size());
+    std::copy(t.begin(), t.end(), at);
+    return std::string_view(at, t.size());
+  }
+  void write_text(std::string_view t) override {
+    if (on_write) on_write();
+    text += t;
+  }
+};
+
+std::string numbered_lines(int count) {
+  std::string t;
+  for (int r = 0; r < count; ++r) t += std::to_string(static_cast<double>(r)) + "\n";
+  return t;
+}
+
+void numbered_rows(TableWriter& writer, int count) {
+  for (int r = 0; r < count; ++r) {
+    const double v = r;
+    const std::uint8_t p = 1;
+    writer.row(std::span<const double>(&v, 1), std::span<const std::uint8_t>(&p, 1));
+  }
+}
+
+// A formatting thread that stops is found out at the deadline, whether the
+// analysis waits for a free batch or for the last ones at the end; a
+// writer held up by its output is not (a pipe's reader may take its time).
+TEST(ThreadedWriter, AStoppedThreadMeetsTheDeadlineAndASlowOutputDoesNot) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    int rows;
+    bool stop_formatting;
+    int stalls;
+  } cases[] = {
+      {"waiting for a free batch", 64 * 10, true, 1},
+      {"waiting at the end", 5, true, 1},
+      {"writing slowly", 64 * 8, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto inner = std::make_unique<Hooked>();
+    Hooked& hooked = *inner;
+    std::atomic<bool> release{false};
+    int stalls = 0;
+    if (c.stop_formatting) {
+      hooked.on_format = [&release] {
+        while (!release.load()) std::this_thread::sleep_for(1ms);
+      };
+    } else {
+      hooked.on_write = [] { std::this_thread::sleep_for(60ms); };
+    }
+    auto writer = make_threaded_writer(std::move(inner), 1, Deadline{3, 10ms}, [&] {
+      ++stalls;
+      release = true;
+    });
+    writer->begin(columns(1));
+    numbered_rows(*writer, c.rows);
+    writer->end();
+    EXPECT_EQ(stalls, c.stalls);
+    EXPECT_EQ(hooked.text, numbered_lines(c.rows));
+  }
 }
 
 TEST(ThreadedWriter, KeepsEveryRowInOrder) {
@@ -302,13 +389,6 @@ TEST(ThreadedWriter, FormattingThreadsEndWithoutEnd) {
                   std::span<const std::uint8_t>(rows.present.data() + r * rows.width, rows.width));
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "dropped.csv"));
-}
-
-TEST(ThreadedWriter, FormattingThreadsShareTheCpus) {
-  const int alone = formatting_threads(1);
-  EXPECT_GE(alone, 0);
-  EXPECT_LE(alone, 3);
-  EXPECT_EQ(formatting_threads(1000), 0);
 }
 
 }  // namespace
