@@ -28,6 +28,7 @@ kt::AnalyzeOptions options_of(const Settings& s) {
   o.channel = s.channel;
   o.spectrum = s.spectrum;
   o.package = s.package;
+  o.threads = s.threads;
   o.quiet = true;
   for (const auto& [box, messages] : s.objects) o.objects.push_back(kt::ObjectSpec{box, messages});
   return o;

@@ -22,6 +22,7 @@ struct Settings {
   std::vector<std::pair<std::string, std::vector<std::string>>> objects;  // box, messages
   bool spectrum = false;
   std::string package;
+  std::optional<int> threads;  // the analysis's threads (kiv analyze --threads)
 };
 
 // A file (path), samples in memory (frames × channels, interleaved), or

@@ -34,8 +34,8 @@ auto with_host(F&& f) {
 }
 
 // The settings as the Python layer passes them: a dict with fft,
-// pitch_fft, overlap, window, input, channel, objects ([(box, [messages])]), spectrum and
-// package.
+// pitch_fft, overlap, window, input, channel, objects ([(box, [messages])]), spectrum,
+// package and, when given, threads.
 kp::Settings settings_of(const py::dict& s) {
   kp::Settings out;
   out.fft = s["fft"].cast<std::int32_t>();
@@ -47,6 +47,7 @@ kp::Settings settings_of(const py::dict& s) {
   out.objects = s["objects"].cast<decltype(out.objects)>();
   out.spectrum = s["spectrum"].cast<bool>();
   out.package = s["package"].cast<std::string>();
+  if (s.contains("threads") && !s["threads"].is_none()) out.threads = s["threads"].cast<int>();
   return out;
 }
 

@@ -26,7 +26,7 @@ Functions
 ---------
 analyze(source=None, *, sr=None, channels_first=None, fft=1024, pitch_fft=4096,
         overlap=4, window="hann", input="reim", channel=None, objects=None,
-        spectrum=False, package=None)
+        spectrum=False, package=None, threads=None)
     The whole collection (or the objects given) over a sound file, a NumPy
     array of samples or the built-in demo sound: a Result, a dict from every
     column of the kiv CSV table to a float64 array (NaN where the CSV cell
@@ -153,7 +153,7 @@ def _package(package: Optional[Union[str, os.PathLike[str]]]) -> str:
 # kiv's messages name its command-line options; a Python caller reads the
 # keywords it gave.
 _PYTHON_WORDS = [
-    (re.compile(r"--(fft|pitch-fft|overlap|channel|hop) (-?\d+):"),
+    (re.compile(r"--(fft|pitch-fft|overlap|channel|hop|threads) (-?\d+):"),
      lambda m: "%s=%s:" % (m.group(1).replace("-", "_"), m.group(2))),
     (re.compile(r"--(window|input) (.*?): use "), lambda m: "%s=%r: use " % m.groups()),
     (re.compile(r"--sr: "), lambda m: "sr: "),
@@ -228,7 +228,8 @@ def _objects(objects: Objects) -> list[tuple[str, list[str]]]:
 
 
 def _settings(fft: Any, pitch_fft: Any, overlap: Any, window: Any, input: Any, channel: Any,
-              objects: Objects, spectrum: Any, package: Any) -> dict[str, Any]:
+              objects: Objects, spectrum: Any, package: Any,
+              threads: Any = None) -> dict[str, Any]:
     return {
         "fft": _integer("fft", fft),
         "pitch_fft": _integer("pitch_fft", pitch_fft),
@@ -239,6 +240,7 @@ def _settings(fft: Any, pitch_fft: Any, overlap: Any, window: Any, input: Any, c
         "objects": _objects(objects),
         "spectrum": bool(spectrum),
         "package": _package(package),
+        "threads": None if threads is None else _integer("threads", threads),
     }
 
 
@@ -484,7 +486,8 @@ def analyze(source: Source = None, *, sr: Optional[float] = None,
             channels_first: Optional[bool] = None, fft: int = 1024, pitch_fft: int = 4096,
             overlap: int = 4, window: str = "hann", input: str = "reim",
             channel: Optional[int] = None, objects: Objects = None, spectrum: bool = False,
-            package: Optional[Union[str, os.PathLike[str]]] = None) -> Result:
+            package: Optional[Union[str, os.PathLike[str]]] = None,
+            threads: Optional[int] = None) -> Result:
     """Analyses a sound with the collection, as ``kiv analyze`` does.
 
     source   a path (any format libsndfile reads), a NumPy array of samples
@@ -503,6 +506,9 @@ def analyze(source: Source = None, *, sr: Optional[float] = None,
              list of box texts or (box text, [messages]) pairs
     package  the package folder of the plug-ins (default: KIV_PACKAGE, else
              the module's)
+    threads  the threads the analysis may use, its own included, as kiv
+             analyze --threads (default: the processors this process may
+             use); the table is the same whatever their number
 
     Returns a Result: result["spread"], result["mel"], result.columns,
     result.metadata, result.to_pandas(), result.summary(). Every value is
@@ -516,7 +522,7 @@ def analyze(source: Source = None, *, sr: Optional[float] = None,
     serialised (one host per process).
     """
     settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
-                         package)
+                         package, threads)
     return _result(_run(source, sr, channels_first, settings))
 
 
@@ -528,7 +534,8 @@ def write_table(source: Union[str, os.PathLike[str]], output: Union[str, os.Path
                 pitch_fft: int = 4096, overlap: int = 4, window: str = "hann",
                 input: str = "reim", channel: Optional[int] = None, objects: Objects = None,
                 spectrum: bool = False,
-                package: Optional[Union[str, os.PathLike[str]]] = None) -> dict[str, Any]:
+                package: Optional[Union[str, os.PathLike[str]]] = None,
+                threads: Optional[int] = None) -> dict[str, Any]:
     """Analyses a sound file and writes its table as ``kiv analyze -o``
     does, with the program's own CSV or JSON writer: the file is
     byte-identical to kiv's, written under a temporary name and renamed
@@ -540,7 +547,7 @@ def write_table(source: Union[str, os.PathLike[str]], output: Union[str, os.Path
     if format not in _TABLE_FORMATS:
         raise ValueError("format=%r: use \"csv\" or \"json\"" % (format,))
     settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
-                         package)
+                         package, threads)
     out = _run(source, None, None, settings, os.fspath(output), format, bool(force), False)
     remarks = [_python_words(r) for r in out["remarks"]]
     _say(remarks)

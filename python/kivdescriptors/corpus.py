@@ -48,7 +48,10 @@ or ``corpus.analyze(files, "tables", client=distributed.Client("tcp://HOST:8786"
 
 Each worker process runs one analysis at a time (the stand-in host is one
 per process): give the workers one thread each; more processes, not more
-threads, make a run faster.
+threads, make a run faster. Each analysis takes its share of the
+processors for its own threads: on a LocalCluster, the processors this
+process may use divided among the workers; on a cluster of your own, give
+``threads=`` (the processors of a machine divided among its workers).
 """
 
 from __future__ import annotations
@@ -87,7 +90,8 @@ _log = logging.getLogger("kivdescriptors")
 _SUMMARY_COLUMNS = ["file", "table", "frames", "seconds", "error", "skipped", "warnings"]
 # The settings of kivdescriptors.analyze with their defaults.
 _DEFAULTS = {"fft": 1024, "pitch_fft": 4096, "overlap": 4, "window": "hann", "input": "reim",
-             "channel": None, "objects": None, "spectrum": False, "package": None}
+             "channel": None, "objects": None, "spectrum": False, "package": None,
+             "threads": None}
 # What makes two tables of one file differ: every setting but the package.
 _TABLE_SETTINGS = ("fft", "pitch_fft", "overlap", "window", "input", "channel", "objects",
                    "spectrum")
@@ -120,7 +124,8 @@ def _options(settings: dict[str, Any]) -> dict[str, Any]:
         raise TypeError("unknown settings: %s" % ", ".join(sorted(unknown)))
     options = dict(_DEFAULTS, **settings)
     checked = kd._settings(**options)
-    for name in ("fft", "pitch_fft", "overlap", "window", "input", "channel", "spectrum"):
+    for name in ("fft", "pitch_fft", "overlap", "window", "input", "channel", "spectrum",
+                 "threads"):
         options[name] = checked[name]
     options["objects"] = [[box, list(messages)] for box, messages in checked["objects"]] or None
     options["package"] = None if options["package"] is None else os.fspath(options["package"])
@@ -389,7 +394,9 @@ def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
     progress       a progress bar (tqdm); default on a terminal and in a
                    notebook
     settings       those of kivdescriptors.analyze (fft, pitch_fft, overlap,
-                   window, input, channel, objects, spectrum, package)
+                   window, input, channel, objects, spectrum, package,
+                   threads; on a LocalCluster threads defaults to each
+                   worker's share of the processors)
 
     Everything that can be checked before the tasks is checked before any
     is sent: settings (a TypeError or ValueError, in the words of
@@ -482,8 +489,11 @@ def _run(files: list[str], names: list[str], tables: list[dict[str, str]], todo:
     import distributed
     own = None
     if client is None:
-        n = workers or min(len(todo), os.cpu_count() or 1)
-        cluster = distributed.LocalCluster(n_workers=max(1, n), threads_per_worker=1,
+        processors = len(os.sched_getaffinity(0))
+        n = max(1, workers or min(len(todo), processors))
+        if options.get("threads") is None:
+            options = dict(options, threads=max(1, processors // n))
+        cluster = distributed.LocalCluster(n_workers=n, threads_per_worker=1,
                                            processes=True, dashboard_address=None)
         own = (cluster, distributed.Client(cluster))
         client = own[1]
@@ -784,6 +794,9 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     p.add_argument("-m", "--message", action=_AddObject, dest="objects", metavar="MESSAGE",
                    help="a message to the object of the -x before it, as kiv's -m")
     p.add_argument("--package", help="package folder of the plug-ins on the workers")
+    p.add_argument("--threads", type=int,
+                   help="threads of each analysis (default on this machine: each worker's "
+                        "share of the processors)")
     a = p.parse_args(argv)
 
     logging.basicConfig(format="%(message)s")
@@ -797,7 +810,8 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
                           root=a.root, progress=False if a.quiet else None, fft=a.fft,
                           pitch_fft=a.pitch_fft, overlap=a.overlap, window=a.window,
                           input=a.input, channel=a.channel, objects=a.objects,
-                          spectrum=a.spectrum, package=a.package)
+                          spectrum=a.spectrum, package=a.package,
+                          threads=a.threads)
     except (TypeError, ValueError, OSError) as e:
         print("%s: %s" % (p.prog, e), file=sys.stderr)
         return 2

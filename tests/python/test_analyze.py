@@ -146,6 +146,8 @@ def bad_cases(tmp):
         ("a float channel", lambda: kd.analyze(channel=1.5), TypeError, None),
         ("a size past 32 bits", lambda: kd.analyze(fft=2**40), ValueError, None),
         ("a window that is not text", lambda: kd.analyze(window=3), TypeError, None),
+        ("no thread", lambda: kd.analyze(threads=0), ValueError, None),
+        ("a float thread count", lambda: kd.analyze(threads=2.5), TypeError, None),
         ("an existing table", lambda: kd.write_table(None, corrupt), OSError,
          "%s: exists already (use force=True to overwrite it)" % corrupt),
     ]
@@ -260,6 +262,14 @@ def test_summary_leaves_empty_cells_out():
 
 def test_the_version_is_kivs():
     assert "kiv " + kd.__version__ == run_kiv("--version")[1].decode().strip()
+
+
+def test_the_threads_change_nothing_but_the_time(sounds):
+    # One thread, the peaks on one of their own, their transforms ahead too.
+    path = sounds["mono"][0]
+    tables = [kd.analyze(path, fft=256, threads=t).table for t in (1, 2, 4)]
+    for table in tables[1:]:
+        assert np.array_equal(table, tables[0], equal_nan=True)
 
 
 def open_descriptors():
