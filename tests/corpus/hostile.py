@@ -181,7 +181,18 @@ def run_case(args, index, case, inputs, outputs):
     picture = os.path.join(out, b"p.png")
     command = [os.fsencode(args.kiv), b"analyze", b"-q", path, b"-o", table, b"--plot", picture]
     command += [os.fsencode(e) for e in extra]
-    r = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    try:
+        r = subprocess.run(command, stdin=subprocess.DEVNULL, capture_output=True, timeout=120)
+    except subprocess.TimeoutExpired as e:
+        # The case is named; the run is killed (subprocess.run does) and the FIFO's feeder let go.
+        if feeder:
+            try:
+                os.close(os.open(path, os.O_RDONLY | os.O_NONBLOCK))
+            except OSError:
+                pass
+            feeder.join()
+        err = (e.stderr or b"").decode("utf-8", "replace")
+        return name, ["no answer within 120 s: the program hung"], err
     if feeder:
         feeder.join()
     err = r.stderr.decode("utf-8", "replace")

@@ -1,7 +1,12 @@
 // kiv.hostsig~: a signal plug-in that copies each of its two inlets to the
 // outlet of the same index, so that tests see the vectors the host hands a
-// perform routine.
+// perform routine. Built with KIV_HOSTSIG_STOP_AT=N (and a class name of
+// KIV_HOSTSIG_CLASS), its N-th frame never ends: a thread that stops
+// answering, for the program's watchdog.
 #include <stddef.h>
+#ifdef KIV_HOSTSIG_STOP_AT
+#include <unistd.h>
+#endif
 
 #include "frame.h"
 #include "spectral_input.h"
@@ -13,8 +18,17 @@ struct t_hostsig {
   t_object* splash;
 };
 
+#ifndef KIV_HOSTSIG_CLASS
+#define KIV_HOSTSIG_CLASS "kiv.hostsig~"
+#endif
+
 void hostsig_perform64(t_hostsig*, t_object*, double** ins, t_clong numins, double** outs,
                        t_clong numouts, t_clong n, t_clong, void*) {
+#ifdef KIV_HOSTSIG_STOP_AT
+  static int frames = 0;
+  if (++frames == KIV_HOSTSIG_STOP_AT)
+    for (;;) sleep(1000);
+#endif
   for (t_int32 i = 0; i < numins && i < numouts; ++i)
     for (t_int32 k = 0; k < n; ++k) outs[i][k] = ins[i][k];
 }
@@ -40,8 +54,8 @@ void hostsig_free(t_hostsig* x) {
 }  // namespace
 
 KIV_EXPORT int main() {
-  t_class* c = class_new("kiv.hostsig~", kiv::as_method(hostsig_new), kiv::as_method(hostsig_free),
-                         sizeof(t_hostsig), nullptr, A_GIMME, 0);
+  t_class* c = class_new(KIV_HOSTSIG_CLASS, kiv::as_method(hostsig_new),
+                         kiv::as_method(hostsig_free), sizeof(t_hostsig), nullptr, A_GIMME, 0);
   kiv::common_class_setup(c);
   class_addmethod(c, kiv::as_method(hostsig_dsp64), "dsp64", A_CANT, 0);
   kiv::add_splash_attribute(c, offsetof(t_hostsig, splash));

@@ -417,6 +417,7 @@ TEST(KivAnalyze, BadInputsGiveTheirExitCodesAndLeaveNoFile) {
       {"output folder missing", {"-o", (dir / "no" / "out.csv").string()}, 73},
       {"output exists", {"-o", (dir / "taken.csv").string()}, 73},
       {"picture with an unknown extension", {"-o", out, "--plot", (dir / "p.gif").string()}, 64},
+      {"no thread", {"--threads", "0", "-o", out}, 64},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -431,6 +432,51 @@ TEST(KivAnalyze, BadInputsGiveTheirExitCodesAndLeaveNoFile) {
               (std::vector<std::string>{"empty.wav", "folder.wav", "taken.csv", "text.wav"}));
   }
   EXPECT_EQ(read_file(dir / "taken.csv"), "keep me\n");
+}
+
+// A thread of the analysis that stops answering (the test package's
+// kiv.freqpeak~ never ends its fourth frame): the run ends at the deadline
+// with 70 and one line naming the thread, and leaves no file; with -j, in
+// every worker.
+TEST(KivAnalyze, AThreadThatStopsAnsweringEndsTheRun) {
+  TempDir dir;
+  for (const char* name : {"a.wav", "b.wav"})
+    write_sound(dir / name, harmonic_tone(300.0, 2, 0.3, 0.5, 8000), 1, 8000,
+                SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  const std::string a = (dir / "a.wav").string(), b = (dir / "b.wav").string();
+  const fs::path out = dir / "out";
+  fs::create_directory(out);
+  const std::string stuck = KIV_TEST_PACKAGES "/stuck";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::size_t lines;
+  } cases[] = {
+      {"the peaks on a thread",
+       {"--threads", "2", "--fft", "256", a, "-o", (out / "t.csv").string()},
+       1},
+      {"their transforms ahead",
+       {"--threads", "3", "--fft", "64", a, "-o", (out / "t.json").string(), "--plot",
+        (out / "p.png").string()},
+       1},
+      {"two files at once",
+       {"--threads", "2", "--fft", "256", "-j", "2", "-d", out.string(), a, b},
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"analyze",       "-q", "--package",     stuck,         "-x",
+                                     "kiv.ampstats~", "-x", "kiv.freqpeak~", "--pitch-fft", "1024"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunOptions o;
+    o.env = {"KIV_THREAD_DEADLINE=1"};
+    const Outcome r = run_kiv(args, o);
+    EXPECT_EQ(r.code, 70) << r.err;
+    EXPECT_EQ(r.err_lines().size(), c.lines) << r.err;
+    EXPECT_NE(r.err.find("kiv: the peaks' thread has not answered for 1 s"), std::string::npos)
+        << r.err;
+    EXPECT_TRUE(fs::is_empty(out));
+  }
 }
 
 TEST(KivAnalyze, ClosedStandardOutputIsAnIoError) {
