@@ -5,8 +5,10 @@
 # the same binary) and the whole-file figures of kiv analyze on generated
 # test sounds (FFT 1024, overlap 4, every object, CSV to a file) side by
 # side with aubiomfcc and with aubio's Python bindings computing the
-# comparable set (bench/aubio_set.py), FFT 256 to 16384, -j 1 to 8 over
-# eight files, and peak memory for 60 s and 600 s.
+# comparable set (bench/aubio_set.py), FFT 256 to 16384, the threads of
+# one analysis (one thread, the default budget, and the default without the
+# spin before a sleep), -j 1 to 8 over eight files, and peak memory for
+# 60 s and 600 s.
 #
 #   scripts/bench.sh [RUNS]     RUNS timed runs per figure (default 5), medians
 #
@@ -112,6 +114,28 @@ for fft in 256 512 1024 2048 4096 8192 16384; do
     timed "$kiv" analyze -q "$work/s180.wav" --fft "$fft" --pitch-fft "$fft" -o "$work/out/g.csv" --force | cut -d' ' -f1 >>"$work/g"
   done
   say "| $fft | $(ratio 180 "$(median <"$work/f")") | $(ratio 180 "$(median <"$work/g")") |"
+done
+say ""
+
+echo "bench: threads" >&2
+say "## Threads of one analysis (60 s file): wall seconds"
+say ""
+say "The default budget against one thread (--threads 1), and against the same"
+say "threads whose waits all sleep at once on their condition variables"
+say "(KIV_THREAD_SPIN=0): what the spin before a sleep buys, run by run."
+say ""
+say "| FFT | --threads 1 | default | default, no spin | no spin ÷ spin |"
+say "|---|---|---|---|---|"
+for fft in 256 1024; do
+  : >"$work/t1"; : >"$work/td"; : >"$work/tn"; : >"$work/tr"
+  for ((i = 0; i < runs; i++)); do
+    t1=$(timed "$kiv" analyze -q "$work/s60.wav" --fft "$fft" --threads 1 -o "$work/out/t.csv" --force | cut -d' ' -f1)
+    td=$(timed "$kiv" analyze -q "$work/s60.wav" --fft "$fft" -o "$work/out/t.csv" --force | cut -d' ' -f1)
+    tn=$(KIV_THREAD_SPIN=0 timed "$kiv" analyze -q "$work/s60.wav" --fft "$fft" -o "$work/out/t.csv" --force | cut -d' ' -f1)
+    echo "$t1" >>"$work/t1"; echo "$td" >>"$work/td"; echo "$tn" >>"$work/tn"
+    ratio "$tn" "$td" >>"$work/tr"
+  done
+  say "| $fft | $(median <"$work/t1") | $(median <"$work/td") | $(median <"$work/tn") | $(median <"$work/tr") |"
 done
 say ""
 

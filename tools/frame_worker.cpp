@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <utility>
 
 namespace kiv::tool {
@@ -16,8 +17,20 @@ namespace {
 // waiting for audio) soon stops using its processor. After the first few
 // microseconds the spin also yields the processor to any thread waiting
 // for one: on a machine with more threads than processors, that may be the
-// other side of the hand-over.
-constexpr std::chrono::microseconds kSpin{50};
+// other side of the hand-over. KIV_THREAD_SPIN sets the microseconds (0 to
+// 10000; 0 sleeps at once), for measurements.
+std::chrono::microseconds spin_time() {
+  static const std::chrono::microseconds spin = [] {
+    if (const char* text = std::getenv("KIV_THREAD_SPIN")) {
+      char* end = nullptr;
+      const long us = std::strtol(text, &end, 10);
+      if (end != text && *end == '\0' && us >= 0 && us <= 10000)
+        return std::chrono::microseconds(us);
+    }
+    return std::chrono::microseconds(50);
+  }();
+  return spin;
+}
 constexpr std::chrono::microseconds kSpinAlone{4};
 
 inline void cpu_relax() {
@@ -30,6 +43,8 @@ inline void cpu_relax() {
 
 // Watches copy until it reaches want (true) or the spin is over (false).
 bool spin_until(const std::atomic<std::uint64_t>& copy, std::uint64_t want) {
+  const std::chrono::microseconds spin = spin_time();
+  if (spin.count() == 0) return copy.load(std::memory_order_acquire) >= want;
   const auto start = std::chrono::steady_clock::now();
   bool alone = true;
   for (unsigned k = 1;; ++k) {
@@ -37,7 +52,7 @@ bool spin_until(const std::atomic<std::uint64_t>& copy, std::uint64_t want) {
     cpu_relax();
     if (k % 32 == 0) {
       const auto spun = std::chrono::steady_clock::now() - start;
-      if (spun >= kSpin) return false;
+      if (spun >= spin) return false;
       if (!alone || spun >= kSpinAlone) {
         alone = false;
         sched_yield();
