@@ -96,14 +96,13 @@ def cases(quick, long_runs):
                 refs[output] = Case("%s, --threads 1, %s" % (name, output), [source], settings, 1,
                                     output, warning=warning)
                 out.append(refs[output])
-            threads = [8] if quick else THREADS
-            for i, t in enumerate(threads):
+            for i, t in enumerate(THREADS):
                 output = ("file", "pipe", "json")[(i + k) % 3]
                 c = Case("%s, --threads %d, %s" % (name, t, output), [source], settings, t, output,
                          warning=warning)
                 c.reference = refs["json" if output == "json" else "file"]
                 out.append(c)
-    for t in [1] + ([8] if quick else THREADS):
+    for t in [1] + THREADS:
         out.append(Case("empty, --threads %d" % t, ["empty"], (1024, 4096, 4), t, "file",
                         code=65, warning="holds no samples"))
     if not quick:
@@ -152,7 +151,9 @@ def run(args, index, case, inputs):
         command += ["-o", table]
     elif case.output == "json":
         table = os.path.join(out, "t.json")
-        command += ["-o", table, "--plot", os.path.join(out, "p.png")]
+        command += ["-o", table]
+        if not args.quick:
+            command += ["--plot", os.path.join(out, "p.png")]
     elif case.output == "dir":
         command += ["-j", "2", "-d", out]
     else:
@@ -175,19 +176,23 @@ def run(args, index, case, inputs):
         problems.append("exit code %d, expected %d" % (p.returncode, case.code))
     if case.warning and case.warning not in err:
         problems.append("no \"%s\" on stderr" % case.warning)
-    if case.code == 0 and case.output == "pipe":
-        result = stdout
-    elif case.code == 0 and case.output == "dir":
-        result = b"".join(open(os.path.join(out, s + ".csv"), "rb").read() for s in case.inputs)
-    elif case.code == 0:
-        result = open(table, "rb").read()
-        if case.output == "json" and \
-                open(os.path.join(out, "p.png"), "rb").read(8) != b"\x89PNG\r\n\x1a\n":
-            problems.append("the picture is not a PNG")
-    else:
-        result = b""
-        if os.listdir(out):
-            problems.append("files left after a failure: %s" % sorted(os.listdir(out)))
+    result = b""
+    try:
+        if p.returncode != 0:
+            if os.listdir(out):
+                problems.append("files left after a failure: %s" % sorted(os.listdir(out)))
+        elif case.output == "pipe":
+            result = stdout
+        elif case.output == "dir":
+            result = b"".join(open(os.path.join(out, s + ".csv"), "rb").read()
+                              for s in case.inputs)
+        else:
+            result = open(table, "rb").read()
+            if case.output == "json" and not args.quick and \
+                    open(os.path.join(out, "p.png"), "rb").read(8) != b"\x89PNG\r\n\x1a\n":
+                problems.append("the picture is not a PNG")
+    except OSError as e:
+        problems.append("an output is missing: %s" % e)
     left = [n for n in os.listdir(out) if n.startswith(".kiv-")]
     if left:
         problems.append("temporary files left: %s" % left)
@@ -203,7 +208,9 @@ def main():
     parser.add_argument("--long", type=int, default=12, help="runs on the long file")
     parser.add_argument("--long-seconds", type=float, default=20.0)
     parser.add_argument("--quick", action="store_true",
-                        help="a few short runs (for the ThreadSanitizer build)")
+                        help="a few short runs, without pictures (for the ThreadSanitizer "
+                             "build: the picture's fontconfig starts a thread of its own whose "
+                             "locks it cannot see)")
     parser.add_argument("--timeout", type=int, default=120, help="seconds a run may take")
     parser.add_argument("--deadline", type=int, default=20, help="the program's KIV_THREAD_DEADLINE")
     args = parser.parse_args()
