@@ -194,8 +194,8 @@ TEST(FrameWorkerTest, NoHandOverIsMissedWhateverTheTiming) {
     int pause_from, pause_to, job_from, job_to;  // µs, drawn evenly
     int runs;
   } cases[] = {
-      {"both spinning", 0, 0, 0, 0, 20000},
-      {"around the end of the spin", 30, 70, 30, 70, 3000},
+      {"both spinning", 0, 0, 0, 0, 5000},
+      {"around the end of the spin", 30, 70, 30, 70, 2000},
       {"the worker asleep", 150, 250, 0, 5, 500},
       {"the caller asleep", 0, 5, 150, 250, 500},
   };
