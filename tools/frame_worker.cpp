@@ -83,13 +83,16 @@ FrameWorker::FrameWorker(std::function<void()> job, std::string name, Deadline d
 }
 
 FrameWorker::~FrameWorker() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_.store(true, std::memory_order_relaxed);
-    // Moves the copy on, so that a worker spinning on it stops spinning.
-    posted_copy_.store(posted_ + 1, std::memory_order_release);
-  }
+  std::unique_lock lock(mutex_);
+  stop_.store(true, std::memory_order_relaxed);
+  // Moves the copy on, so that a worker spinning on it stops spinning.
+  posted_copy_.store(posted_ + 1, std::memory_order_release);
   posted_cv_.notify_one();
+  // A run in progress ends first, within the deadline.
+  wait_for_answer(
+      done_cv_, lock, [this] { return ended_ || done_ >= count_; }, [] { return false; }, deadline_,
+      on_stall_);
+  lock.unlock();
   thread_.join();
 }
 
@@ -124,7 +127,14 @@ void FrameWorker::loop() {
     // The copy moves on, with release, after a run is posted or after
     // stop_ is set: read in this order, a stop is never taken for a run.
     const std::uint64_t posted = posted_copy_.load(std::memory_order_acquire);
-    if (stop_.load(std::memory_order_relaxed)) return;
+    if (stop_.load(std::memory_order_relaxed)) {
+      {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+      }
+      done_cv_.notify_one();
+      return;
+    }
     seen = posted;
     try {
       job_();

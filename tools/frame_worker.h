@@ -38,8 +38,8 @@ class FrameWorker {
   // on_stall defaults to thread_stalled(name).
   FrameWorker(std::function<void()> job, std::string name, Deadline deadline = thread_deadline(),
               OnStall on_stall = {});
-  // Lets a run in progress finish, then ends the thread. A run posted and
-  // not yet started is not run.
+  // Lets a run in progress finish (within the deadline), then ends the
+  // thread. A run posted and not yet started is not run.
   ~FrameWorker();
   FrameWorker(const FrameWorker&) = delete;
   FrameWorker& operator=(const FrameWorker&) = delete;
@@ -57,12 +57,14 @@ class FrameWorker {
   Deadline deadline_;
   OnStall on_stall_;
   // Guarded by mutex_: the counts of runs posted (the caller writes) and
-  // done (the worker writes), and the stop, which is also read through the
-  // copy of posted_ (set before the copy moves on, under the mutex).
+  // done (the worker writes), the stop, which is also read through the
+  // copy of posted_ (set before the copy moves on, under the mutex), and
+  // the worker's end.
   std::mutex mutex_;
   std::condition_variable posted_cv_, done_cv_;
   std::uint64_t posted_ = 0, done_ = 0;
   std::atomic<bool> stop_{false};
+  bool ended_ = false;
   // Copies of posted_ and done_ for the side that spins, written under
   // mutex_ after the count.
   std::atomic<std::uint64_t> posted_copy_{0}, done_copy_{0};

@@ -224,30 +224,41 @@ TEST(FrameWorkerTest, NoHandOverIsMissedWhateverTheTiming) {
   }
 }
 
-// A run that does not end: wait() gives up at the deadline; here the
-// stall handler lets the run end, as the program's ends the process.
+// A run that does not end: wait() gives up at the deadline, and so does
+// the end of the worker when the run was not waited for (a row failed
+// meanwhile); here the stall handler lets the run end, as the program's
+// ends the process. A run shorter than the deadline does not call it.
 TEST(FrameWorkerTest, ARunThatDoesNotEndMeetsTheDeadline) {
   using namespace std::chrono_literals;
-  std::atomic<bool> release{false};
-  int stalls = 0;
-  FrameWorker worker(
-      [&] {
-        while (!release.load()) std::this_thread::sleep_for(1ms);
-      },
-      "test worker", Deadline{3, 20ms},
-      [&] {
-        ++stalls;
-        release = true;
-      });
-  const auto start = std::chrono::steady_clock::now();
-  worker.post();
-  worker.wait();
-  EXPECT_EQ(stalls, 1);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, 60ms);
-  // A run shorter than the deadline does not call it.
-  worker.post();
-  worker.wait();
-  EXPECT_EQ(stalls, 1);
+  for (const bool waited : {true, false}) {
+    SCOPED_TRACE(waited ? "waited for" : "the worker ended");
+    std::atomic<bool> started{false}, release{false};
+    int stalls = 0;
+    const auto start = std::chrono::steady_clock::now();
+    {
+      FrameWorker worker(
+          [&] {
+            started = true;
+            while (!release.load()) std::this_thread::sleep_for(1ms);
+          },
+          "test worker", Deadline{3, 20ms},
+          [&] {
+            ++stalls;
+            release = true;
+          });
+      worker.post();
+      if (waited) {
+        worker.wait();
+        EXPECT_EQ(stalls, 1);
+        worker.post();
+        worker.wait();
+      } else {
+        while (!started.load()) std::this_thread::sleep_for(1ms);
+      }
+    }
+    EXPECT_EQ(stalls, 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 60ms);
+  }
 }
 
 // Only a slice in which nothing is excused counts, and the count starts
