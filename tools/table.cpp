@@ -374,10 +374,7 @@ namespace {
 // The analysis thread waits for a free batch, and at the end for every
 // batch to be written, at most the deadline (watchdog.h), not counting the
 // time a thread spends writing: a reader of a pipe may keep it waiting as
-// long as it likes. A batch handed over wakes every idle thread (one takes
-// it), so that no batch hangs on a single wake-up: glibc's condition
-// variable has a known fault (its bug 25847) that can lose a signal meant
-// for one of several sleepers.
+// long as it likes.
 class ThreadedWriter final : public TableWriter {
  public:
   ThreadedWriter(std::unique_ptr<TableWriter> inner, int formatters, Deadline deadline,
@@ -470,7 +467,7 @@ class ThreadedWriter final : public TableWriter {
       std::lock_guard lock(mutex_);
       ++filled_;
     }
-    work_.notify_all();
+    work_.notify_one();
   }
 
   void stop() {
