@@ -137,20 +137,16 @@ Container::Container(std::int32_t fft_size, std::int32_t hop_size) {
 
 Container::~Container() { std::free(object_); }
 
-std::int32_t Container::fft_size() const {
-  return static_cast<std::int32_t>(reinterpret_cast<t_pfftpub*>(object_)->x_fftsize);
-}
-std::int32_t Container::hop_size() const {
-  return static_cast<std::int32_t>(reinterpret_cast<t_pfftpub*>(object_)->x_ffthop);
-}
-
 DspChain::DspChain(double sample_rate, const Container* container, std::int32_t vector_size)
     : impl_(std::make_unique<Impl>()) {
   State* s = state();
   if (!s) throw std::logic_error("a DSP chain needs a running host");
   impl_->sample_rate = sample_rate;
   impl_->container = container;
-  impl_->capacity = std::max<std::int32_t>(container ? container->fft_size() : vector_size, 0);
+  // Inside a container a vector holds up to the FFT size of its record.
+  const auto* pub = container ? reinterpret_cast<const t_pfftpub*>(container->object()) : nullptr;
+  impl_->capacity =
+      std::max<std::int32_t>(pub ? static_cast<std::int32_t>(pub->x_fftsize) : vector_size, 0);
   auto* chain = reinterpret_cast<HostChainObject*>(builtin_alloc(s->chain_class));
   if (!chain) throw std::bad_alloc();
   chain->impl = impl_.get();
@@ -226,7 +222,6 @@ void DspChain::stop() {
   if (State* s = state()) s->dsp_state.fetch_sub(1);
 }
 
-bool DspChain::running() const { return impl_->running; }
 std::int32_t DspChain::capacity() const { return impl_->capacity; }
 
 std::span<double> DspChain::input(int index, int inlet) {

@@ -39,14 +39,27 @@ struct ConsoleLine {
 // "source: error: text", as the host echoes a console line on stderr.
 std::string console_text(const ConsoleLine& line);
 
-// A message an object sent through one of its outlets.
+// A message an object sent through one of its outlets, as a sink sees it
+// while the object sends it: the selector's name and the atoms stay the
+// sender's, valid until the sink returns.
+struct MessageView {
+  int outlet = 0;  // 0 = leftmost
+  std::string_view selector;
+  std::span<const t_atom> atoms;
+};
+
+// A message kept: what a sink copies from the view when it keeps one.
 struct Message {
   int outlet = 0;  // 0 = leftmost
   std::string selector;
   std::vector<t_atom> atoms;
+
+  Message() = default;
+  explicit Message(const MessageView& m)
+      : outlet(m.outlet), selector(m.selector), atoms(m.atoms.begin(), m.atoms.end()) {}
 };
 
-using Sink = std::function<void(t_object* from, const Message& message)>;
+using Sink = std::function<void(t_object* from, const MessageView& message)>;
 
 // A plug-in changed a field of its header that belongs to the host.
 struct HeaderFault {
@@ -87,6 +100,19 @@ t_atom make_symbol(std::string_view s);
 // atoms, anything else a symbol.
 std::vector<t_atom> parse_atoms(std::string_view text);
 std::string atom_text(const t_atom& a);
+// What atom_getfloat returns, read in place: a float's value, an integer
+// converted to double, 0 for a symbol or an object. The atom's layout is
+// pinned in max_api.h.
+inline double float_of(const t_atom& a) {
+  if (a.a_type == A_FLOAT) return a.a_w.w_float;
+  if (a.a_type == A_LONG) return static_cast<double>(a.a_w.w_long);
+  return 0.0;
+}
+// What atom_setfloat writes: a float atom carrying v.
+inline void set_float(t_atom& a, double v) {
+  a.a_type = A_FLOAT;
+  a.a_w.w_float = v;
+}
 
 // The spectral container pfft~: its public record carries the FFT size and
 // the hop size. While a chain inside it is built, and while an object is
@@ -97,8 +123,6 @@ class Container {
   ~Container();
   Container(const Container&) = delete;
   Container& operator=(const Container&) = delete;
-  std::int32_t fft_size() const;
-  std::int32_t hop_size() const;
   t_object* object() const { return object_; }
 
  private:
@@ -129,7 +153,6 @@ class DspChain {
   void start();
   // Audio off.
   void stop();
-  bool running() const;
 
   std::int32_t capacity() const;
   // The vector an inlet reads, unless it shares one of the caller's. An

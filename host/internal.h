@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "host.h"
-#include "lock.h"
 #include "max_api.h"
 
 struct HostMethod {
@@ -112,18 +111,6 @@ struct HostClock {
 
 namespace kiv::host::detail {
 
-// The messages handed to the sinks by one thread's delivery, kept from one
-// delivery to the next so that their storage is reused; a message a sink
-// sends in turn takes the next slot.
-struct SinkMessages {
-  struct Slot {
-    kiv::host::Message message;
-    const t_symbol* selector = nullptr;  // the symbol message.selector holds
-  };
-  std::vector<std::unique_ptr<Slot>> slots;
-  std::size_t depth = 0;
-};
-
 struct Plugin {
   std::string path;
   void* handle = nullptr;
@@ -141,7 +128,7 @@ struct State {
   std::vector<t_object*> creation_order;
   std::vector<t_object*> top_level;  // made by Host::create, freed first at the end
 
-  mutable Lock memory_mutex;
+  mutable std::mutex memory_mutex;
   std::unordered_map<void*, std::size_t> blocks;  // live blocks and their sizes
   // Freed blocks and set entries kept for the next allocations, so that a
   // block freed and asked for again every message costs no allocation.
@@ -153,18 +140,11 @@ struct State {
   bool strict_blocks = true;
   int fail_countdown = 0;
 
-  mutable Lock console_mutex;
+  mutable std::mutex console_mutex;
   std::vector<ConsoleLine> console;
   bool echo = true;
 
   std::mutex sinks_mutex;  // guards the sinks of every instance (InstanceInfo::sinks)
-  // Sink message records not lent: a thread borrows one for its outermost
-  // delivery and gives it back after, so there are as many as threads
-  // delivering at once. They are not thread_local objects: MinGW's threads
-  // free such an object's storage before its destructor runs at the
-  // thread's exit.
-  Lock sink_messages_mutex;
-  std::vector<std::unique_ptr<SinkMessages>> idle_sink_messages;
 
   std::atomic<int> dsp_state{0};
 
@@ -176,15 +156,15 @@ struct State {
   // Scheduler: the queue lock guards pending flags and is never held while
   // a clock routine runs; the run lock is held while one runs, so that a
   // clock is never freed in the middle of its routine.
-  Lock queue_mutex;
-  std::condition_variable_any queue_cv;
+  std::mutex queue_mutex;
+  std::condition_variable queue_cv;
   std::vector<HostClock*> queue;
   // The queue's length, written under the queue lock whenever it changes
   // and read without it, so that running clocks when none is pending takes
   // no lock. A reader that synchronised with the thread that armed a clock
   // (or armed it itself) sees it counted.
   std::atomic<std::size_t> queued{0};
-  Lock run_mutex;
+  std::mutex run_mutex;
   std::thread scheduler;
   bool scheduler_stop = false;
   bool scheduler_waits = false;  // a scheduler thread runs: clock_delay wakes it

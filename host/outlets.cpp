@@ -1,7 +1,6 @@
 // Outlets: signal outlets for the DSP chain, message outlets delivered to
 // connected objects and to the program's sinks.
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "internal.h"
@@ -14,42 +13,6 @@ namespace kiv::host::detail {
 namespace {
 
 void free_outlet(t_object* o) { reinterpret_cast<HostOutlet*>(o)->~HostOutlet(); }
-
-// The record of the delivery running on this thread, if any: a plain
-// pointer, set by the outermost delivery while it runs.
-thread_local SinkMessages* current_sink_messages = nullptr;
-
-// Lends this thread a record for the outermost delivery, from the host's
-// idle records or a new one, and gives it back when that delivery ends, by
-// return or by exception. A nested delivery uses the record already lent.
-class SinkMessagesLoan {
- public:
-  explicit SinkMessagesLoan(State& s) : s_(s) {
-    if (current_sink_messages) return;
-    {
-      std::lock_guard lock(s_.sink_messages_mutex);
-      if (!s_.idle_sink_messages.empty()) {
-        lent_ = std::move(s_.idle_sink_messages.back());
-        s_.idle_sink_messages.pop_back();
-      }
-    }
-    if (!lent_) lent_ = std::make_unique<SinkMessages>();
-    current_sink_messages = lent_.get();
-  }
-  ~SinkMessagesLoan() {
-    if (!lent_) return;
-    current_sink_messages = nullptr;
-    std::lock_guard lock(s_.sink_messages_mutex);
-    s_.idle_sink_messages.push_back(std::move(lent_));
-  }
-  SinkMessagesLoan(const SinkMessagesLoan&) = delete;
-  SinkMessagesLoan& operator=(const SinkMessagesLoan&) = delete;
-  SinkMessages& get() { return *current_sink_messages; }
-
- private:
-  State& s_;
-  std::unique_ptr<SinkMessages> lent_;  // held by the outermost delivery only
-};
 
 }  // namespace
 
@@ -76,25 +39,10 @@ void deliver(HostOutlet* outlet, t_symbol* selector, t_clong ac, const t_atom* a
   }
   const Sink* sink = outlet->owner_info->sink.load(std::memory_order_acquire);
   if (!sink) return;
-  SinkMessagesLoan loan(*s);
-  SinkMessages& k = loan.get();
-  if (k.slots.size() <= k.depth) k.slots.push_back(std::make_unique<SinkMessages::Slot>());
-  SinkMessages::Slot& slot = *k.slots[k.depth];
-  Message& m = slot.message;
-  m.outlet = outlet->index;
-  if (slot.selector != selector) {
-    m.selector.assign(selector->s_name);
-    slot.selector = selector;
-  }
-  m.atoms.assign(av, av + ac);
-  ++k.depth;
-  try {
-    (*sink)(outlet->owner, m);
-  } catch (...) {
-    --k.depth;
-    throw;
-  }
-  --k.depth;
+  // The sink sees the message as it is sent: the selector's name and the
+  // sender's atoms, nothing copied.
+  (*sink)(outlet->owner, MessageView{outlet->index, selector->s_name,
+                                     std::span<const t_atom>(av, static_cast<std::size_t>(ac))});
 }
 
 }  // namespace kiv::host::detail

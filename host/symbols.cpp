@@ -8,14 +8,12 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "atoms.h"
 #include "internal.h"
-#include "lock.h"
 
 namespace {
 
-kiv::host::detail::Lock& symbol_mutex() {
-  static kiv::host::detail::Lock m;
+std::mutex& symbol_mutex() {
+  static std::mutex m;
   return m;
 }
 
@@ -120,7 +118,7 @@ t_common_symbols_table* common_symbols_gettable(void) {
 }
 
 t_max_err atom_setfloat(t_atom* a, double b) {
-  kiv::atoms::set_float(*a, b);
+  kiv::host::set_float(*a, b);
   return MAX_ERR_NONE;
 }
 
@@ -143,7 +141,7 @@ t_max_err atom_setsym(t_atom* a, t_symbol* b) {
 }
 
 // A symbol or object reads as 0.
-double atom_getfloat(const t_atom* a) { return a ? kiv::atoms::get_float(*a) : 0.0; }
+double atom_getfloat(const t_atom* a) { return a ? kiv::host::float_of(*a) : 0.0; }
 
 // A float is truncated toward zero and saturates at the 64-bit limits; a
 // not-a-number reads as 0.

@@ -135,24 +135,24 @@ void clock_unset(t_clock* c) {
 
 t_clong systhread_mutex_new(t_systhread_mutex* pmutex, t_clong) {
   if (!pmutex) return MAX_ERR_GENERIC;
-  *pmutex = new (std::nothrow) Lock();
+  *pmutex = new (std::nothrow) std::mutex();
   return *pmutex ? MAX_ERR_NONE : MAX_ERR_GENERIC;
 }
 
 t_clong systhread_mutex_lock(t_systhread_mutex m) {
   if (!m) return MAX_ERR_GENERIC;
-  static_cast<Lock*>(m)->lock();
+  static_cast<std::mutex*>(m)->lock();
   return MAX_ERR_NONE;
 }
 
 t_clong systhread_mutex_unlock(t_systhread_mutex m) {
   if (!m) return MAX_ERR_GENERIC;
-  static_cast<Lock*>(m)->unlock();
+  static_cast<std::mutex*>(m)->unlock();
   return MAX_ERR_NONE;
 }
 
 t_clong systhread_mutex_free(t_systhread_mutex m) {
-  delete static_cast<Lock*>(m);
+  delete static_cast<std::mutex*>(m);
   return MAX_ERR_NONE;
 }
 

@@ -79,8 +79,8 @@ struct Outcome {
 
 // The time a calculation took differs from run to run: only its selector
 // is compared.
-std::string message_text(const host::Message& m) {
-  std::string text = std::to_string(m.outlet) + " " + m.selector;
+std::string message_text(const host::MessageView& m) {
+  std::string text = std::to_string(m.outlet) + " " + std::string(m.selector);
   if (m.selector == "calculation_time") return text;
   for (const t_atom& a : m.atoms) text += " " + host::atom_text(a);
   return text;
@@ -98,7 +98,7 @@ class AllocationFailureTest : public HostTest, public ::testing::WithParamInterf
     if (!x) return r;
     messages_.clear();
     host.set_sink(
-        x, [this](t_object*, const host::Message& m) { messages_.push_back(message_text(m)); });
+        x, [this](t_object*, const host::MessageView& m) { messages_.push_back(message_text(m)); });
     if (signal)
       run_signal(r, x, container);
     else

@@ -195,7 +195,7 @@ TEST_F(HostTestPackage, ClocksFireOnceFromTheSchedulerAndCanBeCancelled) {
 TEST_F(HostTestPackage, TheSchedulerThreadRunsClocks) {
   t_object* x = host.create("kiv.hosttest");
   std::atomic<int> seen{0};
-  host.set_sink(x, [&](t_object*, const host::Message&) { ++seen; });
+  host.set_sink(x, [&](t_object*, const host::MessageView&) { ++seen; });
   host.start_scheduler_thread();
   for (int i = 0; i < 100 && seen == 0; ++i) {
     host.send_text(x, "arm");
@@ -219,7 +219,7 @@ TEST_F(HostTestPackage, ThreadsThatSentMessagesEndCleanly) {
   t_object* x = host.create("kiv.hosttest");
   ASSERT_NE(x, nullptr);
   std::atomic<int> seen{0};
-  host.set_sink(x, [&](t_object*, const host::Message& m) {
+  host.set_sink(x, [&](t_object*, const host::MessageView& m) {
     if (m.selector == "said") ++seen;
   });
   std::atomic<bool> done{false};
@@ -245,11 +245,13 @@ TEST_F(HostTestPackage, ThreadsThatSentMessagesEndCleanly) {
 TEST_F(HostTestPackage, ASinkMayReplaceItselfWhileItRuns) {
   t_object* x = host.create("kiv.hosttest");
   std::vector<std::string> seen;
-  const auto second = [&](t_object*, const host::Message& m) { seen.push_back("second " + m.selector); };
+  const auto second = [&](t_object*, const host::MessageView& m) {
+    seen.push_back("second " + std::string(m.selector));
+  };
   // The first sink's captures must outlive its replacement, made inside it.
-  host.set_sink(x, [&, tag = std::string(40, 'f')](t_object*, const host::Message& m) {
+  host.set_sink(x, [&, tag = std::string(40, 'f')](t_object*, const host::MessageView& m) {
     host.set_sink(x, second);
-    seen.push_back(tag + " " + m.selector);
+    seen.push_back(tag + " " + std::string(m.selector));
   });
   host.send_text(x, "1 2");
   host.send_text(x, "1 2");

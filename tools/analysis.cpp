@@ -6,7 +6,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "atoms.h"
 #include "classes.h"
 #include "failure.h"
 #include "numbers.h"
@@ -69,7 +68,7 @@ std::string column_base(const ClassEntry& entry, Role role) {
 }
 
 double first_number(const std::vector<t_atom>& atoms) {
-  return atoms.empty() ? 0.0 : atoms::get_float(atoms.front());
+  return atoms.empty() ? 0.0 : host::float_of(atoms.front());
 }
 
 }  // namespace
@@ -99,7 +98,7 @@ struct Analysis::Node {
   // inbox_size of inbox, whose storage is kept from frame to frame.
   std::vector<host::Message> inbox;
   std::size_t inbox_size = 0;
-  void receive(const host::Message& m) {
+  void receive(const host::MessageView& m) {
     if (inbox_size == inbox.size()) inbox.emplace_back();
     host::Message& slot = inbox[inbox_size++];
     slot.outlet = m.outlet;
@@ -202,7 +201,7 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
       threshold_atom_.resize(1);
     }
     Node* raw = node.get();
-    host_.set_sink(node->object, [raw](t_object*, const host::Message& m) { raw->receive(m); });
+    host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
 
     if (const char* wanted = source_class(node->role)) {
       for (const auto& other : nodes_)
@@ -371,7 +370,7 @@ void Analysis::follow_level(std::int64_t i) {
   const double energy = energy_->frame(i);
   // Row i is made after frame i + 1 was handed over, at the latest.
   frame_energy_[i % 2] = energy;
-  atoms::set_float(threshold_atom_[0], peak_level_->height(energy, kPeakBelowLevelDb));
+  host::set_float(threshold_atom_[0], peak_level_->height(energy, kPeakBelowLevelDb));
   host_.set_attribute(level_peaks_, "threshold", threshold_atom_);
 }
 
@@ -470,7 +469,7 @@ void Analysis::collect(std::int64_t index, double time) {
           if (m.selector == "list") {
             node->sent = true;
             node->list.clear();
-            for (const t_atom& a : m.atoms) node->list.push_back(atoms::get_float(a));
+            for (const t_atom& a : m.atoms) node->list.push_back(host::float_of(a));
           }
         for (std::size_t k = 0; k < node->list.size(); ++k) set(*node, k, node->list[k]);
         node->inbox_size = 0;
@@ -547,7 +546,7 @@ void sort_few(std::vector<ListPeak>& v, Less less) {
 
 void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
   if (atoms.size() <= i) atoms.resize(i + 1);
-  atoms::set_float(atoms[i], v);
+  host::set_float(atoms[i], v);
 }
 
 }  // namespace
@@ -631,7 +630,7 @@ void Analysis::feed_message_objects(double frame_energy) {
         if (m.outlet != 0) continue;  // kiv.virtfund's timing and success reports
         if (m.selector == "list" || m.selector == "float") {
           node.list.clear();
-          for (const t_atom& a : m.atoms) node.list.push_back(atoms::get_float(a));
+          for (const t_atom& a : m.atoms) node.list.push_back(host::float_of(a));
           node.sent = true;
         }
       }

@@ -71,7 +71,7 @@ FrameRunner::FrameRunner(const FramesOptions& o) {
       make_object(s.host, box_text(o.class_name, o.box_args), &s.container, o.messages, notes_);
   s.chain = std::make_unique<host::DspChain>(o.sample_rate, &s.container);
   s.index = s.chain->add(s.object, {true, s.reim});
-  s.host.set_sink(s.object, [&s](t_object*, const host::Message& m) { s.sent.push_back(m); });
+  s.host.set_sink(s.object, [&s](t_object*, const host::MessageView& m) { s.sent.emplace_back(m); });
   s.chain->start();
 }
 

@@ -96,7 +96,7 @@ TEST_F(ListOutputTest, AnObjectFreedWithAListPendingSendsNothing) {
     std::size_t sent = 0;
     {
       ListRig r(host, name, options());
-      host.set_sink(r.object(), [&sent](t_object*, const host::Message&) { ++sent; });
+      host.set_sink(r.object(), [&sent](t_object*, const host::MessageView&) { ++sent; });
       r.rig().run(std::vector<double>(64, 1.0));
       host.destroy(r.object());
       host.run_clocks();

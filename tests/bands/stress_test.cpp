@@ -27,7 +27,7 @@ class ListChecker {
   enum class Kind { kPeaks, kMel, kBark, kFlatness };
   ListChecker(std::string name, Kind kind) : name_(std::move(name)), kind_(kind) {}
 
-  void check(const host::Message& m) {
+  void check(const host::MessageView& m) {
     std::lock_guard lock(mutex_);
     ++lists_;
     if (m.selector != "list" || m.outlet != 0) return fail("not a list from outlet 0");
@@ -111,7 +111,7 @@ TEST_F(StressTest, ListsStayWellFormedWhileFramesListsAndAttributesRunOnThreeThr
     objects.push_back(x);
     checkers.push_back(std::make_unique<ListChecker>(e.box, e.kind));
     ListChecker* checker = checkers.back().get();
-    host.set_sink(x, [checker](t_object*, const host::Message& m) { checker->check(m); });
+    host.set_sink(x, [checker](t_object*, const host::MessageView& m) { checker->check(m); });
     chain.add(x, e.connected);
     unconnected.add(x, {false, false});
   }
@@ -251,7 +251,7 @@ TEST_F(StressTest, EveryListIsOneFrameUnderOneSetting) {
   std::vector<std::set<std::vector<double>>> legal(objects.size());
   std::vector<std::vector<double>> latest(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i)
-    host.set_sink(objects[i], [&latest, i](t_object*, const host::Message& m) {
+    host.set_sink(objects[i], [&latest, i](t_object*, const host::MessageView& m) {
       latest[i].clear();
       for (const t_atom& atom : m.atoms) latest[i].push_back(atom_getfloat(&atom));
     });
@@ -289,7 +289,7 @@ TEST_F(StressTest, EveryListIsOneFrameUnderOneSetting) {
   };
   std::vector<Seen> seen(objects.size());
   for (std::size_t i = 0; i < objects.size(); ++i)
-    host.set_sink(objects[i], [&legal, &seen, i](t_object*, const host::Message& m) {
+    host.set_sink(objects[i], [&legal, &seen, i](t_object*, const host::MessageView& m) {
       std::vector<double> list;
       for (const t_atom& atom : m.atoms) list.push_back(atom_getfloat(&atom));
       std::lock_guard lock(seen[i].mutex);

@@ -26,6 +26,7 @@ using kiv::host::Container;
 using kiv::host::DspChain;
 using kiv::host::Host;
 using kiv::host::Message;
+using kiv::host::MessageView;
 
 // What a class's output must look like.
 enum class Kind { kFrameValue, kPerBin, kPeaks, kMel, kBark, kFlatness };
@@ -132,7 +133,7 @@ class Run {
     }
     if (!m.object) fail("a signal object could not be created");
     m.out.clear();
-    g_host->set_sink(m.object, [&m](t_object*, const Message& msg) { m.out.push_back(msg); });
+    g_host->set_sink(m.object, [&m](t_object*, const MessageView& msg) { m.out.emplace_back(msg); });
   }
 
   std::vector<bool> connections() {

@@ -10,7 +10,7 @@ std::vector<std::string> HostTest::console_texts(host::ConsoleLine::Kind kind) c
 }
 
 void Recorder::attach(host::Host& h, t_object* object) {
-  h.set_sink(object, [this](t_object*, const host::Message& m) { messages.push_back(m); });
+  h.set_sink(object, [this](t_object*, const host::MessageView& m) { messages.emplace_back(m); });
 }
 
 std::vector<double> Recorder::numbers(std::size_t i) const {

@@ -101,7 +101,7 @@ TEST_F(PfftPatcherRun, EachSignalObjectsPatcherGivesWhatKivFramesGives) {
     ASSERT_EQ(static_cast<int>(w.pfft_outlet.size()), host.outlet_count(object))
         << "every outlet goes out of the pfft~";
     std::vector<host::Message> sent;
-    host.set_sink(object, [&sent](t_object*, const host::Message& m) { sent.push_back(m); });
+    host.set_sink(object, [&sent](t_object*, const host::MessageView& m) { sent.emplace_back(m); });
     pfft.start();
 
     // What reaches the pfft~'s outlets, and the spectra the object was given.

@@ -22,6 +22,7 @@ using kiv::fuzz::fail;
 using kiv::fuzz::Input;
 using kiv::host::Host;
 using kiv::host::Message;
+using kiv::host::MessageView;
 
 constexpr const char* kClasses[] = {"kiv.fund", "kiv.virtfund", "kiv.slope", "kiv.dct",
                                     "kiv.decrease"};
@@ -63,7 +64,7 @@ void create(Objects& o, int c, Input& in) {
   }
   if (!o.x[c]) fail("an object could not be created");
   o.out[c].clear();
-  g_host->set_sink(o.x[c], [&o, c](t_object*, const Message& m) { o.out[c].push_back(m); });
+  g_host->set_sink(o.x[c], [&o, c](t_object*, const MessageView& m) { o.out[c].emplace_back(m); });
 }
 
 // Attribute values every object keeps whatever it was sent; and the search
