@@ -1,9 +1,9 @@
-#include "frame.h"
+#include "frame/frame.h"
 
 #include <limits.h>
 #include <stdio.h>
 
-namespace kiv {
+namespace kiv::frame {
 
 PluginState plugin;
 
@@ -78,6 +78,18 @@ void add_label(t_class* c, const char* attr, const char* label) {
   class_attr_addattr_format(c, attr, "label", gensym("symbol"), 0, "s", gensym_tr(label));
 }
 
+void add_style(t_class* c, const char* attr, const char* style, const char* enumvals) {
+  class_attr_addattr_parse(c, attr, "style", gensym("symbol"), 0, style);
+  if (enumvals) class_attr_addattr_parse(c, attr, "enumvals", gensym("atom"), 0, enumvals);
+}
+
+void add_declared_default(t_class* c, t_object* attr, const char* name, const char* text) {
+  auto* type =
+      static_cast<t_symbol*>(object_method_imp(attr, gensym("gettype"), nullptr, nullptr, nullptr,
+                                               nullptr, nullptr, nullptr, nullptr, nullptr));
+  class_attr_addattr_parse(c, name, "default", type, 0, text);
+}
+
 void write_assist(char* s, const char* text) { snprintf(s, ASSIST_STRING_MAXSIZE, "%s", text); }
 
-}  // namespace kiv
+}  // namespace kiv::frame

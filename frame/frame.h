@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "max_api.h"
+#include "frame/max_api.h"
 
 // The one symbol a plug-in exports. On Windows hidden visibility exports
 // nothing by itself: the entry point is marked for export.
@@ -19,7 +19,7 @@
 #define KIV_EXPORT __attribute__((visibility("default")))
 #endif
 
-namespace kiv {
+namespace kiv::frame {
 
 // State a plug-in's main leaves behind; it lives as long as the loaded file.
 struct PluginState {
@@ -84,6 +84,13 @@ void set_attr_setter(t_object* attr, method setter);
 // Attaches an attribute's "label", translated, as a symbol.
 void add_label(t_class* c, const char* attr, const char* label);
 
+// Attaches an attribute's "style" and, where given, its "enumvals".
+void add_style(t_class* c, const char* attr, const char* style, const char* enumvals);
+
+// Attaches the "default" a class declares for an attribute, parsed as the
+// attribute's own type (which the attribute object gives).
+void add_declared_default(t_class* c, t_object* attr, const char* name, const char* text);
+
 // A "long" attribute's value where a 32-bit integer is wanted. Beyond the
 // 32-bit range (where C long is 64-bit) it saturates, so that a huge value
 // means what the nearest 32-bit one means.
@@ -119,27 +126,4 @@ constexpr size_t attr_width(std::string_view type) {
   return 0;
 }
 
-template <size_t Declared, size_t Field>
-constexpr bool check_attr_width() {
-  static_assert(Declared != 0, "unknown attribute type");
-  static_assert(Declared == Field, "field width differs from the attribute type's width");
-  return true;
-}
-
-}  // namespace kiv
-
-// attr_offset_new for FIELD of STRUCT, checking at compile time that the
-// field has the width the host stores for TYPE.
-#define KIV_ATTR_OFFSET_NEW(NAME, TYPE, STRUCT, FIELD)                                \
-  (kiv::check_attr_width<kiv::attr_width(TYPE), sizeof(((STRUCT*)nullptr)->FIELD)>(), \
-   attr_offset_new(NAME, gensym(TYPE), 0, nullptr, nullptr,                           \
-                   static_cast<t_clong>(offsetof(STRUCT, FIELD))))
-
-// attr_offset_array_new for the array FIELD of STRUCT with its count in
-// COUNT_FIELD (a C long, as the host keeps it), checking the element width.
-#define KIV_ATTR_OFFSET_ARRAY_NEW(NAME, TYPE, SIZE, STRUCT, FIELD, COUNT_FIELD)          \
-  (kiv::check_attr_width<kiv::attr_width(TYPE), sizeof(((STRUCT*)nullptr)->FIELD[0])>(), \
-   kiv::check_attr_width<sizeof(t_clong), sizeof(((STRUCT*)nullptr)->COUNT_FIELD)>(),    \
-   attr_offset_array_new(NAME, gensym(TYPE), SIZE, 0, nullptr, nullptr,                  \
-                         static_cast<t_clong>(offsetof(STRUCT, COUNT_FIELD)),            \
-                         static_cast<t_clong>(offsetof(STRUCT, FIELD))))
+}  // namespace kiv::frame

@@ -1,9 +1,9 @@
-#include "spectral_input.h"
+#include "frame/spectral_input.h"
 
-#include "frame.h"
-#include "threads.h"
+#include "frame/frame.h"
+#include "frame/threads.h"
 
-namespace kiv {
+namespace kiv::frame {
 
 t_object* bound_container() { return plugin.pfft_symbol ? plugin.pfft_symbol->s_thing : nullptr; }
 
@@ -22,9 +22,9 @@ void read_sizes(t_object* pfft, t_int32* fft_size, t_int32* hop_size, t_int32* o
   store_shared(*overlap, hop != 0 ? fft / hop : 0);
 }
 
-t_int32 input_mode_from(const short* count) {
+t_int32 input_mode_from(const short* count, t_clong signal_inlets) {
   if (count[0] == 0) return kNothingConnected;
-  return count[1] != 0 ? kRealImag : kAmplitude;
+  return signal_inlets >= 2 && count[1] != 0 ? kRealImag : kAmplitude;
 }
 
 void add_perform(t_object* dsp64, t_object* x, t_perfroutine64 routine) {
@@ -45,23 +45,20 @@ void zero_perform64(t_object*, t_object*, double**, t_clong, double** outs, t_cl
   fill(outs[0], static_cast<t_int32>(n), 0.0);
 }
 
-void assist_inlet(char* s, t_clong direction, t_clong index, t_int32 input_mode, Wording wording) {
-  write_assist(s, kNotConnected);
-  if (direction != ASSIST_INLET) return;
+const char* inlet_text(t_int32 input_mode, t_clong index, Wording wording) {
   const bool caps = wording == Wording::kCapitalised;
-  const char* text = nullptr;
   if (input_mode == kRealImag) {
-    if (index == 0) text = caps ? "(signal) Real / X Input" : "(signal) real/x input";
-    if (index == 1) text = caps ? "(signal) Imaginary / Y Input" : "(signal) imaginary/y input";
+    if (index == 0) return caps ? "(signal) Real / X Input" : "(signal) real/x input";
+    if (index == 1) return caps ? "(signal) Imaginary / Y Input" : "(signal) imaginary/y input";
   } else if (input_mode == kAmplitude) {
     if (index == 0)
-      text = caps ? "(signal) Amplitude Input (or Root Amplitude Input)"
+      return caps ? "(signal) Amplitude Input (or Root Amplitude Input)"
                   : "(signal) amplitude input (or root amplitude input)";
     if (index == 1)
-      text = caps ? "Nothing Expected Here, Unless You Want to Provide Imaginary Input"
+      return caps ? "Nothing Expected Here, Unless You Want to Provide Imaginary Input"
                   : "nothing expected here, unless you want to provide imaginary input.";
   }
-  if (text) write_assist(s, text);
+  return nullptr;
 }
 
-}  // namespace kiv
+}  // namespace kiv::frame

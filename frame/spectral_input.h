@@ -5,9 +5,9 @@
 
 #include <math.h>
 
-#include "max_api.h"
+#include "frame/max_api.h"
 
-namespace kiv {
+namespace kiv::frame {
 
 // Input mode, chosen at every DSP set-up from the inlet connections.
 enum InputMode : t_int32 {
@@ -36,7 +36,8 @@ t_object* bound_container();
 void read_sizes(t_object* pfft, t_int32* fft_size, t_int32* hop_size, t_int32* overlap);
 
 // count[0] = 0 gives mode 0; both inlets connected mode 2; left only mode 1.
-t_int32 input_mode_from(const short* count);
+// An object with one signal inlet never reads count[1].
+t_int32 input_mode_from(const short* count, t_clong signal_inlets = 2);
 
 // Adds a perform routine to the chain being built.
 void add_perform(t_object* dsp64, t_object* x, t_perfroutine64 routine);
@@ -59,8 +60,8 @@ inline void fill(double* out, t_int32 n, double value) {
 inline double power(double re, double im) { return re * re + im * im; }
 inline double magnitude(double re, double im) { return sqrt(re * re + im * im); }
 
-// Writes the default text, then the inlet text for the input mode when the
-// host asks about an inlet. Outlet texts are the object's own.
-void assist_inlet(char* s, t_clong direction, t_clong index, t_int32 input_mode, Wording wording);
+// The inlet assist text of an input mode in a wording, or null where the
+// default text stays.
+const char* inlet_text(t_int32 input_mode, t_clong index, Wording wording);
 
-}  // namespace kiv
+}  // namespace kiv::frame

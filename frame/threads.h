@@ -37,9 +37,9 @@
 
 #include <atomic>
 
-#include "max_api.h"
+#include "frame/max_api.h"
 
-namespace kiv {
+namespace kiv::frame {
 
 // A field of an instance record seen as an atomic object. Only types whose
 // atomic form has the type's own size and alignment and takes no lock are
@@ -85,4 +85,4 @@ class LockGuard {
   t_systhread_mutex lock_;
 };
 
-}  // namespace kiv
+}  // namespace kiv::frame

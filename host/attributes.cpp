@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
+#include "frame/threads.h"
 #include "internal.h"
-#include "threads.h"
 
 using namespace kiv::host::detail;
 using kiv::host::ConsoleLine;
@@ -49,12 +49,12 @@ T saturate_long(t_atom_long v) {
 // a perform routine may read the field on the audio thread meanwhile.
 template <class T>
 void put(char* field, T v) {
-  kiv::store_shared(*reinterpret_cast<T*>(field), v);
+  kiv::frame::store_shared(*reinterpret_cast<T*>(field), v);
 }
 
 template <class T>
 T get(const char* field) {
-  return kiv::load_shared(*reinterpret_cast<const T*>(field));
+  return kiv::frame::load_shared(*reinterpret_cast<const T*>(field));
 }
 
 // Stores one atom into an element of the attribute's type.

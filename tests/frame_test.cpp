@@ -94,7 +94,7 @@ TEST_F(FrameTest, SignalClassesShowTheDefaultTextBeforeTheirFirstSetUp) {
 }
 
 // The container link and the sizes read from it, as kiv.energy~ keeps them.
-using SpectralHeader = energy::t_energy;
+using SpectralHeader = spectral::energy::t_energy;
 
 TEST_F(FrameTest, TheContainerIsLookedUpOnceAndItsSizesReadAtEverySetUp) {
   host::Container first(16, 4), second(32, 8);

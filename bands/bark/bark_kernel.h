@@ -4,7 +4,7 @@
 #include <math.h>
 #include <stdint.h>
 
-namespace kiv::bark {
+namespace kiv::bands::bark {
 
 inline constexpr int32_t kBands = 25;
 
@@ -69,4 +69,4 @@ void sum_bands(double sample_rate_hz, int32_t n, BinValue value, double* sums) {
   }
 }
 
-}  // namespace kiv::bark
+}  // namespace kiv::bands::bark

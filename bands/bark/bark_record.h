@@ -4,11 +4,11 @@
 
 #include <stddef.h>
 
-#include "bark_kernel.h"
-#include "frame.h"
-#include "max_api.h"
+#include "bands/bark/bark_kernel.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
-namespace kiv::bark {
+namespace kiv::bands::bark {
 
 struct t_bark {
   t_pxobject ob;
@@ -38,13 +38,14 @@ struct t_bark {
 // The host's signal-object header first, then the own fields in this order.
 static_assert(offsetof(t_bark, pfft) == sizeof(t_pxobject),
               "the first own field follows the host's header");
-static_assert(
-    kiv::in_order({offsetof(t_bark, pfft), offsetof(t_bark, splash), offsetof(t_bark, fft_size),
-                   offsetof(t_bark, hop_size), offsetof(t_bark, overlap), offsetof(t_bark, sr),
-                   offsetof(t_bark, input_mode), offsetof(t_bark, clock),
-                   offsetof(t_bark, band_sums), offsetof(t_bark, band_atoms),
-                   offsetof(t_bark, outlet), offsetof(t_bark, lock), offsetof(t_bark, bin_bands),
-                   offsetof(t_bark, table_capacity), offsetof(t_bark, table_n)}),
-    "the fields keep their order");
+static_assert(kiv::frame::in_order({offsetof(t_bark, pfft), offsetof(t_bark, splash),
+                                    offsetof(t_bark, fft_size), offsetof(t_bark, hop_size),
+                                    offsetof(t_bark, overlap), offsetof(t_bark, sr),
+                                    offsetof(t_bark, input_mode), offsetof(t_bark, clock),
+                                    offsetof(t_bark, band_sums), offsetof(t_bark, band_atoms),
+                                    offsetof(t_bark, outlet), offsetof(t_bark, lock),
+                                    offsetof(t_bark, bin_bands), offsetof(t_bark, table_capacity),
+                                    offsetof(t_bark, table_n)}),
+              "the fields keep their order");
 
-}  // namespace kiv::bark
+}  // namespace kiv::bands::bark

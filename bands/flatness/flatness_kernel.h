@@ -5,7 +5,7 @@
 #include <math.h>
 #include <stdint.h>
 
-namespace kiv::flatness {
+namespace kiv::bands::flatness {
 
 inline constexpr int32_t kMaxFrequencies = 32;
 
@@ -43,4 +43,4 @@ double band_flatness(int32_t lo, int32_t hi, BinValue value) {
   return pow(product, q) / (q * sum);
 }
 
-}  // namespace kiv::flatness
+}  // namespace kiv::bands::flatness

@@ -4,11 +4,11 @@
 
 #include <stddef.h>
 
-#include "flatness_kernel.h"
-#include "frame.h"
-#include "max_api.h"
+#include "bands/flatness/flatness_kernel.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
-namespace kiv::flatness {
+namespace kiv::bands::flatness {
 
 struct t_flatness {
   t_pxobject ob;
@@ -36,14 +36,15 @@ struct t_flatness {
 // The host's signal-object header first, then the own fields in this order.
 static_assert(offsetof(t_flatness, pfft) == sizeof(t_pxobject),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_flatness, pfft), offsetof(t_flatness, splash),
-                             offsetof(t_flatness, freq), offsetof(t_flatness, edge_bins),
-                             offsetof(t_flatness, freq_count), offsetof(t_flatness, band_atoms),
-                             offsetof(t_flatness, input_mode), offsetof(t_flatness, fft_size),
-                             offsetof(t_flatness, hop_size), offsetof(t_flatness, overlap),
-                             offsetof(t_flatness, sr), offsetof(t_flatness, last_frame_length),
-                             offsetof(t_flatness, clock), offsetof(t_flatness, outlet),
-                             offsetof(t_flatness, list_count), offsetof(t_flatness, lock)}),
-              "the fields keep their order");
+static_assert(
+    kiv::frame::in_order({offsetof(t_flatness, pfft), offsetof(t_flatness, splash),
+                          offsetof(t_flatness, freq), offsetof(t_flatness, edge_bins),
+                          offsetof(t_flatness, freq_count), offsetof(t_flatness, band_atoms),
+                          offsetof(t_flatness, input_mode), offsetof(t_flatness, fft_size),
+                          offsetof(t_flatness, hop_size), offsetof(t_flatness, overlap),
+                          offsetof(t_flatness, sr), offsetof(t_flatness, last_frame_length),
+                          offsetof(t_flatness, clock), offsetof(t_flatness, outlet),
+                          offsetof(t_flatness, list_count), offsetof(t_flatness, lock)}),
+    "the fields keep their order");
 
-}  // namespace kiv::flatness
+}  // namespace kiv::bands::flatness

@@ -7,7 +7,7 @@
 #include <math.h>
 #include <stdint.h>
 
-namespace kiv::freqpeak {
+namespace kiv::bands::freqpeak {
 
 struct ScanParams {
   double threshold;   // a smoothed bin must exceed this to be a peak
@@ -104,4 +104,4 @@ inline int32_t clamp_peaks(int64_t v) {
   return static_cast<int32_t>(v);
 }
 
-}  // namespace kiv::freqpeak
+}  // namespace kiv::bands::freqpeak

@@ -5,9 +5,10 @@
 // that was not sent yet.
 #pragma once
 
-#include "max_api.h"
+#include "frame/max_api.h"
+#include "frame/signal_object.h"
 
-namespace kiv::list_output {
+namespace kiv::bands::list_output {
 
 // End of a perform call, after the store is written: the scheduler runs the
 // object's tick as soon as it can.
@@ -23,4 +24,16 @@ void send(void* outlet, t_int32 count, t_atom* atoms);
 // Writes count doubles as float atoms.
 void set_floats(t_atom* atoms, const double* values, t_int32 count);
 
-}  // namespace kiv::list_output
+// What the four list objects share in the signal objects' lifecycle: one
+// message outlet (the record's outlet) whose text stands for every outlet
+// number, no zero routine, and a set-up without input cancels a list still
+// pending (the record's clock).
+template <class G, class Record>
+struct ListObject : frame::SignalObject<G, Record> {
+  static constexpr int kSignalOutlets = 0;
+  static constexpr bool kZeroRoutine = false;
+  static constexpr bool kOutletTextForEvery = true;
+  static void without_routine(Record* x) { cancel(x->clock); }
+};
+
+}  // namespace kiv::bands::list_output

@@ -5,7 +5,7 @@
 #include <math.h>
 #include <stdint.h>
 
-namespace kiv::mel {
+namespace kiv::bands::mel {
 
 inline constexpr int32_t kMinBands = 4;
 inline constexpr int32_t kMaxBands = 256;
@@ -152,4 +152,4 @@ void apply(const FilterTable& t, int32_t bands, int32_t n, BinValue value, doubl
   }
 }
 
-}  // namespace kiv::mel
+}  // namespace kiv::bands::mel

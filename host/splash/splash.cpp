@@ -1,7 +1,7 @@
 // kiv.splash: the collection's invisible companion object. Every instance of
 // the collection creates one; its presence proves the collection is
 // installed. "open" posts the collection's name and version.
-#include "frame.h"
+#include "frame/frame.h"
 
 #ifndef KIV_VERSION
 #define KIV_VERSION "0.0.0"

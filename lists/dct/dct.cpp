@@ -1,23 +1,19 @@
 // kiv.dct: the discrete cosine transform of a list, as many coefficients as
 // values.
 #include <limits.h>
-#include <stddef.h>
 
-#include "dct_kernel.h"
-#include "dct_record.h"
-#include "frame.h"
+#include "frame/message_object.h"
+#include "lists/dct/dct_kernel.h"
+#include "lists/dct/dct_record.h"
 
+namespace kiv::lists::dct {
 namespace {
-
-namespace dct = kiv::lists::dct;
 
 // The most atoms one outgoing list can carry: its count is 16-bit.
 inline constexpr t_int32 kMaxListAtoms = SHRT_MAX;
 
 // Lists up to this length take their cosines from a table (128 KiB at most).
 inline constexpr t_int32 kMaxTableLength = 128;
-
-using kiv::lists::dct::t_dct;
 
 // The cosine table for lists of n values, or null to compute the cosines
 // with every list.
@@ -30,7 +26,7 @@ const double* cosines_for(t_dct* x, t_int32 n) {
   x->cosines = static_cast<double*>(
       sysmem_newptr(static_cast<t_ptr_size>(n) * static_cast<t_ptr_size>(n) * sizeof(double)));
   if (!x->cosines) return nullptr;
-  dct::cosine_table(n, x->cosines);
+  cosine_table(n, x->cosines);
   x->table_n = n;
   return x->cosines;
 }
@@ -55,46 +51,34 @@ void dct_list(t_dct* x, t_symbol*, t_clong argc, t_atom* argv) {
   for (t_int32 j = 0; j < argc; ++j) values[j] = atom_getfloat(&argv[j]);
   if (const double* cosines = cosines_for(x, argc)) {
     double sums[kMaxTableLength];  // a table is kept only for lists this short
-    dct::coefficients(values, argc, cosines, sums);
+    coefficients(values, argc, cosines, sums);
     for (t_int32 i = 0; i < argc; ++i) atom_setfloat(&out[i], sums[i]);
   } else {
-    for (t_int32 i = 0; i < argc; ++i) atom_setfloat(&out[i], dct::coefficient(values, argc, i));
+    for (t_int32 i = 0; i < argc; ++i) atom_setfloat(&out[i], coefficient(values, argc, i));
   }
-  if (x->fbe) atom_setfloat(&out[0], dct::with_band_energy(atom_getfloat(&out[0]), argc));
-  outlet_list(x->outlet, kiv::plugin.common->s_list, static_cast<short>(argc), out);
+  if (x->fbe) atom_setfloat(&out[0], with_band_energy(atom_getfloat(&out[0]), argc));
+  outlet_list(x->outlet, frame::plugin.common->s_list, static_cast<short>(argc), out);
   sysmem_freeptr(block);
 }
 
-void dct_assist(t_dct*, void*, t_clong direction, t_clong, char* s) {
-  kiv::write_assist(
-      s, direction == ASSIST_INLET ? "(list) Values in" : "(list) Discrete Cosine Transform");
-}
+constexpr frame::Attribute<t_dct> kFbe{.name = "fbe",
+                                       .type = "long",
+                                       .field = KIV_FIELD(t_dct, fbe),
+                                       .label = "Frequency Band Energy",
+                                       .style = "onoff",
+                                       .style_first = true};
 
-void* dct_new(t_symbol*, t_clong argc, t_atom* argv) {
-  auto* x = static_cast<t_dct*>(object_alloc(kiv::plugin.cls));
-  if (!x) return nullptr;
-  x->outlet = outlet_new(x, nullptr);
-  kiv::process_box_args(x, argc, argv);
-  return kiv::finish_new(&x->ob);
-}
-
-void dct_free(t_dct* x) {
-  kiv::splash_teardown(&x->ob);
-  sysmem_freeptr(x->cosines);
-}
+struct Dct : frame::MessageObject<Dct, t_dct> {
+  static constexpr const char* kClassName = "kiv.dct";
+  static constexpr std::array kOutlets{&t_dct::outlet};
+  static constexpr const char* kInletText = "(list) Values in";
+  static constexpr std::array kOutletTexts{"(list) Discrete Cosine Transform"};
+  using Attributes = frame::Attributes<kFbe>;
+  static void release(t_dct* x) { sysmem_freeptr(x->cosines); }
+  static constexpr auto list = dct_list;
+};
 
 }  // namespace
+}  // namespace kiv::lists::dct
 
-KIV_EXPORT int main() {
-  t_class* c = class_new("kiv.dct", kiv::as_method(dct_new), kiv::as_method(dct_free),
-                         sizeof(t_dct), nullptr, A_GIMME, 0);
-  kiv::common_class_setup(c);
-  class_addmethod(c, kiv::as_method(dct_list), "list", A_GIMME, 0);
-  class_addmethod(c, kiv::as_method(dct_assist), "assist", A_CANT, 0);
-  kiv::add_splash_attribute(c, offsetof(t_dct, splash));
-  class_addattr(c, KIV_ATTR_OFFSET_NEW("fbe", "long", t_dct, fbe));
-  class_attr_addattr_parse(c, "fbe", "style", gensym("symbol"), 0, "onoff");
-  kiv::add_label(c, "fbe", "Frequency Band Energy");
-  kiv::register_class(c);
-  return 0;
-}
+KIV_EXPORT int main() { return kiv::frame::message_main<kiv::lists::dct::Dct>(); }

@@ -4,11 +4,14 @@
 
 #include <stddef.h>
 
-#include "frame.h"
-#include "max_api.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
 namespace kiv::lists::dct {
 
+// Kept on purpose: "fbe" before splash, the one message object whose splash
+// is not its first own field, as the object's description lays it out (the
+// static_assert below pins it).
 struct t_dct {
   t_object ob;
   t_clong fbe;  // "fbe"
@@ -24,8 +27,9 @@ struct t_dct {
 // The host's object header first, then the own fields in this order.
 static_assert(offsetof(t_dct, fbe) == sizeof(t_object),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_dct, fbe), offsetof(t_dct, splash), offsetof(t_dct, outlet),
-                             offsetof(t_dct, cosines), offsetof(t_dct, table_n)}),
+static_assert(kiv::frame::in_order({offsetof(t_dct, fbe), offsetof(t_dct, splash),
+                                    offsetof(t_dct, outlet), offsetof(t_dct, cosines),
+                                    offsetof(t_dct, table_n)}),
               "the fields keep their order");
 
 }  // namespace kiv::lists::dct

@@ -4,8 +4,8 @@
 
 #include <stddef.h>
 
-#include "frame.h"
-#include "max_api.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
 namespace kiv::lists::decrease {
 
@@ -18,7 +18,7 @@ struct t_decrease {
 // The host's object header first, then the own fields in this order.
 static_assert(offsetof(t_decrease, splash) == sizeof(t_object),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_decrease, splash), offsetof(t_decrease, outlet)}),
+static_assert(kiv::frame::in_order({offsetof(t_decrease, splash), offsetof(t_decrease, outlet)}),
               "the fields keep their order");
 
 }  // namespace kiv::lists::decrease

@@ -4,8 +4,8 @@
 
 #include <stddef.h>
 
-#include "frame.h"
-#include "max_api.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
 namespace kiv::lists::slope {
 
@@ -18,7 +18,7 @@ struct t_slope {
 // The host's object header first, then the own fields in this order.
 static_assert(offsetof(t_slope, splash) == sizeof(t_object),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_slope, splash), offsetof(t_slope, outlet)}),
+static_assert(kiv::frame::in_order({offsetof(t_slope, splash), offsetof(t_slope, outlet)}),
               "the fields keep their order");
 
 }  // namespace kiv::lists::slope

@@ -1,8 +1,8 @@
-#include "ampstats_kernel.h"
+#include "spectral/ampstats/ampstats_kernel.h"
 
 #include <math.h>
 
-namespace kiv::ampstats {
+namespace kiv::spectral::ampstats {
 namespace {
 
 // Magnitudes are taken a block at a time into a local array: an elementwise
@@ -58,4 +58,4 @@ FrameStats magnitude_stats(const double* re, const double* im, int32_t n) {
   return s;
 }
 
-}  // namespace kiv::ampstats
+}  // namespace kiv::spectral::ampstats

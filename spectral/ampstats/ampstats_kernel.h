@@ -3,7 +3,7 @@
 
 #include <stdint.h>
 
-namespace kiv::ampstats {
+namespace kiv::spectral::ampstats {
 
 struct FrameStats {
   double minimum;
@@ -20,4 +20,4 @@ FrameStats amplitude_stats(const double* v, int32_t n);
 // The same over the magnitudes sqrt(re² + im²) of n bins; n >= 1.
 FrameStats magnitude_stats(const double* re, const double* im, int32_t n);
 
-}  // namespace kiv::ampstats
+}  // namespace kiv::spectral::ampstats

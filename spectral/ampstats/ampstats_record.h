@@ -4,10 +4,10 @@
 
 #include <stddef.h>
 
-#include "frame.h"
-#include "max_api.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
-namespace kiv::ampstats {
+namespace kiv::spectral::ampstats {
 
 struct t_ampstats {
   t_pxobject ob;
@@ -20,8 +20,9 @@ struct t_ampstats {
 // The host's signal-object header first, then the own fields in this order.
 static_assert(offsetof(t_ampstats, pfft) == sizeof(t_pxobject),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_ampstats, pfft), offsetof(t_ampstats, splash),
-                             offsetof(t_ampstats, input_mode), offsetof(t_ampstats, in_pfft)}),
+static_assert(kiv::frame::in_order({offsetof(t_ampstats, pfft), offsetof(t_ampstats, splash),
+                                    offsetof(t_ampstats, input_mode),
+                                    offsetof(t_ampstats, in_pfft)}),
               "the fields keep their order");
 
-}  // namespace kiv::ampstats
+}  // namespace kiv::spectral::ampstats

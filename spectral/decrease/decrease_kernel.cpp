@@ -1,6 +1,6 @@
-#include "decrease_kernel.h"
+#include "spectral/decrease/decrease_kernel.h"
 
-namespace kiv::decrease {
+namespace kiv::spectral::decrease {
 namespace {
 
 // The drops are divided a block at a time into a local array, an
@@ -49,4 +49,4 @@ int32_t highest_reference_bin(int32_t fft_size) {
   return highest > 0 ? highest : 0;
 }
 
-}  // namespace kiv::decrease
+}  // namespace kiv::spectral::decrease

@@ -5,7 +5,7 @@
 
 #include <stdint.h>
 
-namespace kiv::decrease {
+namespace kiv::spectral::decrease {
 
 // Σ_{k=b+1}^{n-1} (w_k − w_b) / (k − b) divided by Σ_{k=b+1}^{n-1} w_k, with
 // b = reference_bin; the bins below the reference are ignored. 0.0 when the
@@ -23,4 +23,4 @@ double decrease_power(const double* re, const double* im, double* scratch, int32
 // never below 0.
 int32_t highest_reference_bin(int32_t fft_size);
 
-}  // namespace kiv::decrease
+}  // namespace kiv::spectral::decrease

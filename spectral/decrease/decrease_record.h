@@ -4,10 +4,10 @@
 
 #include <stddef.h>
 
-#include "frame.h"
-#include "max_api.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
-namespace kiv::decrease {
+namespace kiv::spectral::decrease {
 
 struct t_decrease {
   t_pxobject ob;
@@ -24,10 +24,11 @@ struct t_decrease {
 // The host's signal-object header first, then the own fields in this order.
 static_assert(offsetof(t_decrease, pfft) == sizeof(t_pxobject),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_decrease, pfft), offsetof(t_decrease, splash),
-                             offsetof(t_decrease, fft_size), offsetof(t_decrease, hop_size),
-                             offsetof(t_decrease, overlap), offsetof(t_decrease, scratch),
-                             offsetof(t_decrease, binmin), offsetof(t_decrease, input_mode)}),
+static_assert(kiv::frame::in_order({offsetof(t_decrease, pfft), offsetof(t_decrease, splash),
+                                    offsetof(t_decrease, fft_size), offsetof(t_decrease, hop_size),
+                                    offsetof(t_decrease, overlap), offsetof(t_decrease, scratch),
+                                    offsetof(t_decrease, binmin),
+                                    offsetof(t_decrease, input_mode)}),
               "the fields keep their order");
 
-}  // namespace kiv::decrease
+}  // namespace kiv::spectral::decrease

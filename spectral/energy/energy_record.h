@@ -4,10 +4,10 @@
 
 #include <stddef.h>
 
-#include "frame.h"
-#include "max_api.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
-namespace kiv::energy {
+namespace kiv::spectral::energy {
 
 struct t_energy {
   t_pxobject ob;
@@ -21,9 +21,9 @@ struct t_energy {
 // The host's signal-object header first, then the own fields in this order.
 static_assert(offsetof(t_energy, pfft) == sizeof(t_pxobject),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_energy, pfft), offsetof(t_energy, splash),
-                             offsetof(t_energy, fft_size), offsetof(t_energy, hop_size),
-                             offsetof(t_energy, overlap)}),
+static_assert(kiv::frame::in_order({offsetof(t_energy, pfft), offsetof(t_energy, splash),
+                                    offsetof(t_energy, fft_size), offsetof(t_energy, hop_size),
+                                    offsetof(t_energy, overlap)}),
               "the fields keep their order");
 
-}  // namespace kiv::energy
+}  // namespace kiv::spectral::energy

@@ -1,8 +1,8 @@
-#include "flux_kernel.h"
+#include "spectral/flux/flux_kernel.h"
 
 #include <math.h>
 
-namespace kiv::flux {
+namespace kiv::spectral::flux {
 namespace {
 
 // Walks the frame in bin order: reads the past value of bin k, stores the
@@ -80,4 +80,4 @@ double compare_power(const double* re, const double* im, double* history, int32_
                  mode);
 }
 
-}  // namespace kiv::flux
+}  // namespace kiv::spectral::flux

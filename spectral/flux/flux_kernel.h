@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-namespace kiv::flux {
+namespace kiv::spectral::flux {
 
 // Slots of the history ring; also the longest delay in frames.
 inline constexpr int32_t kSlots = 16;
@@ -39,4 +39,4 @@ double compare_amplitude(const double* amplitude, double* history, int32_t n, Ri
 double compare_power(const double* re, const double* im, double* history, int32_t n, RingStep step,
                      int32_t mode);
 
-}  // namespace kiv::flux
+}  // namespace kiv::spectral::flux

@@ -4,10 +4,10 @@
 
 #include <stddef.h>
 
-#include "frame.h"
-#include "max_api.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
-namespace kiv::flux {
+namespace kiv::spectral::flux {
 
 struct t_flux {
   t_pxobject ob;
@@ -26,11 +26,11 @@ struct t_flux {
 // The host's signal-object header first, then the own fields in this order.
 static_assert(offsetof(t_flux, pfft) == sizeof(t_pxobject),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_flux, pfft), offsetof(t_flux, splash),
-                             offsetof(t_flux, fft_size), offsetof(t_flux, hop_size),
-                             offsetof(t_flux, overlap), offsetof(t_flux, input_mode),
-                             offsetof(t_flux, history), offsetof(t_flux, frame),
-                             offsetof(t_flux, frame_counter), offsetof(t_flux, mode)}),
+static_assert(kiv::frame::in_order({offsetof(t_flux, pfft), offsetof(t_flux, splash),
+                                    offsetof(t_flux, fft_size), offsetof(t_flux, hop_size),
+                                    offsetof(t_flux, overlap), offsetof(t_flux, input_mode),
+                                    offsetof(t_flux, history), offsetof(t_flux, frame),
+                                    offsetof(t_flux, frame_counter), offsetof(t_flux, mode)}),
               "the fields keep their order");
 
-}  // namespace kiv::flux
+}  // namespace kiv::spectral::flux

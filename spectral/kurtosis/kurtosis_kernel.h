@@ -4,9 +4,9 @@
 
 #include <stdint.h>
 
-#include "moments_kernel.h"
+#include "spectral/moments/moments_kernel.h"
 
-namespace kiv::kurtosis {
+namespace kiv::spectral::kurtosis {
 
 inline constexpr moments::Order kOrder = moments::Order::kFourth;
 
@@ -21,4 +21,4 @@ inline double frame_value(const moments::Moments& m, int32_t n, double sample_ra
          (((bin_width_hz * bin_width_hz) * bin_width_hz) * bin_width_hz);
 }
 
-}  // namespace kiv::kurtosis
+}  // namespace kiv::spectral::kurtosis

@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-namespace kiv::moments {
+namespace kiv::spectral::moments {
 
 // The highest central moment an object needs besides the second.
 enum class Order { kSecond = 2, kThird = 3, kFourth = 4 };
@@ -112,4 +112,4 @@ Moments power_moments(const double* re, const double* im, int32_t n, double thre
   return central_moments<O>(scratch, n, gate_powers(re, im, n, threshold, scratch));
 }
 
-}  // namespace kiv::moments
+}  // namespace kiv::spectral::moments

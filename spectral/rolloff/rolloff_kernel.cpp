@@ -1,6 +1,6 @@
-#include "rolloff_kernel.h"
+#include "spectral/rolloff/rolloff_kernel.h"
 
-namespace kiv::rolloff {
+namespace kiv::spectral::rolloff {
 namespace {
 
 // The first bin at which the running sum is strictly above the limit, or -1.
@@ -48,4 +48,4 @@ double rolloff_power(const double* re, const double* im, double* frame_copy, int
   return frequency(bin, params.overlap, (params.sample_rate_hz / static_cast<double>(n)) * 2.0);
 }
 
-}  // namespace kiv::rolloff
+}  // namespace kiv::spectral::rolloff

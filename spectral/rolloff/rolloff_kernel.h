@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-namespace kiv::rolloff {
+namespace kiv::spectral::rolloff {
 
 struct Params {
   double sample_rate_hz;
@@ -23,4 +23,4 @@ double rolloff_amplitude(const double* amplitude, double* frame_copy, int32_t n,
 double rolloff_power(const double* re, const double* im, double* frame_copy, int32_t n,
                      Params params);
 
-}  // namespace kiv::rolloff
+}  // namespace kiv::spectral::rolloff

@@ -4,10 +4,10 @@
 
 #include <stddef.h>
 
-#include "frame.h"
-#include "max_api.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
-namespace kiv::rolloff {
+namespace kiv::spectral::rolloff {
 
 struct t_rolloff {
   t_pxobject ob;
@@ -25,11 +25,11 @@ struct t_rolloff {
 // The host's signal-object header first, then the own fields in this order.
 static_assert(offsetof(t_rolloff, pfft) == sizeof(t_pxobject),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_rolloff, pfft), offsetof(t_rolloff, splash),
-                             offsetof(t_rolloff, fft_size), offsetof(t_rolloff, hop_size),
-                             offsetof(t_rolloff, overlap), offsetof(t_rolloff, sr),
-                             offsetof(t_rolloff, input_mode), offsetof(t_rolloff, frame_copy),
-                             offsetof(t_rolloff, rolloff)}),
+static_assert(kiv::frame::in_order({offsetof(t_rolloff, pfft), offsetof(t_rolloff, splash),
+                                    offsetof(t_rolloff, fft_size), offsetof(t_rolloff, hop_size),
+                                    offsetof(t_rolloff, overlap), offsetof(t_rolloff, sr),
+                                    offsetof(t_rolloff, input_mode),
+                                    offsetof(t_rolloff, frame_copy), offsetof(t_rolloff, rolloff)}),
               "the fields keep their order");
 
-}  // namespace kiv::rolloff
+}  // namespace kiv::spectral::rolloff

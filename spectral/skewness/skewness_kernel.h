@@ -5,9 +5,9 @@
 #include <math.h>
 #include <stdint.h>
 
-#include "moments_kernel.h"
+#include "spectral/moments/moments_kernel.h"
 
-namespace kiv::skewness {
+namespace kiv::spectral::skewness {
 
 inline constexpr moments::Order kOrder = moments::Order::kThird;
 
@@ -22,4 +22,4 @@ inline double frame_value(const moments::Moments& m, int32_t n, double sample_ra
          ((bin_width_hz * bin_width_hz) * bin_width_hz);
 }
 
-}  // namespace kiv::skewness
+}  // namespace kiv::spectral::skewness

@@ -4,10 +4,10 @@
 
 #include <stddef.h>
 
-#include "frame.h"
-#include "max_api.h"
+#include "frame/frame.h"
+#include "frame/max_api.h"
 
-namespace kiv::skewness {
+namespace kiv::spectral::skewness {
 
 struct t_skewness {
   t_pxobject ob;
@@ -25,11 +25,11 @@ struct t_skewness {
 // The host's signal-object header first, then the own fields in this order.
 static_assert(offsetof(t_skewness, pfft) == sizeof(t_pxobject),
               "the first own field follows the host's header");
-static_assert(kiv::in_order({offsetof(t_skewness, pfft), offsetof(t_skewness, splash),
-                             offsetof(t_skewness, fft_size), offsetof(t_skewness, hop_size),
-                             offsetof(t_skewness, overlap), offsetof(t_skewness, sr),
-                             offsetof(t_skewness, threshold), offsetof(t_skewness, scratch),
-                             offsetof(t_skewness, input_mode)}),
+static_assert(kiv::frame::in_order({offsetof(t_skewness, pfft), offsetof(t_skewness, splash),
+                                    offsetof(t_skewness, fft_size), offsetof(t_skewness, hop_size),
+                                    offsetof(t_skewness, overlap), offsetof(t_skewness, sr),
+                                    offsetof(t_skewness, threshold), offsetof(t_skewness, scratch),
+                                    offsetof(t_skewness, input_mode)}),
               "the fields keep their order");
 
-}  // namespace kiv::skewness
+}  // namespace kiv::spectral::skewness

@@ -1,8 +1,8 @@
-#include "slope_kernel.h"
+#include "spectral/slope/slope_kernel.h"
 
 #include <math.h>
 
-namespace kiv::slope {
+namespace kiv::spectral::slope {
 namespace {
 
 constexpr int32_t kBlock = 32;
@@ -54,4 +54,4 @@ double fit(const double* y, int32_t n, FitParams params) {
   return numerator / denominator;
 }
 
-}  // namespace kiv::slope
+}  // namespace kiv::spectral::slope

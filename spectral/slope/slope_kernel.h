@@ -4,7 +4,7 @@
 
 #include <stdint.h>
 
-namespace kiv::slope {
+namespace kiv::spectral::slope {
 
 // The bin values of a frame: the values themselves, or their base-10
 // logarithms. Each writes y[0..n-1].
@@ -24,4 +24,4 @@ struct FitParams {
 // units per Hz.
 double fit(const double* y, int32_t n, FitParams params);
 
-}  // namespace kiv::slope
+}  // namespace kiv::spectral::slope

@@ -4,9 +4,9 @@
 
 #include <stdint.h>
 
-#include "moments_kernel.h"
+#include "spectral/moments/moments_kernel.h"
 
-namespace kiv::spread {
+namespace kiv::spectral::spread {
 
 inline constexpr moments::Order kOrder = moments::Order::kSecond;
 
@@ -19,4 +19,4 @@ inline double frame_value(const moments::Moments& m, int32_t n, double sample_ra
   return ((m.m2 / m.total_weight) * bin_width_hz) * bin_width_hz;
 }
 
-}  // namespace kiv::spread
+}  // namespace kiv::spectral::spread

@@ -11,7 +11,7 @@ namespace kiv::test {
 namespace {
 
 // The instance, to read its edge bins.
-using FlatnessFields = flatness::t_flatness;
+using FlatnessFields = bands::flatness::t_flatness;
 
 std::vector<t_int32> edges(t_object* x) {
   const auto& f = *reinterpret_cast<const FlatnessFields*>(x);

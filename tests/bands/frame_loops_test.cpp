@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "bark_kernel.h"
+#include "bands/bark/bark_kernel.h"
+#include "bands/freqpeak/freqpeak_kernel.h"
+#include "bands/mel/mel_kernel.h"
 #include "frame_values.h"
-#include "freqpeak_kernel.h"
-#include "mel_kernel.h"
 
 namespace kiv::test {
 namespace {
@@ -49,10 +49,11 @@ std::vector<double> mel_sums(const std::vector<std::int32_t>& edges,
   std::vector<std::int32_t> bins = edges;
   std::vector<double> freqs(edges.size()), values(edges.size()), w = norms;
   w.resize(edges.size());
-  const kiv::mel::FilterTable t{freqs.data(), bins.data(), values.data(), w.data()};
+  const kiv::bands::mel::FilterTable t{freqs.data(), bins.data(), values.data(), w.data()};
   std::vector<double> out(norms.size());
-  kiv::mel::apply(t, static_cast<std::int32_t>(norms.size()), static_cast<std::int32_t>(x.size()),
-                  [&x](std::int32_t k) { return x[k]; }, out.data());
+  kiv::bands::mel::apply(
+      t, static_cast<std::int32_t>(norms.size()), static_cast<std::int32_t>(x.size()),
+      [&x](std::int32_t k) { return x[k]; }, out.data());
   return out;
 }
 
@@ -65,15 +66,17 @@ TEST(FrameLoops, MelSumsEachBandInBinOrder) {
   std::vector<Bank> banks = {
       {"edges shared by neighbours, some empty sides", {0, 0, 1, 1, 3, 8}, {0.5, 0.25, 0.125, 0.1}},
       {"wide triangles", {0, 5, 13, 30, 64, 140, 300, 520}, {0.3, 0.2, 0.1, 0.07, 0.03, 1e-3}},
-      {"edges that fall: each band on its own", {0, 9, 4, 12, 30, 20, 40}, {0.5, 1.5, 2.0, 0.7, 3.0}},
+      {"edges that fall: each band on its own",
+       {0, 9, 4, 12, 30, 20, 40},
+       {0.5, 1.5, 2.0, 0.7, 3.0}},
   };
   // A bank as the object builds it, 24 bands at 44.1 kHz, FFT size 1024.
   {
-    std::vector<double> freqs(kiv::mel::kTableSize), values(kiv::mel::kTableSize),
-        norms(kiv::mel::kTableSize);
-    std::vector<std::int32_t> edges(kiv::mel::kTableSize);
-    kiv::mel::build({freqs.data(), edges.data(), values.data(), norms.data()}, 24, 44100.0, 1024,
-                    kiv::mel::mel(22050.0));
+    std::vector<double> freqs(kiv::bands::mel::kTableSize), values(kiv::bands::mel::kTableSize),
+        norms(kiv::bands::mel::kTableSize);
+    std::vector<std::int32_t> edges(kiv::bands::mel::kTableSize);
+    kiv::bands::mel::build({freqs.data(), edges.data(), values.data(), norms.data()}, 24, 44100.0,
+                           1024, kiv::bands::mel::mel(22050.0));
     banks.push_back({"24 bands, 44.1 kHz, FFT size 1024",
                      {edges.begin(), edges.begin() + 26},
                      {norms.begin(), norms.begin() + 24}});
@@ -87,7 +90,7 @@ TEST(FrameLoops, MelSumsEachBandInBinOrder) {
 // Every bin added to its band's sum, one bin after the other.
 std::vector<double> bark_reference(const std::vector<std::int32_t>& bands,
                                    const std::vector<double>& x) {
-  std::vector<double> sums(kiv::bark::kBands, 0.0);
+  std::vector<double> sums(kiv::bands::bark::kBands, 0.0);
   for (std::size_t k = 0; k < x.size(); ++k)
     if (bands[k] >= 0) sums[bands[k]] = x[k] * 0.03333333333333333 + sums[bands[k]];
   return sums;
@@ -99,20 +102,20 @@ TEST(FrameLoops, BarkSumsEachBandInBinOrder) {
     // Bins of a frame at 44.1 kHz; and a table whose bands come back (a band
     // left and taken up again, bins outside every band).
     std::vector<std::int32_t> bark_bands(re.size()), mixed_bands(re.size());
-    kiv::bark::bin_bands(44100.0, n, bark_bands.data());
+    kiv::bands::bark::bin_bands(44100.0, n, bark_bands.data());
     for (std::int32_t k = 0; k < n; ++k) mixed_bands[k] = (k / 3) % 4 == 3 ? -1 : (k * 7) % 5;
     std::vector<double> magnitudes(re.size());
     for (std::size_t k = 0; k < re.size(); ++k)
       magnitudes[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
     for (const auto* bands : {&bark_bands, &mixed_bands}) {
-      std::vector<double> sums(kiv::bark::kBands);
-      kiv::bark::sum_bands(
+      std::vector<double> sums(kiv::bands::bark::kBands);
+      kiv::bands::bark::sum_bands(
           bands->data(), n,
           [&re, &im](std::int32_t k) { return std::sqrt(re[k] * re[k] + im[k] * im[k]); },
           sums.data());
       expect_same(sums, bark_reference(*bands, magnitudes));
-      kiv::bark::sum_bands(bands->data(), n, [&re](std::int32_t k) { return re[k]; },
-                           sums.data());
+      kiv::bands::bark::sum_bands(
+          bands->data(), n, [&re](std::int32_t k) { return re[k]; }, sums.data());
       expect_same(sums, bark_reference(*bands, re));
     }
   });
@@ -180,7 +183,7 @@ TEST(FrameLoops, PeakScanFindsThePeaksOfTheBinLoop) {
       for (std::size_t k = 0; k < re.size(); ++k) power[k] = re[k] * re[k] + im[k] * im[k];
       const Peaks expected = freqpeak_reference(power, setting.threshold, setting.max_peaks);
       std::vector<double> positions(re.size()), heights(re.size());
-      const std::int32_t count = kiv::freqpeak::scan(
+      const std::int32_t count = kiv::bands::freqpeak::scan(
           n, [&re, &im](std::int32_t k) { return re[k] * re[k] + im[k] * im[k]; },
           {setting.threshold, setting.max_peaks}, positions.data(), heights.data());
       ASSERT_EQ(count, expected.count);

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <vector>
 
-#include "freqpeak_kernel.h"
+#include "bands/freqpeak/freqpeak_kernel.h"
 #include "list_rig.h"
 #include "pfft.h"
 
@@ -81,7 +81,7 @@ TEST_F(FreqpeakSineTest, KernelRefinesAWindowedSineBetweenBinsToAFractionOfABin)
         ASSERT_EQ(frames, 1);
         // Sidelobes of the Hann window lie 31 dB and more below the main lobe.
         const double top = *std::max_element(power.begin(), power.end());
-        const std::int32_t found = kiv::freqpeak::scan(
+        const std::int32_t found = kiv::bands::freqpeak::scan(
             n, [&](std::int32_t j) { return power[j]; }, {top * 1e-2, 32}, positions.data(),
             heights.data());
         ASSERT_EQ(found, 1);

@@ -6,9 +6,9 @@
 #include <iterator>
 #include <limits>
 
-#include "bark_kernel.h"
-#include "flatness_kernel.h"
-#include "mel_kernel.h"
+#include "bands/bark/bark_kernel.h"
+#include "bands/flatness/flatness_kernel.h"
+#include "bands/mel/mel_kernel.h"
 
 namespace kiv::test {
 namespace {
@@ -39,7 +39,7 @@ TEST(FlatnessKernel, EdgeBinIsTheNearestBinInsideTheFrame) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << c.freq << " Hz, sr " << c.sample_rate << ", N " << c.fft_size << ", n " << c.n);
-    EXPECT_EQ(kiv::flatness::edge_bin(c.freq, c.sample_rate, c.fft_size, c.n), c.expected);
+    EXPECT_EQ(kiv::bands::flatness::edge_bin(c.freq, c.sample_rate, c.fft_size, c.n), c.expected);
   }
 }
 
@@ -53,14 +53,15 @@ TEST(BarkKernel, BandIsTheTruncatedBarkValueBelow25) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.freq);
-    EXPECT_EQ(kiv::bark::band_of(c.freq), c.expected);
+    EXPECT_EQ(kiv::bands::bark::band_of(c.freq), c.expected);
   }
 }
 
 TEST(MelKernel, ABankOfUnknownSizesIsEmptyAndFinite) {
-  double freqs[kiv::mel::kTableSize], values[kiv::mel::kTableSize], norms[kiv::mel::kTableSize];
-  int32_t bins[kiv::mel::kTableSize];
-  const kiv::mel::FilterTable t{freqs, bins, values, norms};
+  double freqs[kiv::bands::mel::kTableSize], values[kiv::bands::mel::kTableSize],
+      norms[kiv::bands::mel::kTableSize];
+  int32_t bins[kiv::bands::mel::kTableSize];
+  const kiv::bands::mel::FilterTable t{freqs, bins, values, norms};
   struct Case {
     double sample_rate;
     int32_t fft_size;
@@ -69,7 +70,8 @@ TEST(MelKernel, ABankOfUnknownSizesIsEmptyAndFinite) {
     SCOPED_TRACE(testing::Message() << c.sample_rate << " " << c.fft_size);
     std::fill(std::begin(bins), std::end(bins), -1);
     std::fill(std::begin(norms), std::end(norms), kNaN);
-    kiv::mel::build(t, 8, c.sample_rate, c.fft_size, kiv::mel::mel(c.sample_rate * 0.5));
+    kiv::bands::mel::build(t, 8, c.sample_rate, c.fft_size,
+                           kiv::bands::mel::mel(c.sample_rate * 0.5));
     for (int i = 0; i < 10; ++i) EXPECT_EQ(bins[i], 0) << i;
     for (int b = 0; b < 8; ++b) EXPECT_EQ(norms[b], 0.0) << b;
   }

@@ -9,7 +9,7 @@ namespace kiv::test {
 namespace {
 
 // The instance, to read its filter bank.
-using MelFields = mel::t_mel;
+using MelFields = bands::mel::t_mel;
 
 const MelFields& fields(t_object* x) { return *reinterpret_cast<const MelFields*>(x); }
 

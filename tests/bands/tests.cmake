@@ -13,12 +13,7 @@ if(TARGET kivhost_pfft)
   target_sources(kiv_bands_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/freqpeak_sine_test.cpp)
   target_link_libraries(kiv_bands_tests PRIVATE kivhost_pfft)
 endif()
-target_include_directories(kiv_bands_tests PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}
-  ${CMAKE_SOURCE_DIR}/bands/freqpeak
-  ${CMAKE_SOURCE_DIR}/bands/bark
-  ${CMAKE_SOURCE_DIR}/bands/flatness
-  ${CMAKE_SOURCE_DIR}/bands/mel)
+target_include_directories(kiv_bands_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 # The kernels are compiled as in the plug-ins (bands/CMakeLists.txt), so that
 # their vector passes are what the tests check.
 target_compile_options(kiv_bands_tests PRIVATE

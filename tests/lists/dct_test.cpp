@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "dct/dct_kernel.h"
 #include "list_support.h"
+#include "lists/dct/dct_kernel.h"
 
 namespace kiv::test {
 namespace {

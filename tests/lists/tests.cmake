@@ -7,7 +7,7 @@ kiv_add_test(kiv_lists_tests SOURCES
   ${lists_tests_dir}/slope_test.cpp
   ${lists_tests_dir}/dct_test.cpp
   ${lists_tests_dir}/decrease_test.cpp)
-target_include_directories(kiv_lists_tests PRIVATE ${lists_tests_dir} ${PROJECT_SOURCE_DIR}/lists)
+target_include_directories(kiv_lists_tests PRIVATE ${lists_tests_dir})
 
 # The fuzz target of the message objects.
 kiv_add_fuzz_target(kiv_lists_fuzz ${lists_tests_dir}/fuzz/lists_fuzz.cpp

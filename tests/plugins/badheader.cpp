@@ -5,8 +5,8 @@
 // must name both.
 #include <stddef.h>
 
-#include "frame.h"
-#include "spectral_input.h"
+#include "frame/frame.h"
+#include "frame/spectral_input.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ void badheader_perform64(t_badheader* x, t_object*, double**, t_clong, double**,
 void badheader_tick(t_badheader* x) { scribble(x, kClock); }
 
 void badheader_dsp64(t_badheader* x, t_object* dsp64, short*, double, t_clong, t_clong) {
-  kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(badheader_perform64));
+  kiv::frame::add_perform(dsp64, &x->ob.z_ob, kiv::frame::as_perform(badheader_perform64));
   scribble(x, kDsp64);
 }
 
@@ -93,19 +93,19 @@ t_max_err badheader_set_value(t_badheader* x, void*, t_clong argc, t_atom* argv)
 }
 
 void badheader_assist(t_badheader* x, void*, t_clong, t_clong, char* s) {
-  kiv::write_assist(s, "bad");
+  kiv::frame::write_assist(s, "bad");
   scribble(x, kAssist);
 }
 
 void* badheader_new(t_symbol*, t_clong argc, t_atom* argv) {
-  auto* x = static_cast<t_badheader*>(object_alloc(kiv::plugin.cls));
+  auto* x = static_cast<t_badheader*>(object_alloc(kiv::frame::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 1);
   outlet_new(x, "signal");
   x->field = -1;
-  x->clock = clock_new(x, kiv::as_method(badheader_tick));
-  kiv::process_box_args(x, argc, argv);
-  void* made = kiv::finish_new(&x->ob.z_ob);
+  x->clock = clock_new(x, kiv::frame::as_method(badheader_tick));
+  kiv::frame::process_box_args(x, argc, argv);
+  void* made = kiv::frame::finish_new(&x->ob.z_ob);
   // Last, once the host no longer reads the header during new.
   if (made) scribble(x, kNew);
   return made;
@@ -113,7 +113,7 @@ void* badheader_new(t_symbol*, t_clong argc, t_atom* argv) {
 
 void badheader_free(t_badheader* x) {
   z_dsp_free(&x->ob);
-  kiv::splash_teardown(&x->ob.z_ob);
+  kiv::frame::splash_teardown(&x->ob.z_ob);
   object_free(x->clock);
   scribble(x, kFree);
 }
@@ -121,25 +121,29 @@ void badheader_free(t_badheader* x) {
 }  // namespace
 
 KIV_EXPORT int main() {
-  t_class* c = class_new("kiv.badheader~", kiv::as_method(badheader_new),
-                         kiv::as_method(badheader_free), sizeof(t_badheader), nullptr, A_GIMME, 0);
-  kiv::common_class_setup(c);
+  t_class* c =
+      class_new("kiv.badheader~", kiv::frame::as_method(badheader_new),
+                kiv::frame::as_method(badheader_free), sizeof(t_badheader), nullptr, A_GIMME, 0);
+  kiv::frame::common_class_setup(c);
   class_dspinit(c);
-  class_addmethod(c, kiv::as_method(badheader_dsp64), "dsp64", A_CANT, 0);
-  class_addmethod(c, kiv::as_method(badheader_assist), "assist", A_CANT, 0);
-  class_addmethod(c, kiv::as_method(badheader_poke), "poke", A_GIMME, 0);
-  kiv::add_splash_attribute(c, offsetof(t_badheader, splash));
-  class_addattr(c, KIV_ATTR_OFFSET_NEW("field", "long", t_badheader, field));
-  class_addattr(c, KIV_ATTR_OFFSET_NEW("when", "long", t_badheader, when));
-  t_object* value = KIV_ATTR_OFFSET_NEW("value", "long", t_badheader, value);
-  kiv::set_attr_setter(value, kiv::as_method(badheader_set_value));
+  class_addmethod(c, kiv::frame::as_method(badheader_dsp64), "dsp64", A_CANT, 0);
+  class_addmethod(c, kiv::frame::as_method(badheader_assist), "assist", A_CANT, 0);
+  class_addmethod(c, kiv::frame::as_method(badheader_poke), "poke", A_GIMME, 0);
+  kiv::frame::add_splash_attribute(c, offsetof(t_badheader, splash));
+  class_addattr(c, attr_offset_new("field", gensym("long"), 0, nullptr, nullptr,
+                                   static_cast<t_clong>(offsetof(t_badheader, field))));
+  class_addattr(c, attr_offset_new("when", gensym("long"), 0, nullptr, nullptr,
+                                   static_cast<t_clong>(offsetof(t_badheader, when))));
+  t_object* value = attr_offset_new("value", gensym("long"), 0, nullptr, nullptr,
+                                    static_cast<t_clong>(offsetof(t_badheader, value)));
+  kiv::frame::set_attr_setter(value, kiv::frame::as_method(badheader_set_value));
   class_addattr(c, value);
   // An attribute at the offset where a record laid out after a 40-byte
   // signal-object header kept its splash field: the host's own store then
   // writes into z_disabled.
   class_addattr(c, attr_offset_new("stale", gensym("long"), 0, nullptr, nullptr,
                                    static_cast<t_clong>(offsetof(t_pxobject, z_disabled))));
-  kiv::intern_container_symbol();
-  kiv::register_class(c);
+  kiv::frame::intern_container_symbol();
+  kiv::frame::register_class(c);
   return 0;
 }

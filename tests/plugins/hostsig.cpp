@@ -8,8 +8,8 @@
 #include <unistd.h>
 #endif
 
-#include "frame.h"
-#include "spectral_input.h"
+#include "frame/frame.h"
+#include "frame/spectral_input.h"
 
 namespace {
 
@@ -34,32 +34,33 @@ void hostsig_perform64(t_hostsig*, t_object*, double** ins, t_clong numins, doub
 }
 
 void hostsig_dsp64(t_hostsig* x, t_object* dsp64, short*, double, t_clong, t_clong) {
-  kiv::add_perform(dsp64, &x->ob.z_ob, kiv::as_perform(hostsig_perform64));
+  kiv::frame::add_perform(dsp64, &x->ob.z_ob, kiv::frame::as_perform(hostsig_perform64));
 }
 
 void* hostsig_new(t_symbol*, t_clong, t_atom*) {
-  auto* x = static_cast<t_hostsig*>(object_alloc(kiv::plugin.cls));
+  auto* x = static_cast<t_hostsig*>(object_alloc(kiv::frame::plugin.cls));
   if (!x) return nullptr;
   z_dsp_setup(&x->ob, 2);
   outlet_new(x, "signal");
   outlet_new(x, "signal");
-  return kiv::finish_new(&x->ob.z_ob);
+  return kiv::frame::finish_new(&x->ob.z_ob);
 }
 
 void hostsig_free(t_hostsig* x) {
   z_dsp_free(&x->ob);
-  kiv::splash_teardown(&x->ob.z_ob);
+  kiv::frame::splash_teardown(&x->ob.z_ob);
 }
 
 }  // namespace
 
 KIV_EXPORT int main() {
-  t_class* c = class_new(KIV_HOSTSIG_CLASS, kiv::as_method(hostsig_new),
-                         kiv::as_method(hostsig_free), sizeof(t_hostsig), nullptr, A_GIMME, 0);
-  kiv::common_class_setup(c);
-  class_addmethod(c, kiv::as_method(hostsig_dsp64), "dsp64", A_CANT, 0);
-  kiv::add_splash_attribute(c, offsetof(t_hostsig, splash));
+  t_class* c =
+      class_new(KIV_HOSTSIG_CLASS, kiv::frame::as_method(hostsig_new),
+                kiv::frame::as_method(hostsig_free), sizeof(t_hostsig), nullptr, A_GIMME, 0);
+  kiv::frame::common_class_setup(c);
+  class_addmethod(c, kiv::frame::as_method(hostsig_dsp64), "dsp64", A_CANT, 0);
+  kiv::frame::add_splash_attribute(c, offsetof(t_hostsig, splash));
   class_dspinit(c);
-  kiv::register_class(c);
+  kiv::frame::register_class(c);
   return 0;
 }

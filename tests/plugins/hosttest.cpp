@@ -3,7 +3,7 @@
 // attribute, box arguments, a clock and message outlets.
 #include <stddef.h>
 
-#include "frame.h"
+#include "frame/frame.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ void hosttest_tick(t_hosttest* x) {
   t_atom a[2];
   atom_setlong(&a[0], x->ticks);
   atom_setfloat(&a[1], x->level);
-  outlet_list(x->left, kiv::plugin.common->s_list, 2, a);
+  outlet_list(x->left, kiv::frame::plugin.common->s_list, 2, a);
 }
 
 // "arm": asks the clock to fire; "say": a message on the right outlet.
@@ -50,57 +50,64 @@ void hosttest_list(t_hosttest* x, t_symbol*, t_clong argc, t_atom*) {
 }
 
 void hosttest_assist(t_hosttest*, void*, t_clong direction, t_clong index, char* s) {
-  kiv::write_assist(s, direction == ASSIST_INLET ? "in" : (index == 0 ? "left out" : "right out"));
+  kiv::frame::write_assist(
+      s, direction == ASSIST_INLET ? "in" : (index == 0 ? "left out" : "right out"));
 }
 
 void* hosttest_new(t_symbol*, t_clong argc, t_atom* argv) {
-  auto* x = static_cast<t_hosttest*>(object_alloc(kiv::plugin.cls));
+  auto* x = static_cast<t_hosttest*>(object_alloc(kiv::frame::plugin.cls));
   if (!x) return nullptr;
   x->right = outlet_new(x, nullptr);
   x->left = outlet_new(x, nullptr);
   x->clipped = 1;
   x->level = 0.5;
   x->big = 1024;
-  x->clock = clock_new(x, kiv::as_method(hosttest_tick));
+  x->clock = clock_new(x, kiv::frame::as_method(hosttest_tick));
   attr_args_process(x, static_cast<short>(argc), argv);
-  return kiv::finish_new(&x->ob);
+  return kiv::frame::finish_new(&x->ob);
 }
 
 void hosttest_free(t_hosttest* x) {
-  kiv::splash_teardown(&x->ob);
+  kiv::frame::splash_teardown(&x->ob);
   object_free(x->clock);
 }
 
 }  // namespace
 
 KIV_EXPORT int main() {
-  t_class* c = class_new("kiv.hosttest", kiv::as_method(hosttest_new),
-                         kiv::as_method(hosttest_free), sizeof(t_hosttest), nullptr, A_GIMME, 0);
-  kiv::common_class_setup(c);
-  class_addmethod(c, kiv::as_method(hosttest_list), "list", A_GIMME, 0);
-  class_addmethod(c, kiv::as_method(hosttest_assist), "assist", A_CANT, 0);
-  class_addmethod(c, kiv::as_method(hosttest_arm), "arm", A_GIMME, 0);
-  class_addmethod(c, kiv::as_method(hosttest_disarm), "disarm", A_GIMME, 0);
-  class_addmethod(c, kiv::as_method(hosttest_say), "say", A_GIMME, 0);
-  kiv::add_splash_attribute(c, offsetof(t_hosttest, splash));
+  t_class* c =
+      class_new("kiv.hosttest", kiv::frame::as_method(hosttest_new),
+                kiv::frame::as_method(hosttest_free), sizeof(t_hosttest), nullptr, A_GIMME, 0);
+  kiv::frame::common_class_setup(c);
+  class_addmethod(c, kiv::frame::as_method(hosttest_list), "list", A_GIMME, 0);
+  class_addmethod(c, kiv::frame::as_method(hosttest_assist), "assist", A_CANT, 0);
+  class_addmethod(c, kiv::frame::as_method(hosttest_arm), "arm", A_GIMME, 0);
+  class_addmethod(c, kiv::frame::as_method(hosttest_disarm), "disarm", A_GIMME, 0);
+  class_addmethod(c, kiv::frame::as_method(hosttest_say), "say", A_GIMME, 0);
+  kiv::frame::add_splash_attribute(c, offsetof(t_hosttest, splash));
 
-  t_object* attr = KIV_ATTR_OFFSET_NEW("clipped", "long", t_hosttest, clipped);
+  t_object* attr = attr_offset_new("clipped", gensym("long"), 0, nullptr, nullptr,
+                                   static_cast<t_clong>(offsetof(t_hosttest, clipped)));
   class_addattr(c, attr);
   attr_addfilter_clip(class_attr_get(c, gensym("clipped")), 1, 16, 1, 1);
   class_attr_addattr_format(c, "clipped", "label", gensym("symbol"), 0, "s",
                             gensym_tr("Clipped Count"));
 
-  class_addattr(c, KIV_ATTR_OFFSET_NEW("level", "float64", t_hosttest, level));
+  class_addattr(c, attr_offset_new("level", gensym("float64"), 0, nullptr, nullptr,
+                                   static_cast<t_clong>(offsetof(t_hosttest, level))));
   attr_addfilter_clip(class_attr_get(c, gensym("level")), 0, 0, 1, 0);
   class_attr_addattr_parse(c, "level", "default", gensym("float64"), 0, "0.25");
 
-  class_addattr(c, KIV_ATTR_OFFSET_NEW("flag", "char", t_hosttest, flag));
+  class_addattr(c, attr_offset_new("flag", gensym("char"), 0, nullptr, nullptr,
+                                   static_cast<t_clong>(offsetof(t_hosttest, flag))));
   class_attr_addattr_parse(c, "flag", "style", gensym("symbol"), 0, "onoff");
 
-  class_addattr(c, KIV_ATTR_OFFSET_NEW("big", "atom_long", t_hosttest, big));
+  class_addattr(c, attr_offset_new("big", gensym("atom_long"), 0, nullptr, nullptr,
+                                   static_cast<t_clong>(offsetof(t_hosttest, big))));
   attr_addfilter_clip(class_attr_get(c, gensym("big")), 1, 2147483647, 1, 1);
 
-  attr = KIV_ATTR_OFFSET_NEW("doubled", "long", t_hosttest, setter_value);
+  attr = attr_offset_new("doubled", gensym("long"), 0, nullptr, nullptr,
+                         static_cast<t_clong>(offsetof(t_hosttest, setter_value)));
   class_addattr(c, attr);
   object_method_imp(attr, gensym("setmethod"), gensym("get"), nullptr, nullptr, nullptr, nullptr,
                     nullptr, nullptr, nullptr);
@@ -109,9 +116,10 @@ KIV_EXPORT int main() {
                     nullptr, nullptr, nullptr);
   class_attr_addattr_parse(c, "doubled", "enumvals", gensym("atom"), 0, "Zero One Two");
 
-  class_addattr(c,
-                KIV_ATTR_OFFSET_ARRAY_NEW("values", "float64", 4, t_hosttest, values, value_count));
+  class_addattr(c, attr_offset_array_new("values", gensym("float64"), 4, 0, nullptr, nullptr,
+                                         static_cast<t_clong>(offsetof(t_hosttest, value_count)),
+                                         static_cast<t_clong>(offsetof(t_hosttest, values))));
 
-  kiv::register_class(c);
+  kiv::frame::register_class(c);
   return 0;
 }

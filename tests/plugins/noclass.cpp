@@ -1,4 +1,4 @@
 // A plug-in whose main registers no class.
-#include "frame.h"
+#include "frame/frame.h"
 
 KIV_EXPORT int main() { return 0; }

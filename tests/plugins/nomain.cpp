@@ -1,4 +1,4 @@
 // A module that is not a plug-in: it has no main.
-#include "frame.h"
+#include "frame/frame.h"
 
 extern "C" KIV_EXPORT int kiv_not_main() { return 1; }

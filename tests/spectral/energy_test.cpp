@@ -69,7 +69,7 @@ TEST_F(EnergyTest, AssistTextsDoNotDependOnConnections) {
 
 TEST_F(EnergyTest, ReadsTheSizesAgainWhenAudioRestarts) {
   SpectralRig rig(host, "kiv.energy~", {.fft_size = 16, .hop_size = 4, .connected = {true, true}});
-  const auto* x = reinterpret_cast<const energy::t_energy*>(rig.object());
+  const auto* x = reinterpret_cast<const spectral::energy::t_energy*>(rig.object());
   EXPECT_EQ(x->pfft, rig.container()->object());
   EXPECT_EQ(x->fft_size, 16);
   EXPECT_EQ(x->hop_size, 4);

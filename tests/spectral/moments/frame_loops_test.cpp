@@ -7,17 +7,18 @@
 
 #include "frame_values.h"
 #include "host_fixture.h"
-#include "kurtosis_kernel.h"
-#include "skewness_kernel.h"
-#include "spread_kernel.h"
+#include "spectral/kurtosis/kurtosis_kernel.h"
+#include "spectral/skewness/skewness_kernel.h"
+#include "spectral/spread/spread_kernel.h"
 
 namespace kiv::test {
 namespace {
 
 // Both passes as one loop each: gate, W and S1 in bin order; then the
 // central sums about the centroid in bin order.
-kiv::moments::Moments reference_moments(const std::vector<double>& weights, double threshold) {
-  kiv::moments::Moments m;
+kiv::spectral::moments::Moments reference_moments(const std::vector<double>& weights,
+                                                  double threshold) {
+  kiv::spectral::moments::Moments m;
   std::vector<double> kept(weights.size());
   double s1 = 0.0;
   for (std::size_t i = 0; i < weights.size(); ++i) {
@@ -42,10 +43,10 @@ TEST(MomentsFrameLoops, MomentObjectsSumInBinOrder) {
   constexpr double kSampleRate = 44100.0;
   struct Object {
     std::string name;
-    double (*frame_value)(const kiv::moments::Moments&, int32_t, double);
-  } objects[] = {{"kiv.spread~", kiv::spread::frame_value},
-                 {"kiv.skewness~", kiv::skewness::frame_value},
-                 {"kiv.kurtosis~", kiv::kurtosis::frame_value}};
+    double (*frame_value)(const kiv::spectral::moments::Moments&, int32_t, double);
+  } objects[] = {{"kiv.spread~", kiv::spectral::spread::frame_value},
+                 {"kiv.skewness~", kiv::spectral::skewness::frame_value},
+                 {"kiv.kurtosis~", kiv::spectral::kurtosis::frame_value}};
   for (const auto& object : objects)
     for (double threshold : {0.0, 0.25}) {
       const std::string box = object.name + " @threshold " + std::to_string(threshold);

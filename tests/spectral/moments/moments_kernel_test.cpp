@@ -8,12 +8,12 @@
 #include <limits>
 #include <vector>
 
-#include "moments_kernel.h"
+#include "spectral/moments/moments_kernel.h"
 
 namespace {
 
-using kiv::moments::Moments;
-using kiv::moments::Order;
+using kiv::spectral::moments::Moments;
+using kiv::spectral::moments::Order;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -58,7 +58,7 @@ TEST(MomentsKernel, GatesAmplitudesAndTakesTheSumsAboutTheCentroid) {
     SCOPED_TRACE(c.name);
     const auto n = static_cast<std::int32_t>(c.amplitudes.size());
     auto scratch = dirty_scratch(c.amplitudes.size() + 1);
-    const Moments third = kiv::moments::amplitude_moments<Order::kThird>(
+    const Moments third = kiv::spectral::moments::amplitude_moments<Order::kThird>(
         c.amplitudes.data(), n, c.threshold, scratch.data());
     EXPECT_EQ(std::vector<double>(scratch.begin(), scratch.begin() + n), c.kept);
     EXPECT_TRUE(std::isnan(scratch[c.amplitudes.size()])) << "wrote past the frame";
@@ -66,7 +66,7 @@ TEST(MomentsKernel, GatesAmplitudesAndTakesTheSumsAboutTheCentroid) {
     EXPECT_EQ(third.centroid_bins, c.mu);
     EXPECT_EQ(third.m2, c.m2);
     EXPECT_EQ(third.m3, c.m3);
-    const Moments fourth = kiv::moments::amplitude_moments<Order::kFourth>(
+    const Moments fourth = kiv::spectral::moments::amplitude_moments<Order::kFourth>(
         c.amplitudes.data(), n, c.threshold, scratch.data());
     EXPECT_EQ(fourth.m2, c.m2);
     EXPECT_EQ(fourth.m4, c.m4);
@@ -88,8 +88,8 @@ TEST(MomentsKernel, WeighsRealAndImaginaryPartsByTheirPower) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.threshold);
     auto scratch = dirty_scratch(4);
-    const Moments m = kiv::moments::power_moments<Order::kSecond>(re.data(), im.data(), 4,
-                                                                  c.threshold, scratch.data());
+    const Moments m = kiv::spectral::moments::power_moments<Order::kSecond>(
+        re.data(), im.data(), 4, c.threshold, scratch.data());
     EXPECT_EQ(scratch, c.kept);
     EXPECT_EQ(m.total_weight, c.w);
     EXPECT_EQ(m.centroid_bins, c.mu);
@@ -101,7 +101,7 @@ TEST(MomentsKernel, AnInfiniteWeightMakesTheCentroidNotANumber) {
   const std::vector<double> a = {0, kInf, 0, 1};
   auto scratch = dirty_scratch(4);
   const Moments m =
-      kiv::moments::amplitude_moments<Order::kFourth>(a.data(), 4, 0.0, scratch.data());
+      kiv::spectral::moments::amplitude_moments<Order::kFourth>(a.data(), 4, 0.0, scratch.data());
   EXPECT_EQ(m.total_weight, kInf);
   EXPECT_TRUE(std::isnan(m.centroid_bins));
   EXPECT_TRUE(std::isnan(m.m2));

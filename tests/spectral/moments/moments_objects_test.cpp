@@ -268,11 +268,11 @@ TEST_F(MomentsTest, KeepsItsFieldsInTheStatedOrder) {
     // The records differ in order: spread and kurtosis keep input_mode
     // before the threshold, skewness keeps it last.
     if (std::string(cls) == "kiv.spread~")
-      expect_fields<spread::t_spread>(rig.object(), *rig.container(), 48000, 2);
+      expect_fields<spectral::spread::t_spread>(rig.object(), *rig.container(), 48000, 2);
     else if (std::string(cls) == "kiv.skewness~")
-      expect_fields<skewness::t_skewness>(rig.object(), *rig.container(), 48000, 2);
+      expect_fields<spectral::skewness::t_skewness>(rig.object(), *rig.container(), 48000, 2);
     else
-      expect_fields<kurtosis::t_kurtosis>(rig.object(), *rig.container(), 48000, 2);
+      expect_fields<spectral::kurtosis::t_kurtosis>(rig.object(), *rig.container(), 48000, 2);
   }
 }
 

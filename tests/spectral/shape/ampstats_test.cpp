@@ -131,7 +131,7 @@ TEST_F(AmpstatsTest, LooksUpTheContainerAtEverySetUp) {
 }
 
 TEST_F(AmpstatsTest, KeepsItsFieldsInTheStatedOrder) {
-  using Fields = ampstats::t_ampstats;
+  using Fields = spectral::ampstats::t_ampstats;
   SpectralRig inside(host, "kiv.ampstats~", {.fft_size = 8, .connected = {true, true}});
   const auto* x = reinterpret_cast<const Fields*>(inside.object());
   EXPECT_EQ(x->pfft, inside.container()->object());

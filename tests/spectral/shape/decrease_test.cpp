@@ -177,7 +177,7 @@ TEST_F(SpectralDecreaseTest, DeclaresBinminWithItsOwnSetter) {
 }
 
 TEST_F(SpectralDecreaseTest, KeepsItsFieldsInTheStatedOrder) {
-  using Fields = decrease::t_decrease;
+  using Fields = spectral::decrease::t_decrease;
   SpectralRig rig(host, "kiv.decrease~ @binmin 6",
                   {.fft_size = 32, .hop_size = 16, .connected = {true, true}});
   const auto* x = reinterpret_cast<const Fields*>(rig.object());

@@ -133,7 +133,7 @@ TEST_F(FluxTest, ADelayChangeTakesEffectAtTheNextFrame) {
 
 TEST_F(FluxTest, TheHistoryStartsSilentAtEverySetUp) {
   SpectralRig rig(host, flux_box(kEuclidean, 16), {.fft_size = 8, .hop_size = 2});
-  using Fields = flux::t_flux;
+  using Fields = spectral::flux::t_flux;
   const auto* x = reinterpret_cast<const Fields*>(rig.object());
   EXPECT_EQ(x->pfft, rig.container()->object());
   EXPECT_EQ(x->fft_size, 8);

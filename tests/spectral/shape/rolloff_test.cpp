@@ -135,7 +135,7 @@ TEST_F(RolloffTest, TheFractionIsClippedAndShownInTheAssistText) {
 }
 
 TEST_F(RolloffTest, KeepsItsFieldsInTheStatedOrder) {
-  using Fields = rolloff::t_rolloff;
+  using Fields = spectral::rolloff::t_rolloff;
   SpectralRig rig(host, "kiv.rolloff~ @rolloff 0.25",
                   {.fft_size = 32, .hop_size = 8, .sample_rate = 48000.0});
   const auto* x = reinterpret_cast<const Fields*>(rig.object());

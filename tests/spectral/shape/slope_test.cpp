@@ -173,7 +173,7 @@ TEST_F(SpectralSlopeTest, ModeIsStoredUnclippedAsAThirtyTwoBitInteger) {
 }
 
 TEST_F(SpectralSlopeTest, KeepsItsFieldsInTheStatedOrder) {
-  using Fields = slope::t_slope;
+  using Fields = spectral::slope::t_slope;
   SpectralRig rig(
       host, "kiv.slope~ @mode 5",
       {.fft_size = 16, .hop_size = 4, .sample_rate = 44100.0, .connected = {true, true}});
