@@ -5,8 +5,8 @@
 // A class's glue is a struct G that derives from SignalObject<G, its
 // record> and declares again only what the class does otherwise: its name,
 // its assist texts, its attributes, its perform routines, and each place
-// where its behaviour departs from the common steps. Every choice is made when the
-// plug-in is compiled: a plug-in calls (and imports) only the host
+// where its behaviour departs from the common steps. Every choice is made
+// when the plug-in is compiled: a plug-in calls (and imports) only the host
 // operations it uses, and its perform routines call its kernels directly.
 //
 // The shared code reaches the spectral context through the record: pfft,

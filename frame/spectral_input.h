@@ -60,6 +60,27 @@ inline void fill(double* out, t_int32 n, double value) {
 inline double power(double re, double im) { return re * re + im * im; }
 inline double magnitude(double re, double im) { return sqrt(re * re + im * im); }
 
+// A frame's bins as an analysis reads them, bin k's quantity being (k):
+// the amplitudes of the left inlet as delivered, or from the real and
+// imaginary parts, their power or their magnitude.
+struct AmplitudeBins {
+  static constexpr bool kAmplitudes = true;
+  const double* in;
+  double operator()(t_int32 k) const { return in[k]; }
+};
+struct PowerBins {
+  static constexpr bool kAmplitudes = false;
+  const double* re;
+  const double* im;
+  double operator()(t_int32 k) const { return power(re[k], im[k]); }
+};
+struct MagnitudeBins {
+  static constexpr bool kAmplitudes = false;
+  const double* re;
+  const double* im;
+  double operator()(t_int32 k) const { return magnitude(re[k], im[k]); }
+};
+
 // The inlet assist text of an input mode in a wording, or null where the
 // default text stays.
 const char* inlet_text(t_int32 input_mode, t_clong index, Wording wording);

@@ -50,31 +50,6 @@ void make_table(t_bark* x) {
   bands_for(x, x->fft_size / 2);
 }
 
-// Amplitude input may be negative: a band sum not above 0 is reported as 0.
-void bark_perform64(t_bark* x, t_object*, double** ins, t_clong, double**, t_clong, t_clong n,
-                    t_clong, void*) {
-  const double* in = ins[0];
-  sum_frame(x, n, [in](t_int32 k) { return in[k]; });
-  {
-    frame::LockGuard guard(x->lock);
-    for (t_int32 b = 0; b < kBands; ++b)
-      atom_setfloat(&x->band_atoms[b], x->band_sums[b] > 0.0 ? x->band_sums[b] : 0.0);
-  }
-  list_output::arm(x->clock);
-}
-
-void bark_reim_perform64(t_bark* x, t_object*, double** ins, t_clong, double**, t_clong, t_clong n,
-                         t_clong, void*) {
-  const double* re = ins[0];
-  const double* im = ins[1];
-  sum_frame(x, n, [re, im](t_int32 k) { return frame::magnitude(re[k], im[k]); });
-  {
-    frame::LockGuard guard(x->lock);
-    list_output::set_floats(x->band_atoms, x->band_sums, kBands);
-  }
-  list_output::arm(x->clock);
-}
-
 // Sends a copy of the store taken under the lock: never half a frame.
 void bark_tick(t_bark* x) {
   t_atom atoms[kBands];
@@ -90,6 +65,7 @@ struct Bark : list_output::ListObject<Bark, t_bark> {
   static constexpr frame::Wording kWording = frame::Wording::kCapitalised;
   static constexpr bool kBoxArguments = false;
   static constexpr const char* kOutletText = "(list) Bark Coefficients";
+  using RealImagBins = frame::MagnitudeBins;
 
   static bool init(t_bark* x) {
     x->clock = clock_new(x, frame::as_method(bark_tick));
@@ -105,9 +81,21 @@ struct Bark : list_output::ListObject<Bark, t_bark> {
     release_table(x);
     list_output::cancel(x->clock);
   }
-  static t_perfroutine64 routine(t_bark*, t_int32 mode) {
-    return mode == frame::kRealImag ? frame::as_perform(bark_reim_perform64)
-                                    : frame::as_perform(bark_perform64);
+  // Amplitude input may be negative: a band sum not above 0 is reported as
+  // 0. Magnitudes are summed as they are.
+  template <class Bins>
+  static void analyse(t_bark* x, t_int32 n, Bins bins) {
+    sum_frame(x, n, bins);
+    {
+      frame::LockGuard guard(x->lock);
+      if constexpr (Bins::kAmplitudes) {
+        for (t_int32 b = 0; b < kBands; ++b)
+          atom_setfloat(&x->band_atoms[b], x->band_sums[b] > 0.0 ? x->band_sums[b] : 0.0);
+      } else {
+        list_output::set_floats(x->band_atoms, x->band_sums, kBands);
+      }
+    }
+    list_output::arm(x->clock);
   }
   // The bands of the bins, once there is input.
   static void after_set_up(t_bark* x) {

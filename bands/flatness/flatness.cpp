@@ -23,45 +23,6 @@ void rebuild_edges(t_flatness* x) {
         edge_bin(frame::load_shared(x->freq[i]), x->sr, x->fft_size, x->last_frame_length);
 }
 
-// The whole frame runs under the lock: its edges are those of one "freq"
-// and of this frame's length, and the store holds this frame's bands only.
-template <class BinValue>
-void analyse(t_flatness* x, t_int32 n, BinValue value) {
-  {
-    frame::LockGuard guard(x->lock);
-    if (n != x->last_frame_length) {
-      x->last_frame_length = n;
-      rebuild_edges(x);
-    }
-    const t_int32 count = boundaries(x);
-    const t_int32 top = std::max<t_int32>(n - 1, 0);
-    for (t_int32 i = 0; i + 1 < count; ++i) {
-      // Edges never reach past the frame, whatever "freq" was set while
-      // audio was off.
-      const t_int32 lo = std::clamp<t_int32>(x->edge_bins[i], 0, top);
-      const t_int32 hi = std::clamp<t_int32>(x->edge_bins[i + 1], 0, top);
-      // A frame without bins has only empty bands.
-      const double flatness = n > 0 ? band_flatness(lo, hi, value) : 0.0;
-      atom_setfloat(&x->band_atoms[i], flatness);
-    }
-    x->list_count = count - 1;
-  }
-  list_output::arm(x->clock);
-}
-
-void flatness_perform64(t_flatness* x, t_object*, double** ins, t_clong, double**, t_clong,
-                        t_clong n, t_clong, void*) {
-  const double* in = ins[0];
-  analyse(x, n, [in](t_int32 k) { return in[k]; });
-}
-
-void flatness_reim_perform64(t_flatness* x, t_object*, double** ins, t_clong, double**, t_clong,
-                             t_clong n, t_clong, void*) {
-  const double* re = ins[0];
-  const double* im = ins[1];
-  analyse(x, n, [re, im](t_int32 k) { return frame::magnitude(re[k], im[k]); });
-}
-
 // Sends one band per pair of boundaries, copied under the lock from the
 // latest frame. Bands that frame did not have ("freq" grew since) are sent
 // as 0.
@@ -119,6 +80,7 @@ struct Flatness : list_output::ListObject<Flatness, t_flatness> {
   // (ListOutputTest.AssistTextsFollowTheInputMode pins it).
   static constexpr const char* kOutletText = "(signal) Spectral Flatness";
   static constexpr bool kOutletTextForEvery = false;
+  using RealImagBins = frame::MagnitudeBins;
   using Attributes = frame::Attributes<kFreq>;
 
   static bool init(t_flatness* x) {
@@ -135,9 +97,31 @@ struct Flatness : list_output::ListObject<Flatness, t_flatness> {
   // A new sample rate or FFT size, or boundaries set while audio was off,
   // take effect from this set-up on.
   static void prepare(t_flatness* x) { rebuild_edges(x); }
-  static t_perfroutine64 routine(t_flatness*, t_int32 mode) {
-    return mode == frame::kRealImag ? frame::as_perform(flatness_reim_perform64)
-                                    : frame::as_perform(flatness_perform64);
+
+  // The whole frame runs under the lock: its edges are those of one "freq"
+  // and of this frame's length, and the store holds this frame's bands only.
+  template <class Bins>
+  static void analyse(t_flatness* x, t_int32 n, Bins bins) {
+    {
+      frame::LockGuard guard(x->lock);
+      if (n != x->last_frame_length) {
+        x->last_frame_length = n;
+        rebuild_edges(x);
+      }
+      const t_int32 count = boundaries(x);
+      const t_int32 top = std::max<t_int32>(n - 1, 0);
+      for (t_int32 i = 0; i + 1 < count; ++i) {
+        // Edges never reach past the frame, whatever "freq" was set while
+        // audio was off.
+        const t_int32 lo = std::clamp<t_int32>(x->edge_bins[i], 0, top);
+        const t_int32 hi = std::clamp<t_int32>(x->edge_bins[i + 1], 0, top);
+        // A frame without bins has only empty bands.
+        const double flatness = n > 0 ? band_flatness(lo, hi, bins) : 0.0;
+        atom_setfloat(&x->band_atoms[i], flatness);
+      }
+      x->list_count = count - 1;
+    }
+    list_output::arm(x->clock);
   }
 };
 

@@ -59,53 +59,6 @@ bool reallocate(t_freqpeak* x) {
   return true;
 }
 
-template <class BinValue>
-void analyse(t_freqpeak* x, t_int32 n, BinValue value) {
-  const Factors f = factors(x->sr, n);
-  if (load_shared(x->analysis_off)) return;
-  // Taking the request before reading "peaks" means a change made while
-  // this allocation runs asks for another one.
-  if (shared(x->realloc_pending).exchange(0) && !reallocate(x)) {
-    shared(x->analysis_off).store(1);
-    return;
-  }
-  systhread_mutex_lock(x->lock);
-  if (!x->peak_list) {
-    systhread_mutex_unlock(x->lock);
-    return;
-  }
-  // The whole frame works with the "peaks" value its store was made for,
-  // and with one threshold.
-  const t_int32 slots = x->peak_slots;
-  const double threshold = load_shared(x->threshold);
-  const t_int32 count = scan(n, value, {threshold, slots}, x->positions, x->heights);
-  for (t_int32 i = 0; i < count; ++i) {
-    atom_setfloat(&x->peak_list[2 * i], f.hz_per_bin * x->positions[i]);
-    atom_setfloat(&x->peak_list[2 * i + 1], amplitude(x->heights[i], f.amplitude_scale));
-  }
-  // The frequency of an unused slot stays as an earlier frame left it, its
-  // amplitude is 0. Past the slots the frame before filled (a new store is
-  // all 0) the amplitudes are 0 already.
-  const t_int32 filled_before = std::min(x->found, slots);
-  for (t_int32 i = count; i < filled_before; ++i) atom_setfloat(&x->peak_list[2 * i + 1], 0.0);
-  x->found = count;
-  systhread_mutex_unlock(x->lock);
-  list_output::arm(x->clock);
-}
-
-void freqpeak_perform64(t_freqpeak* x, t_object*, double** ins, t_clong, double**, t_clong,
-                        t_clong n, t_clong, void*) {
-  const double* in = ins[0];
-  analyse(x, n, [in](t_int32 j) { return in[j]; });
-}
-
-void freqpeak_reim_perform64(t_freqpeak* x, t_object*, double** ins, t_clong, double**, t_clong,
-                             t_clong n, t_clong, void*) {
-  const double* re = ins[0];
-  const double* im = ins[1];
-  analyse(x, n, [re, im](t_int32 j) { return frame::power(re[j], im[j]); });
-}
-
 // Sends a copy of the store taken under the lock, so that the list is never
 // read while a frame replaces or fills it, and never longer than the store.
 void freqpeak_tick(t_freqpeak* x) {
@@ -175,8 +128,41 @@ struct Freqpeak : list_output::ListObject<Freqpeak, t_freqpeak> {
   static t_perfroutine64 routine(t_freqpeak* x, t_int32 mode) {
     shared(x->analysis_off).store(0);
     shared(x->realloc_pending).store(1);
-    return mode == frame::kRealImag ? frame::as_perform(freqpeak_reim_perform64)
-                                    : frame::as_perform(freqpeak_perform64);
+    return ListObject::routine(x, mode);
+  }
+
+  template <class Bins>
+  static void analyse(t_freqpeak* x, t_int32 n, Bins bins) {
+    const Factors f = factors(x->sr, n);
+    if (load_shared(x->analysis_off)) return;
+    // Taking the request before reading "peaks" means a change made while
+    // this allocation runs asks for another one.
+    if (shared(x->realloc_pending).exchange(0) && !reallocate(x)) {
+      shared(x->analysis_off).store(1);
+      return;
+    }
+    systhread_mutex_lock(x->lock);
+    if (!x->peak_list) {
+      systhread_mutex_unlock(x->lock);
+      return;
+    }
+    // The whole frame works with the "peaks" value its store was made for,
+    // and with one threshold.
+    const t_int32 slots = x->peak_slots;
+    const double threshold = load_shared(x->threshold);
+    const t_int32 count = scan(n, bins, {threshold, slots}, x->positions, x->heights);
+    for (t_int32 i = 0; i < count; ++i) {
+      atom_setfloat(&x->peak_list[2 * i], f.hz_per_bin * x->positions[i]);
+      atom_setfloat(&x->peak_list[2 * i + 1], amplitude(x->heights[i], f.amplitude_scale));
+    }
+    // The frequency of an unused slot stays as an earlier frame left it, its
+    // amplitude is 0. Past the slots the frame before filled (a new store is
+    // all 0) the amplitudes are 0 already.
+    const t_int32 filled_before = std::min(x->found, slots);
+    for (t_int32 i = count; i < filled_before; ++i) atom_setfloat(&x->peak_list[2 * i + 1], 0.0);
+    x->found = count;
+    systhread_mutex_unlock(x->lock);
+    list_output::arm(x->clock);
   }
 };
 

@@ -18,30 +18,6 @@ void rebuild(t_mel* x) {
   build(table(x), x->table_bands, x->sr, x->fft_size, x->max_mel);
 }
 
-// The frame goes through the bank under the lock, so that a bank being
-// rebuilt for another setting is never read.
-template <class BinValue>
-void analyse(t_mel* x, t_int32 n, BinValue value) {
-  {
-    frame::LockGuard guard(x->lock);
-    apply(table(x), x->table_bands, n, value, x->band_values);
-  }
-  list_output::arm(x->clock);
-}
-
-void mel_perform64(t_mel* x, t_object*, double** ins, t_clong, double**, t_clong, t_clong n,
-                   t_clong, void*) {
-  const double* in = ins[0];
-  analyse(x, n, [in](t_int32 k) { return in[k]; });
-}
-
-void mel_reim_perform64(t_mel* x, t_object*, double** ins, t_clong, double**, t_clong, t_clong n,
-                        t_clong, void*) {
-  const double* re = ins[0];
-  const double* im = ins[1];
-  analyse(x, n, [re, im](t_int32 k) { return frame::power(re[k], im[k]); });
-}
-
 // Sends "bands" values of one frame, copied under the lock. Bands that
 // frame did not have ("bands" grew while audio was off) are sent as 0.
 void mel_tick(t_mel* x) {
@@ -115,9 +91,16 @@ struct Mel : list_output::ListObject<Mel, t_mel> {
     x->max_mel = mel(x->sr * 0.5);
     rebuild(x);
   }
-  static t_perfroutine64 routine(t_mel*, t_int32 mode) {
-    return mode == frame::kRealImag ? frame::as_perform(mel_reim_perform64)
-                                    : frame::as_perform(mel_perform64);
+
+  // The frame goes through the bank under the lock, so that a bank being
+  // rebuilt for another setting is never read.
+  template <class Bins>
+  static void analyse(t_mel* x, t_int32 n, Bins bins) {
+    {
+      frame::LockGuard guard(x->lock);
+      apply(table(x), x->table_bands, n, bins, x->band_values);
+    }
+    list_output::arm(x->clock);
   }
 };
 
