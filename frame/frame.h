@@ -101,7 +101,8 @@ constexpr t_int32 saturate_int32(t_clong v) {
 }
 
 // True when the offsets rise strictly: the fields named lie in the record in
-// the order given. Each record header pins its fields' order with it.
+// the order given. Each record header pins its fields' order with it
+// (KIV_PIN_RECORD below).
 constexpr bool in_order(std::initializer_list<size_t> offsets) {
   bool first = true;
   size_t previous = 0;
@@ -127,3 +128,24 @@ constexpr size_t attr_width(std::string_view type) {
 }
 
 }  // namespace kiv::frame
+
+// Pins a record's layout: its first own field directly after the host's
+// header, and the fields named in the order given.
+//   KIV_PIN_RECORD(t_flux, t_pxobject, pfft, splash, fft_size, ...);
+#define KIV_PIN_RECORD(T, header, first, ...)                                                \
+  static_assert(offsetof(T, first) == sizeof(header),                                        \
+                #T ": the first own field follows the host's header");                       \
+  static_assert(::kiv::frame::in_order({offsetof(T, first) KIV_OFFSETS_OF(T, __VA_ARGS__)}), \
+                #T ": the fields keep their order")
+
+// ", offsetof(T, f)" for every field f named (up to 27 of them): each
+// rescan of KIV_RESCAN takes the list one field further.
+#define KIV_OFFSETS_OF(T, ...) __VA_OPT__(KIV_RESCAN(KIV_OFFSETS_STEP(T, __VA_ARGS__)))
+#define KIV_OFFSETS_STEP(T, f, ...) \
+  , offsetof(T, f) __VA_OPT__(KIV_OFFSETS_AGAIN KIV_NO_ARGS(T, __VA_ARGS__))
+#define KIV_OFFSETS_AGAIN() KIV_OFFSETS_STEP
+#define KIV_NO_ARGS ()
+#define KIV_RESCAN(...) KIV_RESCAN3(KIV_RESCAN3(KIV_RESCAN3(__VA_ARGS__)))
+#define KIV_RESCAN3(...) KIV_RESCAN1(KIV_RESCAN1(KIV_RESCAN1(__VA_ARGS__)))
+#define KIV_RESCAN1(...) KIV_RESCAN0(KIV_RESCAN0(KIV_RESCAN0(__VA_ARGS__)))
+#define KIV_RESCAN0(...) __VA_ARGS__

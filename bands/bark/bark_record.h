@@ -36,16 +36,7 @@ struct t_bark {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_bark, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_bark, pfft), offsetof(t_bark, splash),
-                                    offsetof(t_bark, fft_size), offsetof(t_bark, hop_size),
-                                    offsetof(t_bark, overlap), offsetof(t_bark, sr),
-                                    offsetof(t_bark, input_mode), offsetof(t_bark, clock),
-                                    offsetof(t_bark, band_sums), offsetof(t_bark, band_atoms),
-                                    offsetof(t_bark, outlet), offsetof(t_bark, lock),
-                                    offsetof(t_bark, bin_bands), offsetof(t_bark, table_capacity),
-                                    offsetof(t_bark, table_n)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_bark, t_pxobject, pfft, splash, fft_size, hop_size, overlap, sr, input_mode, clock,
+               band_sums, band_atoms, outlet, lock, bin_bands, table_capacity, table_n);
 
 }  // namespace kiv::bands::bark

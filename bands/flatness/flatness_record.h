@@ -34,17 +34,8 @@ struct t_flatness {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_flatness, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(
-    kiv::frame::in_order({offsetof(t_flatness, pfft), offsetof(t_flatness, splash),
-                          offsetof(t_flatness, freq), offsetof(t_flatness, edge_bins),
-                          offsetof(t_flatness, freq_count), offsetof(t_flatness, band_atoms),
-                          offsetof(t_flatness, input_mode), offsetof(t_flatness, fft_size),
-                          offsetof(t_flatness, hop_size), offsetof(t_flatness, overlap),
-                          offsetof(t_flatness, sr), offsetof(t_flatness, last_frame_length),
-                          offsetof(t_flatness, clock), offsetof(t_flatness, outlet),
-                          offsetof(t_flatness, list_count), offsetof(t_flatness, lock)}),
-    "the fields keep their order");
+KIV_PIN_RECORD(t_flatness, t_pxobject, pfft, splash, freq, edge_bins, freq_count, band_atoms,
+               input_mode, fft_size, hop_size, overlap, sr, last_frame_length, clock, outlet,
+               list_count, lock);
 
 }  // namespace kiv::bands::flatness

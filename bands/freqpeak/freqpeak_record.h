@@ -34,28 +34,8 @@ struct t_freqpeak {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_freqpeak, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_freqpeak, pfft),
-                                    offsetof(t_freqpeak, splash),
-                                    offsetof(t_freqpeak, fft_size),
-                                    offsetof(t_freqpeak, hop_size),
-                                    offsetof(t_freqpeak, overlap),
-                                    offsetof(t_freqpeak, sr),
-                                    offsetof(t_freqpeak, clock),
-                                    offsetof(t_freqpeak, input_mode),
-                                    offsetof(t_freqpeak, realloc_pending),
-                                    offsetof(t_freqpeak, peaks),
-                                    offsetof(t_freqpeak, positions),
-                                    offsetof(t_freqpeak, heights),
-                                    offsetof(t_freqpeak, threshold),
-                                    offsetof(t_freqpeak, autolength),
-                                    offsetof(t_freqpeak, peak_list),
-                                    offsetof(t_freqpeak, found),
-                                    offsetof(t_freqpeak, outlet),
-                                    offsetof(t_freqpeak, lock),
-                                    offsetof(t_freqpeak, peak_slots),
-                                    offsetof(t_freqpeak, analysis_off)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_freqpeak, t_pxobject, pfft, splash, fft_size, hop_size, overlap, sr, clock,
+               input_mode, realloc_pending, peaks, positions, heights, threshold, autolength,
+               peak_list, found, outlet, lock, peak_slots, analysis_off);
 
 }  // namespace kiv::bands::freqpeak

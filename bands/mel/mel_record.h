@@ -33,17 +33,8 @@ struct t_mel {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_mel, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_mel, pfft), offsetof(t_mel, splash),
-                                    offsetof(t_mel, fft_size), offsetof(t_mel, hop_size),
-                                    offsetof(t_mel, overlap), offsetof(t_mel, sr),
-                                    offsetof(t_mel, input_mode), offsetof(t_mel, bands),
-                                    offsetof(t_mel, max_mel), offsetof(t_mel, edge_freqs),
-                                    offsetof(t_mel, edge_bins), offsetof(t_mel, band_values),
-                                    offsetof(t_mel, band_norms), offsetof(t_mel, clock),
-                                    offsetof(t_mel, outlet), offsetof(t_mel, table_bands),
-                                    offsetof(t_mel, lock)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_mel, t_pxobject, pfft, splash, fft_size, hop_size, overlap, sr, input_mode, bands,
+               max_mel, edge_freqs, edge_bins, band_values, band_norms, clock, outlet, table_bands,
+               lock);
 
 }  // namespace kiv::bands::mel

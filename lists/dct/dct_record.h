@@ -25,11 +25,6 @@ struct t_dct {
 };
 
 // The host's object header first, then the own fields in this order.
-static_assert(offsetof(t_dct, fbe) == sizeof(t_object),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_dct, fbe), offsetof(t_dct, splash),
-                                    offsetof(t_dct, outlet), offsetof(t_dct, cosines),
-                                    offsetof(t_dct, table_n)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_dct, t_object, fbe, splash, outlet, cosines, table_n);
 
 }  // namespace kiv::lists::dct

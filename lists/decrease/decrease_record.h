@@ -16,9 +16,6 @@ struct t_decrease {
 };
 
 // The host's object header first, then the own fields in this order.
-static_assert(offsetof(t_decrease, splash) == sizeof(t_object),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_decrease, splash), offsetof(t_decrease, outlet)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_decrease, t_object, splash, outlet);
 
 }  // namespace kiv::lists::decrease

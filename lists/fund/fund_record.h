@@ -24,13 +24,7 @@ struct t_fund {
 };
 
 // The host's object header first, then the own fields in this order.
-static_assert(offsetof(t_fund, splash) == sizeof(t_object),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_fund, splash), offsetof(t_fund, histogram),
-                                    offsetof(t_fund, grid), offsetof(t_fund, refscale),
-                                    offsetof(t_fund, freqmin), offsetof(t_fund, freqmax),
-                                    offsetof(t_fund, pitchmin), offsetof(t_fund, pitchmax),
-                                    offsetof(t_fund, lastpitch), offsetof(t_fund, outlet)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_fund, t_object, splash, histogram, grid, refscale, freqmin, freqmax, pitchmin,
+               pitchmax, lastpitch, outlet);
 
 }  // namespace kiv::lists::fund

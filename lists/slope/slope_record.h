@@ -16,9 +16,6 @@ struct t_slope {
 };
 
 // The host's object header first, then the own fields in this order.
-static_assert(offsetof(t_slope, splash) == sizeof(t_object),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_slope, splash), offsetof(t_slope, outlet)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_slope, t_object, splash, outlet);
 
 }  // namespace kiv::lists::slope

@@ -23,14 +23,7 @@ struct t_virtfund {
 };
 
 // The host's object header first, then the own fields in this order.
-static_assert(offsetof(t_virtfund, splash) == sizeof(t_object),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_virtfund, splash), offsetof(t_virtfund, gridratio),
-                                    offsetof(t_virtfund, ratioup), offsetof(t_virtfund, ratiodown),
-                                    offsetof(t_virtfund, itercount),
-                                    offsetof(t_virtfund, max_iterations),
-                                    offsetof(t_virtfund, quiet), offsetof(t_virtfund, estimateout),
-                                    offsetof(t_virtfund, infoout)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_virtfund, t_object, splash, gridratio, ratioup, ratiodown, itercount,
+               max_iterations, quiet, estimateout, infoout);
 
 }  // namespace kiv::lists::virtfund

@@ -18,11 +18,6 @@ struct t_ampstats {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_ampstats, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_ampstats, pfft), offsetof(t_ampstats, splash),
-                                    offsetof(t_ampstats, input_mode),
-                                    offsetof(t_ampstats, in_pfft)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_ampstats, t_pxobject, pfft, splash, input_mode, in_pfft);
 
 }  // namespace kiv::spectral::ampstats

@@ -22,13 +22,7 @@ struct t_decrease {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_decrease, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_decrease, pfft), offsetof(t_decrease, splash),
-                                    offsetof(t_decrease, fft_size), offsetof(t_decrease, hop_size),
-                                    offsetof(t_decrease, overlap), offsetof(t_decrease, scratch),
-                                    offsetof(t_decrease, binmin),
-                                    offsetof(t_decrease, input_mode)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_decrease, t_pxobject, pfft, splash, fft_size, hop_size, overlap, scratch, binmin,
+               input_mode);
 
 }  // namespace kiv::spectral::decrease

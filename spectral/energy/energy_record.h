@@ -19,11 +19,6 @@ struct t_energy {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_energy, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_energy, pfft), offsetof(t_energy, splash),
-                                    offsetof(t_energy, fft_size), offsetof(t_energy, hop_size),
-                                    offsetof(t_energy, overlap)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_energy, t_pxobject, pfft, splash, fft_size, hop_size, overlap);
 
 }  // namespace kiv::spectral::energy

@@ -24,13 +24,7 @@ struct t_flux {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_flux, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_flux, pfft), offsetof(t_flux, splash),
-                                    offsetof(t_flux, fft_size), offsetof(t_flux, hop_size),
-                                    offsetof(t_flux, overlap), offsetof(t_flux, input_mode),
-                                    offsetof(t_flux, history), offsetof(t_flux, frame),
-                                    offsetof(t_flux, frame_counter), offsetof(t_flux, mode)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_flux, t_pxobject, pfft, splash, fft_size, hop_size, overlap, input_mode, history,
+               frame, frame_counter, mode);
 
 }  // namespace kiv::spectral::flux

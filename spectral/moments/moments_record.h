@@ -24,13 +24,7 @@ struct t_moments {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_moments, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_moments, pfft), offsetof(t_moments, splash),
-                                    offsetof(t_moments, fft_size), offsetof(t_moments, hop_size),
-                                    offsetof(t_moments, overlap), offsetof(t_moments, sr),
-                                    offsetof(t_moments, input_mode), offsetof(t_moments, threshold),
-                                    offsetof(t_moments, scratch)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_moments, t_pxobject, pfft, splash, fft_size, hop_size, overlap, sr, input_mode,
+               threshold, scratch);
 
 }  // namespace kiv::spectral::moments

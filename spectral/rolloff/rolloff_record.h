@@ -23,13 +23,7 @@ struct t_rolloff {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_rolloff, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_rolloff, pfft), offsetof(t_rolloff, splash),
-                                    offsetof(t_rolloff, fft_size), offsetof(t_rolloff, hop_size),
-                                    offsetof(t_rolloff, overlap), offsetof(t_rolloff, sr),
-                                    offsetof(t_rolloff, input_mode),
-                                    offsetof(t_rolloff, frame_copy), offsetof(t_rolloff, rolloff)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_rolloff, t_pxobject, pfft, splash, fft_size, hop_size, overlap, sr, input_mode,
+               frame_copy, rolloff);
 
 }  // namespace kiv::spectral::rolloff

@@ -23,13 +23,7 @@ struct t_skewness {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_skewness, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_skewness, pfft), offsetof(t_skewness, splash),
-                                    offsetof(t_skewness, fft_size), offsetof(t_skewness, hop_size),
-                                    offsetof(t_skewness, overlap), offsetof(t_skewness, sr),
-                                    offsetof(t_skewness, threshold), offsetof(t_skewness, scratch),
-                                    offsetof(t_skewness, input_mode)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_skewness, t_pxobject, pfft, splash, fft_size, hop_size, overlap, sr, threshold,
+               scratch, input_mode);
 
 }  // namespace kiv::spectral::skewness

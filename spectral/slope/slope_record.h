@@ -24,13 +24,7 @@ struct t_slope {
 };
 
 // The host's signal-object header first, then the own fields in this order.
-static_assert(offsetof(t_slope, pfft) == sizeof(t_pxobject),
-              "the first own field follows the host's header");
-static_assert(kiv::frame::in_order({offsetof(t_slope, pfft), offsetof(t_slope, splash),
-                                    offsetof(t_slope, fft_size), offsetof(t_slope, hop_size),
-                                    offsetof(t_slope, overlap), offsetof(t_slope, sr),
-                                    offsetof(t_slope, input_mode), offsetof(t_slope, mode),
-                                    offsetof(t_slope, scratch), offsetof(t_slope, scratch2)}),
-              "the fields keep their order");
+KIV_PIN_RECORD(t_slope, t_pxobject, pfft, splash, fft_size, hop_size, overlap, sr, input_mode, mode,
+               scratch, scratch2);
 
 }  // namespace kiv::spectral::slope
