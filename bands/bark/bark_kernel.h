@@ -36,6 +36,9 @@ inline constexpr int32_t kBlock = 16;
 
 // Adds the n bins of a frame, value(k) giving bin k, to the band sums of
 // their bands (bands[k], from bin_bands), each scaled by 1/30.
+// Kept on purpose: the factor 1/30 (the double nearest it) on every bin, as
+// the object's description gives it (BarkTest.PutsEachBinInTheBandOfItsBarkValue
+// pins it).
 template <class BinValue>
 void sum_bands(const int32_t* bands, int32_t n, BinValue value, double* sums) {
   for (int32_t b = 0; b < kBands; ++b) sums[b] = 0.0;

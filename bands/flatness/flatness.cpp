@@ -69,7 +69,6 @@ constexpr frame::Attribute<t_flatness> kFreq{.name = "freq",
                                              .initial_by = frame::Initial::kValue,
                                              .initial_values = kDefaultFrequencies};
 
-// The sizes follow the object's own data in the record.
 struct Flatness : list_output::ListObject<Flatness, t_flatness> {
   static constexpr const char* kClassName = "kiv.flatness~";
   static constexpr frame::Wording kWording = frame::Wording::kCapitalised;

@@ -24,9 +24,11 @@ inline int32_t edge_bin(double freq_hz, double sample_rate_hz, int32_t fft_size,
 }
 
 // The flatness of the band of bins lo .. hi (both included), value(k)
-// giving bin k. Every value is scaled by 0.0025 before the product and the
-// sum, which moves where the product overflows or underflows. A band whose
-// sum is 0 (lo > hi, or all values 0) gives 0.
+// giving bin k. A band whose sum is 0 (lo > hi, or all values 0) gives 0.
+// Kept on purpose: every value is scaled by 0.0025 before the product and
+// the sum; the factor cancels in the ratio but moves where the product
+// overflows or underflows (FlatnessTest.GivesTheGeometricOverTheArithmeticMeanOfEachBand,
+// "a product that underflows gives 0", pins it).
 template <class BinValue>
 double band_flatness(int32_t lo, int32_t hi, BinValue value) {
   double product = 1.0;

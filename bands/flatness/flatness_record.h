@@ -18,6 +18,8 @@ struct t_flatness {
   t_int32 edge_bins[kMaxFrequencies];  // the bin of each boundary
   t_clong freq_count;                  // boundaries in use, 2 to 32 (the host's array count)
   t_atom band_atoms[kMaxFrequencies];  // the list store: flatness of band i in atom i
+  // The spectral context follows the object's own data here, unlike in the
+  // other signal objects.
   t_int32 input_mode;
   t_int32 fft_size;
   t_int32 hop_size;  // spectral context; not read by this object

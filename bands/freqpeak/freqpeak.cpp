@@ -155,9 +155,11 @@ struct Freqpeak : list_output::ListObject<Freqpeak, t_freqpeak> {
       atom_setfloat(&x->peak_list[2 * i], f.hz_per_bin * x->positions[i]);
       atom_setfloat(&x->peak_list[2 * i + 1], amplitude(x->heights[i], f.amplitude_scale));
     }
-    // The frequency of an unused slot stays as an earlier frame left it, its
-    // amplitude is 0. Past the slots the frame before filled (a new store is
-    // all 0) the amplitudes are 0 already.
+    // Kept on purpose: the frequency of an unused slot stays as an earlier
+    // frame left it, its amplitude is 0, as the object's description has it
+    // (FreqpeakTest.AutolengthSendsOnlyTheFoundPairs pins it). Past the
+    // slots the frame before filled (a new store is all 0) the amplitudes
+    // are 0 already.
     const t_int32 filled_before = std::min(x->found, slots);
     for (t_int32 i = count; i < filled_before; ++i) atom_setfloat(&x->peak_list[2 * i + 1], 0.0);
     x->found = count;

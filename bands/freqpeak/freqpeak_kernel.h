@@ -17,6 +17,9 @@ struct ScanParams {
 // Scans the n bins of a frame in rising order, value(j) giving bin j's
 // value, and stores each accepted peak's fractional bin position and
 // interpolated height at the next free index of positions and heights.
+// Kept on purpose: the scan stops at max_peaks accepted peaks, so the peaks
+// reported are the lowest ones, not the strongest, as the object's
+// description has it (FreqpeakTest.ReportsTheLowestPeaksUpToPeaks pins it).
 // Returns the number accepted. positions must hold n values; the scan writes
 // position slots only below the accepted count + 1, which stays below n.
 template <class BinValue>
@@ -90,6 +93,9 @@ inline Factors factors(double sample_rate_hz, int32_t n) {
 
 // The reported amplitude sqrt(height) * scale, limited to [0, 1]: a value
 // not above 0 (not-a-number included) gives 0, one not below 1 gives 1.
+// Kept on purpose: the square root is taken with amplitude input too, so an
+// isolated amplitude a is reported as sqrt(a) / n, not a / n
+// (FreqpeakTest.FindsAndRefinesThePeaksOfAFrame pins it).
 inline double amplitude(double height, double scale) {
   const double a = sqrt(height) * scale;
   if (!(a > 0.0)) return 0.0;

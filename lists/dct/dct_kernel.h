@@ -1,6 +1,9 @@
 // Type-II discrete cosine transform with the factor sqrt(2/N) on every
-// coefficient (coefficient 0 included), computed directly in N² steps, and
-// the band-energy correction of coefficient 0.
+// coefficient, computed directly in N² steps, and the band-energy
+// correction of coefficient 0.
+// Kept on purpose: coefficient 0 takes sqrt(2/N) too, sqrt(2) times its
+// orthonormal value, as the object's description has it (DctTest.TransformsTheList,
+// the list 1 giving sqrt(2), pins it).
 #pragma once
 
 #include <math.h>

@@ -1,6 +1,10 @@
 // Decrease of a list of amplitudes: each value's drop from the first,
 // divided by its place in the list (i + 1), summed and normalised by the sum
 // of all values, the first included.
+// Kept on purpose: both differ from kiv.decrease~ (which divides by the
+// distance from the reference bin and leaves the reference out of the
+// total), as the two objects' descriptions have it (DecreaseTest.GivesTheDecreaseFactor,
+// 1 0.5 0.25 giving -2/7, pins it).
 #pragma once
 
 #include <stdint.h>

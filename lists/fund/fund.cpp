@@ -80,7 +80,7 @@ constexpr frame::Attribute<t_fund> kGrid{.name = "grid",
                                          .initial = 1.0};
 // Kept on purpose: the declared default, 100, is what the host shows; new
 // starts the field at 20, the bottom of the range, as the object's
-// description has it (FundTest.DeclaredDefaultsDifferFromTheInitialValues
+// description has it (FundTest.DeclaresItsAttributesWithLabelsDefaultsAndClipFilters
 // pins it).
 constexpr frame::Attribute<t_fund> kFreqmin{.name = "freqmin",
                                             .type = "float64",
@@ -109,7 +109,8 @@ struct Fund : frame::MessageObject<Fund, t_fund> {
   using Attributes = frame::Attributes<kGrid, kFreqmin, kFreqmax>;
 
   // Kept on purpose: pitchmin and pitchmax start at 0 and 127, whatever
-  // the frequency bounds, until "freqmin" and "freqmax" are set.
+  // the frequency bounds, until "freqmin" and "freqmax" are set
+  // (FundTest.PitchBoundsFollowTheGridInForceWhenTheFrequencyIsSet pins it).
   static bool init(t_fund* x) {
     x->refscale = 1.0 / 440.0;
     x->pitchmax = 127.0;

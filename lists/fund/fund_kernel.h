@@ -11,9 +11,15 @@
 
 namespace kiv::lists::fund {
 
+// Kept on purpose: the histogram ends at pitch 126.75, so that a candidate
+// at or above pitch 127 never votes, even with "freqmax" set higher
+// (FundTest.VotesForTheSubharmonicsAndSendsTheWinner, 13000 Hz, pins it).
 inline constexpr int kSlots = 508;    // MIDI pitches 0 to 126.75 in quarter semitones
 inline constexpr int kMaxPairs = 63;  // frequency/amplitude pairs read from one list
 inline constexpr int kDivisors = 7;   // subharmonics voted for per partial
+// Kept on purpose: the factor as the object's description writes it, not
+// 12 / ln 2 (17.312340490667562), so that an octave is 12.00000001
+// semitones (FundPitch.AnOctaveIsAHairOverTwelveSemitones pins it).
 inline constexpr double kPitchFactor = 17.31234050465299;  // semitones per natural-log unit
 inline constexpr double kReferencePitch = 69.0;            // MIDI pitch of 440 Hz
 

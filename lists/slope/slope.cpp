@@ -20,7 +20,7 @@ struct Slope : frame::MessageObject<Slope, t_slope> {
   static constexpr std::array kOutlets{&t_slope::outlet};
   // Kept on purpose: a pitch-trend object's texts, "MIDI Note Number In"
   // and "Frequency Out", as the object's description gives them
-  // (ListSlopeTest.AssistTexts pins them).
+  // (SlopeTest.AssistTexts pins them).
   static constexpr const char* kInletText = "MIDI Note Number In";
   static constexpr std::array kOutletTexts{"Frequency Out"};
   static constexpr auto list = slope_list;

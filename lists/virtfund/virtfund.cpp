@@ -104,7 +104,7 @@ struct Virtfund : frame::MessageObject<Virtfund, t_virtfund> {
   static constexpr std::array kOutlets{&t_virtfund::infoout, &t_virtfund::estimateout};
   static constexpr const char* kInletText = "(list) Frequencies";
   // Kept on purpose: "Calulation" as the object's description spells it
-  // (VirtfundTest.AssistTexts pins it).
+  // (VirtfundTest.DeclaresItsAttributesAndOutlets pins it).
   static constexpr std::array kOutletTexts{"Virtual Fundamental Frequency Estimation",
                                            "Calulation Time"};
   using Attributes = frame::Attributes<kGridratio, kMaxIterations, kQuiet>;

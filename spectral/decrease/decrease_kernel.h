@@ -21,6 +21,9 @@ double decrease_power(const double* re, const double* im, double* scratch, int32
 
 // The largest reference bin for an FFT size: a quarter of it, less one,
 // never below 0.
+// Kept on purpose: a quarter of the FFT size, half the bins of a frame, as
+// the object's description limits "binmin"
+// (SpectralDecreaseTest.ClampsTheReferenceBinToAQuarterOfTheFftSize pins it).
 int32_t highest_reference_bin(int32_t fft_size);
 
 }  // namespace kiv::spectral::decrease

@@ -17,10 +17,10 @@ struct t_flux {
   t_int32 hop_size;  // spectral context; not read by this object
   t_int32 overlap;
   t_int32 input_mode;
-  double* history;  // 16 slots of fft_size values
-  t_clong frame;    // "frame": delay in frames, 1..16
-  t_int32 frame_counter;
-  t_clong mode;  // "mode": 0 Peeters, 1 Positive, 2 Negative, else Euclidean
+  double* history;        // 16 slots of fft_size values
+  t_clong frame;          // "frame": delay in frames, 1..16
+  t_int32 frame_counter;  // the slot of the current frame; 0 from creation
+  t_clong mode;           // "mode": 0 Peeters, 1 Positive, 2 Negative, else Euclidean
 };
 
 // The host's signal-object header first, then the own fields in this order.

@@ -15,6 +15,8 @@ inline constexpr moments::Order kOrder = moments::Order::kFourth;
 // the centroid gives 0 / 0. No weight left after the gate gives 0.
 inline double frame_value(const moments::Moments& m, int32_t n, double sample_rate_hz) {
   if (m.total_weight == 0.0) return 0.0;
+  // Kept on purpose: sr / n, twice spread's bin width; it cancels
+  // (MomentsTest.FrameValues, "another sample rate", pins it).
   const double bin_width_hz = sample_rate_hz / static_cast<double>(n);
   const double variance_hz2 = (m.m2 / m.total_weight) * (bin_width_hz * bin_width_hz);
   return ((m.m4 / m.total_weight) / (variance_hz2 * variance_hz2)) *

@@ -6,6 +6,11 @@
 
 namespace kiv::spectral::rolloff {
 
+// Kept on purpose: the found bin is divided by the overlap (so the reported
+// frequency moves in steps of overlap bins), and the real/imaginary
+// routine's bin step is twice the amplitude routine's, as the object's
+// description has it (RolloffTest.MovesInStepsOfTheOverlap and, "powers
+// step twice as far", RolloffTest.FindsTheRolloffFrequency pin them).
 struct Params {
   double sample_rate_hz;
   double rolloff_fraction;  // 0..1 of the frame's total

@@ -19,9 +19,11 @@ struct FitParams {
 };
 
 // Slope of y[0..n-1] against x_i = i × b − sr/4, with bin width
-// b = sr / (2n): Σ (y_i − ȳ) x_i / Σ x_i², the squares taken about the fixed
-// centre sr/4 rather than about the abscissae's own mean. n >= 1. In value
-// units per Hz.
+// b = sr / (2n): Σ (y_i − ȳ) x_i / Σ x_i². n >= 1. In value units per Hz.
+// Kept on purpose: the squares are taken about the fixed centre sr/4, not
+// about the abscissae's own mean, as the object's description has it, so
+// that a rising line of 4 bins gives 5/6 rather than 1
+// (SpectralSlopeTest.FitsTheBinValues pins it).
 double fit(const double* y, int32_t n, FitParams params);
 
 }  // namespace kiv::spectral::slope

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "list_support.h"
+#include "lists/fund/fund_kernel.h"
 #include "lists/fund/fund_record.h"
 
 namespace kiv::test {
@@ -196,6 +197,14 @@ TEST_F(FundTest, FrequencyBoundsAreClampedToEachOtherAndTheAudibleRange) {
     }
     host.destroy(x);
   }
+}
+
+// The pitch factor as the object's description writes it, not 12 / ln 2:
+// an octave is a hair over twelve semitones.
+TEST(FundPitch, AnOctaveIsAHairOverTwelveSemitones) {
+  const double octave = lists::fund::pitch_of(880.0, 1.0 / 440.0) - 69.0;
+  EXPECT_GT(octave, 12.0 + 5e-9);
+  EXPECT_LT(octave, 12.0 + 2e-8);
 }
 
 TEST_F(FundTest, PitchBoundsFollowTheGridInForceWhenTheFrequencyIsSet) {

@@ -1,6 +1,8 @@
 // kiv.slope~ through the host: the least-squares slope of each frame about
 // the fixed centre sr/4, on the bin values or their base-10 logarithms.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "host_fixture.h"
@@ -188,6 +190,11 @@ TEST_F(SpectralSlopeTest, KeepsItsFieldsInTheStatedOrder) {
   EXPECT_NE(x->scratch, nullptr);
   EXPECT_NE(x->scratch2, nullptr);
   EXPECT_NE(x->scratch, x->scratch2);
+  // scratch2 is allocated and never used: frames leave it as the host's
+  // allocation handed it out (all bytes 0xFF in the tests' strict blocks).
+  rig.run(std::vector<double>(16, 1.0), std::vector<double>(16, 0.5));
+  for (int k = 0; k < 16; ++k)
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(x->scratch2[k]), ~std::uint64_t{0}) << k;
 }
 
 TEST_F(SpectralSlopeTest, AssistTexts) {
