@@ -229,11 +229,17 @@ extern "C" {
 
 t_object* attr_offset_new(const char* name, const t_symbol* type, t_clong flags, method mget,
                           method mset, t_clong offset) {
+  if (recording_calls())
+    note_call({"attr_offset_new", name ? name : "", type ? type->s_name : "", std::to_string(flags),
+               mget ? "get" : "", mset ? "set" : ""});
   return new_attribute(name, type, flags, mget, mset, offset);
 }
 
 t_object* attr_offset_array_new(const char* name, t_symbol* type, t_clong size, t_clong flags,
                                 method mget, method mset, t_clong offsetcount, t_clong offset) {
+  if (recording_calls())
+    note_call({"attr_offset_array_new", name ? name : "", type ? type->s_name : "",
+               std::to_string(size), std::to_string(flags), mget ? "get" : "", mset ? "set" : ""});
   t_object* o = new_attribute(name, type, flags, mget, mset, offset);
   if (HostAttribute* attr = as_attr(o)) {
     attr->is_array = true;
@@ -245,19 +251,24 @@ t_object* attr_offset_array_new(const char* name, t_symbol* type, t_clong size, 
 
 t_max_err class_addattr(t_class* c, t_object* attr) {
   if (!c || !as_attr(attr)) return MAX_ERR_GENERIC;
+  if (recording_calls()) note_call({"class_addattr", as_attr(attr)->name->s_name});
   c->attributes.push_back(attr);
   return MAX_ERR_NONE;
 }
 
 void* class_attr_get(t_class* c, t_symbol* attrname) {
   if (!c || !attrname) return nullptr;
+  if (recording_calls()) note_call({"class_attr_get", attrname->s_name});
   HostAttribute* attr = c->find_attribute(attrname);
   return attr ? &attr->ob : nullptr;
 }
 
 t_max_err class_attr_addattr_parse(t_class* c, const char* attrname, const char* attrname2,
-                                   t_symbol*, t_clong, const char* text) {
+                                   t_symbol* type, t_clong, const char* text) {
   if (!c || !attrname || !attrname2) return MAX_ERR_GENERIC;
+  if (recording_calls())
+    note_call({"class_attr_addattr_parse", attrname, attrname2, type ? type->s_name : "",
+               text ? text : ""});
   HostAttribute* attr = c->find_attribute(attrname);
   if (!attr) return MAX_ERR_GENERIC;
   attr->properties.emplace_back(attrname2, text ? text : "");
@@ -293,6 +304,7 @@ t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char
     }
   }
   va_end(ap);
+  if (recording_calls()) note_call({"class_attr_addattr_format", attrname, attrname2, fmt, text});
   attr->properties.emplace_back(attrname2, text);
   return MAX_ERR_NONE;
 }
@@ -300,6 +312,9 @@ t_max_err class_attr_addattr_format(t_class* c, const char* attrname, const char
 t_max_err attr_addfilter_clip(void* o, double min, double max, t_clong usemin, t_clong usemax) {
   HostAttribute* attr = as_attr(static_cast<t_object*>(o));
   if (!attr) return MAX_ERR_GENERIC;
+  if (recording_calls())
+    note_call({"attr_addfilter_clip", attr->name->s_name, call_number(min), call_number(max),
+               std::to_string(usemin), std::to_string(usemax)});
   attr->clip_min = usemin != 0;
   attr->clip_max = usemax != 0;
   attr->min = min;
@@ -322,6 +337,7 @@ t_clong atom_arg_getsym(t_symbol** c, t_clong idx, t_clong ac, const t_atom* av)
 // Applies "@name value ..." settings in the order written.
 void attr_args_process(void* p, short ac, t_atom* av) {
   auto* x = static_cast<t_object*>(p);
+  if (recording_calls()) note_call({"attr_args_process", std::to_string(ac)});
   if (!x || ac <= 0 || !av) return;
   t_clong i = attr_args_offset(ac, av);
   while (i < ac) {
@@ -341,6 +357,7 @@ void attr_args_process(void* p, short ac, t_atom* av) {
 }
 
 t_max_err object_attr_setobj(void* x, t_symbol* s, t_object* o) {
+  if (recording_calls() && s) note_call({"object_attr_setobj", s->s_name});
   t_atom a;
   atom_setobj(&a, o);
   auto* obj = static_cast<t_object*>(x);
@@ -351,6 +368,7 @@ t_max_err object_attr_setobj(void* x, t_symbol* s, t_object* o) {
 }
 
 t_object* object_attr_getobj(void* x, t_symbol* s) {
+  if (recording_calls() && s) note_call({"object_attr_getobj", s->s_name});
   auto* obj = static_cast<t_object*>(x);
   if (!obj || !s) return nullptr;
   HostAttribute* attr = class_of(obj)->find_attribute(s);
@@ -360,6 +378,7 @@ t_object* object_attr_getobj(void* x, t_symbol* s) {
 }
 
 t_max_err object_attr_setlong(void* x, t_symbol* s, t_atom_long c) {
+  if (recording_calls() && s) note_call({"object_attr_setlong", s->s_name, std::to_string(c)});
   t_atom a;
   atom_setlong(&a, c);
   auto* obj = static_cast<t_object*>(x);
@@ -370,6 +389,7 @@ t_max_err object_attr_setlong(void* x, t_symbol* s, t_atom_long c) {
 }
 
 t_max_err object_attr_setfloat(void* x, t_symbol* s, t_atom_float c) {
+  if (recording_calls() && s) note_call({"object_attr_setfloat", s->s_name, call_number(c)});
   t_atom a;
   atom_setfloat(&a, c);
   auto* obj = static_cast<t_object*>(x);

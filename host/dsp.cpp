@@ -97,6 +97,7 @@ extern "C" {
 // Fills the host's part of the signal-object header: the signal inlets in
 // z_in and z_count, z_disabled cleared.
 void z_dsp_setup(t_pxobject* x, t_clong nsignals) {
+  if (recording_calls()) note_call({"z_dsp_setup", std::to_string(nsignals)});
   if (!x) return;
   x->z_in = nsignals;
   x->z_count = static_cast<short>(nsignals);
@@ -110,6 +111,7 @@ void z_dsp_setup(t_pxobject* x, t_clong nsignals) {
 }
 
 void z_dsp_free(t_pxobject* x) {
+  if (recording_calls()) note_call({"z_dsp_free"});
   if (!x) return;
   drop_from_chains(&x->z_ob);
 }

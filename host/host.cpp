@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "internal.h"
 #include "loader.h"
@@ -454,6 +455,14 @@ void Host::fail_allocation(int k) {
   State& s = st();
   std::lock_guard lock(s.memory_mutex);
   s.fail_countdown = k;
+}
+
+void Host::record_calls(bool on) { st().recording_calls.store(on, std::memory_order_relaxed); }
+
+std::vector<std::string> Host::take_calls() {
+  State& s = st();
+  std::lock_guard lock(s.calls_mutex);
+  return std::exchange(s.calls, {});
 }
 
 bool Host::allocation_failure_pending() const {

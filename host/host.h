@@ -264,6 +264,16 @@ class Host {
   // (a program) blocks are left as they come and a few freed ones are kept
   // for the next allocations of their size.
   void set_strict_blocks(bool strict);
+  // The call record, for tests of the order in which a class's main, new
+  // and free call the host: while it is on, every call of the host's
+  // operations that set up, make and free classes, objects, attributes,
+  // outlets, clocks, locks and blocks is noted as a line, its name and the
+  // arguments that say what it does ("class_addmethod dsp64 9",
+  // "attr_addfilter_clip 1 16 1 1"), the host's own calls of them included.
+  // Operations of frames and messages (atoms, lists, clocks armed, locks
+  // taken, symbols) are not noted.
+  void record_calls(bool on);
+  std::vector<std::string> take_calls();
 };
 
 }  // namespace kiv::host

@@ -148,6 +148,11 @@ struct State {
 
   std::atomic<int> dsp_state{0};
 
+  // Host::record_calls: on, and the lines noted so far.
+  std::atomic<bool> recording_calls{false};
+  std::mutex calls_mutex;
+  std::vector<std::string> calls;
+
   // What the header guard does with a fault: null aborts the process. Set
   // by the program before its objects run, read by every thread after.
   HeaderFaultHandler header_fault_handler;
@@ -228,5 +233,14 @@ t_max_err dispatch(t_object* x, t_symbol* selector, t_clong ac, t_atom* av);
 void setup_builtin_classes(State& s);
 // gensym for a name that is not a C string.
 t_symbol* intern(std::string_view name);
+
+// Host::record_calls: true while calls are noted; note_call notes one, its
+// name and arguments separated by spaces.
+inline bool recording_calls() {
+  State* s = state();
+  return s && s->recording_calls.load(std::memory_order_relaxed);
+}
+void note_call(std::initializer_list<std::string_view> words);
+std::string call_number(double v);
 
 }  // namespace kiv::host::detail

@@ -1,5 +1,6 @@
 // Classes, instances, method dispatch and the console.
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,25 @@ State* g_state = nullptr;
 
 State* state() { return g_state; }
 void set_state(State* s) { g_state = s; }
+
+void note_call(std::initializer_list<std::string_view> words) {
+  State* s = state();
+  if (!s) return;
+  std::string line;
+  for (std::string_view w : words) {
+    if (!line.empty()) line += ' ';
+    line += w;
+  }
+  std::lock_guard lock(s->calls_mutex);
+  s->calls.push_back(std::move(line));
+}
+
+std::string call_number(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", v);
+  return text;
+}
 
 std::string source_name(const t_object* x) {
   if (!x || !x->o_messlist) return "kiv";
@@ -237,6 +257,8 @@ extern "C" {
 t_class* class_new(const char* name, method mnew, method mfree, t_clong size, method, short type,
                    ...) {
   State* s = state();
+  if (recording_calls())
+    note_call({"class_new", name ? name : "", std::to_string(size), std::to_string(type)});
   // An instance holds at least the object header.
   if (!s || !name || size < static_cast<t_clong>(sizeof(t_object))) return nullptr;
   auto* c = new _class();
@@ -255,6 +277,7 @@ t_max_err class_addmethod(t_class* c, method m, const char* name, ...) {
   va_start(ap, name);
   const int first = va_arg(ap, int);
   va_end(ap);
+  if (recording_calls()) note_call({"class_addmethod", name, std::to_string(first)});
   for (auto& existing : c->methods) {
     if (existing.name == name) {
       existing.fn = m;
@@ -270,6 +293,7 @@ t_max_err class_register(t_symbol* name_space, t_class* c) {
   State* s = state();
   if (!s || !c || !name_space) return MAX_ERR_GENERIC;
   const std::string ns = name_space->s_name;
+  if (recording_calls()) note_call({"class_register", ns, c->name});
   if (ns == "box")
     s->box[c->name] = c;
   else if (ns == "nobox")
@@ -280,6 +304,7 @@ t_max_err class_register(t_symbol* name_space, t_class* c) {
 }
 
 void class_dspinit(t_class* c) {
+  if (recording_calls()) note_call({"class_dspinit"});
   if (c) c->dsp = true;
 }
 
@@ -289,6 +314,7 @@ void class_dspinit(t_class* c) {
 void* object_alloc(t_class* c) {
   State* s = state();
   if (!s || !c) return nullptr;
+  if (recording_calls()) note_call({"object_alloc", c->name});
   const std::size_t header = c->dsp ? sizeof(t_pxobject) : sizeof(t_object);
   const std::size_t size = std::max(static_cast<std::size_t>(c->size), header);
   auto* x = static_cast<t_object*>(std::calloc(1, size));
@@ -309,6 +335,8 @@ t_max_err object_free(void* p) {
   auto* x = static_cast<t_object*>(p);
   State* s = state();
   if (!x || !s) return MAX_ERR_GENERIC;
+  if (recording_calls() && x->o_magic == kObjectMagic)
+    note_call({"object_free", class_of(x)->name});
   InstanceInfo* inf = info(x);
   if (!inf) {
     // One of the host's own objects, or nothing the host made.
@@ -343,6 +371,8 @@ t_max_err object_free(void* p) {
 void* object_new_typed(t_symbol* name_space, t_symbol* classname, t_clong ac, t_atom* av) {
   State* s = state();
   if (!s || !name_space || !classname) return nullptr;
+  if (recording_calls())
+    note_call({"object_new_typed", name_space->s_name, classname->s_name, std::to_string(ac)});
   auto& table = std::string_view(name_space->s_name) == "nobox" ? s->nobox : s->box;
   auto it = table.find(classname->s_name);
   if (it == table.end() || !it->second->mnew) return nullptr;
@@ -352,6 +382,7 @@ void* object_new_typed(t_symbol* name_space, t_symbol* classname, t_clong ac, t_
 }
 
 void* typedmess(t_object* x, t_symbol* sel, short ac, t_atom* av) {
+  if (recording_calls() && sel) note_call({"typedmess", sel->s_name, std::to_string(ac)});
   dispatch(x, sel, ac, av);
   return nullptr;
 }
@@ -361,6 +392,12 @@ void* object_method_imp(void* p, void* selector, void* p1, void* p2, void* p3, v
   auto* x = static_cast<t_object*>(p);
   auto* sel = static_cast<t_symbol*>(selector);
   if (!x || !sel) return nullptr;
+  if (recording_calls()) {
+    // An attribute's accessor: "setmethod get" or "setmethod set".
+    const bool setmethod = std::string_view(sel->s_name) == "setmethod" && p1;
+    note_call(
+        {"object_method_imp", sel->s_name, setmethod ? static_cast<t_symbol*>(p1)->s_name : ""});
+  }
   const HostMethod* m = class_of(x)->find_method(sel);
   if (!m || !m->fn) return nullptr;
   void* result = nullptr;
@@ -375,8 +412,10 @@ void* object_method_imp(void* p, void* selector, void* p1, void* p2, void* p3, v
 void object_error(t_object* x, const char* fmt, ...) {
   va_list ap;
   va_start(ap, fmt);
-  post(ConsoleLine::Kind::kError, x, vformat(fmt, ap));
+  const std::string text = vformat(fmt, ap);
   va_end(ap);
+  if (recording_calls()) note_call({"object_error", text});
+  post(ConsoleLine::Kind::kError, x, text);
 }
 
 void object_warn(t_object* x, const char* fmt, ...) {

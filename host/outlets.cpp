@@ -63,6 +63,7 @@ extern "C" {
 // Each new outlet becomes the leftmost one.
 void* outlet_new(void* x, const char* type) {
   State* s = state();
+  if (recording_calls()) note_call({"outlet_new", type ? type : "(no type)"});
   auto* owner = static_cast<t_object*>(x);
   InstanceInfo* inf = info(owner);
   if (!s || !inf) return nullptr;

@@ -80,6 +80,8 @@ t_symbol* gensym_tr(const char* s) { return gensym(s); }
 // ("acceptsdrag" and "action_rowcomponent"); the rest hold a symbol naming
 // the slot, so that a read from a wrong slot shows as a wrong symbol.
 t_common_symbols_table* common_symbols_gettable(void) {
+  if (kiv::host::detail::recording_calls())
+    kiv::host::detail::note_call({"common_symbols_gettable"});
   static t_common_symbols_table* table = [] {
     auto* t = new t_common_symbols_table();
     t->version = 1;

@@ -97,6 +97,7 @@ extern "C" {
 t_clock* clock_new(void* obj, method fn) {
   State* s = state();
   if (!s) return nullptr;
+  if (recording_calls()) note_call({"clock_new"});
   void* mem = builtin_alloc(s->clock_class);
   if (!mem) return nullptr;
   auto* clock = new (mem) HostClock();
@@ -127,13 +128,15 @@ void clock_delay(t_clock* c, t_clong) {
 }
 
 void clock_unset(t_clock* c) {
+  if (recording_calls()) note_call({"clock_unset"});
   HostClock* clock = as_clock(c);
   if (!clock) return;
   std::lock_guard queue(state()->queue_mutex);
   unset_clock_locked(clock);
 }
 
-t_clong systhread_mutex_new(t_systhread_mutex* pmutex, t_clong) {
+t_clong systhread_mutex_new(t_systhread_mutex* pmutex, t_clong flags) {
+  if (recording_calls()) note_call({"systhread_mutex_new", std::to_string(flags)});
   if (!pmutex) return MAX_ERR_GENERIC;
   *pmutex = new (std::nothrow) std::mutex();
   return *pmutex ? MAX_ERR_NONE : MAX_ERR_GENERIC;
@@ -152,6 +155,7 @@ t_clong systhread_mutex_unlock(t_systhread_mutex m) {
 }
 
 t_clong systhread_mutex_free(t_systhread_mutex m) {
+  if (recording_calls()) note_call({"systhread_mutex_free"});
   delete static_cast<std::mutex*>(m);
   return MAX_ERR_NONE;
 }
@@ -167,6 +171,7 @@ double systimer_gettime(void) {
 t_ptr sysmem_newptr(t_ptr_size size) {
   State* s = state();
   if (!s) return nullptr;
+  if (recording_calls()) note_call({"sysmem_newptr", std::to_string(size)});
   std::lock_guard lock(s->memory_mutex);
   if (s->fail_countdown > 0 && --s->fail_countdown == 0) return nullptr;
   if (size > (t_ptr_size{1} << 40)) return nullptr;
@@ -194,6 +199,7 @@ t_ptr sysmem_newptr(t_ptr_size size) {
 
 void sysmem_freeptr(void* ptr) {
   State* s = state();
+  if (recording_calls()) note_call({"sysmem_freeptr", ptr ? "block" : "null"});
   if (!ptr || !s) return;
   {
     std::lock_guard lock(s->memory_mutex);
