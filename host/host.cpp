@@ -189,7 +189,6 @@ Host::~Host() {
   {
     std::lock_guard lock(s->memory_mutex);
     for (const auto& [p, size] : s->blocks) std::free(p);
-    for (const auto& [p, size] : s->spare_blocks) std::free(p);
   }
   set_state(nullptr);
   delete s;

@@ -260,9 +260,10 @@ class Host {
   // True while an armed failure has not happened yet.
   bool allocation_failure_pending() const;
   // Strict memory blocks (the default, for tests): new blocks are filled with
-  // 0xFF bytes and freed blocks go back to the system at once. Without it
-  // (a program) blocks are left as they come and a few freed ones are kept
-  // for the next allocations of their size.
+  // 0xFF bytes. Without it (a program) blocks are left as they come. Freed
+  // blocks go back to the system at once either way: keeping a few for the
+  // next allocations of their size bought no measurable time in a whole
+  // kiv analyze run.
   void set_strict_blocks(bool strict);
   // The call record, for tests of the order in which a class's main, new
   // and free call the host: while it is on, every call of the host's

@@ -130,13 +130,8 @@ struct State {
 
   mutable std::mutex memory_mutex;
   std::unordered_map<void*, std::size_t> blocks;  // live blocks and their sizes
-  // Freed blocks and set entries kept for the next allocations, so that a
-  // block freed and asked for again every message costs no allocation.
-  std::vector<std::pair<void*, std::size_t>> spare_blocks;
-  std::vector<std::unordered_map<void*, std::size_t>::node_type> spare_entries;
   // Strict blocks (the default): every new block is filled with 0xFF bytes,
-  // so that a read before a write shows, and every freed block goes back to
-  // the system at once, so that a use after its release shows.
+  // so that a read before a write shows.
   bool strict_blocks = true;
   int fail_countdown = 0;
 

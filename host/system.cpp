@@ -11,9 +11,6 @@ using kiv::host::ConsoleLine;
 
 namespace kiv::host::detail {
 
-// Freed blocks kept for reuse, at most.
-constexpr std::size_t kSpareBlocks = 8;
-
 void unset_clock_locked(HostClock* clock) {
   State* s = state();
   if (!clock->pending) return;
@@ -175,25 +172,10 @@ t_ptr sysmem_newptr(t_ptr_size size) {
   std::lock_guard lock(s->memory_mutex);
   if (s->fail_countdown > 0 && --s->fail_countdown == 0) return nullptr;
   if (size > (t_ptr_size{1} << 40)) return nullptr;
-  void* p = nullptr;
-  for (auto it = s->spare_blocks.begin(); it != s->spare_blocks.end(); ++it)
-    if (it->second == size) {
-      p = it->first;
-      s->spare_blocks.erase(it);
-      break;
-    }
-  if (!p) p = std::malloc(size > 0 ? size : 1);
+  void* p = std::malloc(size > 0 ? size : 1);
   if (!p) return nullptr;
   if (s->strict_blocks) std::memset(p, 0xFF, size);
-  if (s->spare_entries.empty()) {
-    s->blocks.emplace(p, size);
-  } else {
-    auto entry = std::move(s->spare_entries.back());
-    s->spare_entries.pop_back();
-    entry.key() = p;
-    entry.mapped() = size;
-    s->blocks.insert(std::move(entry));
-  }
+  s->blocks.emplace(p, size);
   return p;
 }
 
@@ -203,14 +185,8 @@ void sysmem_freeptr(void* ptr) {
   if (!ptr || !s) return;
   {
     std::lock_guard lock(s->memory_mutex);
-    auto entry = s->blocks.extract(ptr);
-    if (entry.empty()) {
+    if (s->blocks.erase(ptr) == 0) {
       post(ConsoleLine::Kind::kError, nullptr, "sysmem_freeptr: not a block of this host");
-      return;
-    }
-    if (!s->strict_blocks && s->spare_blocks.size() < kSpareBlocks) {
-      s->spare_blocks.emplace_back(ptr, entry.mapped());
-      if (s->spare_entries.size() < kSpareBlocks) s->spare_entries.push_back(std::move(entry));
       return;
     }
   }
