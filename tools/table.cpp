@@ -71,90 +71,191 @@ class CsvWriter final : public TableWriter, public RowText {
   TextRoom line_;
 };
 
-// Makes the texts of items 0 to count - 1 on `threads` threads at once (the
-// calling thread one of them) and writes them in order, each as soon as
-// those before it are written: by the thread that made the next one to
-// write. At most two texts more than the threads wait. After an error no
-// item is begun; the first error is rethrown once every thread has ended.
-// A wait for another thread, other than one writing, gives up at the
-// deadline (watchdog.h).
-void write_in_order(std::size_t count, int threads,
-                    const std::function<std::string_view(std::size_t item, TextRoom& room)>& make,
-                    const std::function<void(std::string_view text)>& write) {
-  struct Slot {
-    TextRoom room;
-    std::string_view text;
-    bool made = false;
+// Items numbered from 0, handed over by a caller, are made on threads of
+// their own, several at once, and written in order, each as soon as those
+// before it are written: by the thread that made the next one to write,
+// which then writes those after it that are made. Item n lives in slot
+// n % slots of the caller's; at most `slots` items are handed over and not
+// yet written. After an error, or once the items are dropped, no item is
+// begun: the threads pass the rest over, so that the caller never waits,
+// and the first error is kept for it.
+//
+// The caller waits for a free slot, and at the end for every item to be
+// written, at most the deadline (watchdog.h); so do the threads once the
+// input is closed. The time a thread spends at the output (writing, or
+// making when making writes) does not count: a reader of a pipe may keep
+// it waiting as long as it likes. Before the input is closed, a thread
+// waits for the caller without a deadline.
+class OrderedPipeline {
+ public:
+  struct Steps {
+    std::function<void(std::size_t item)> make, write;
+    bool make_writes = false;  // making an item is output too
   };
-  std::vector<Slot> slots(static_cast<std::size_t>(std::max(threads, 1)) + 2);
-  // Guarded by mutex: the counts of items taken and written, the slots'
-  // made flags, who writes, the error. Slot n % size is the thread's that
-  // took item n until it is made, then the writing thread's.
-  std::mutex mutex;
-  std::condition_variable changed;
-  std::size_t taken = 0, written = 0;
-  bool writing = false;
-  std::exception_ptr error;
-  const Deadline deadline = thread_deadline();
-  const OnStall stalled = [] { thread_stalled("a formatting thread of the JSON table"); };
-  const auto is_writing = [&] { return writing; };
-  const auto work = [&] {
-    std::unique_lock lock(mutex);
-    for (;;) {
+
+  OrderedPipeline(std::size_t slots, Steps steps, Deadline deadline, OnStall on_stall)
+      : steps_(std::move(steps)),
+        made_(std::max<std::size_t>(slots, 1), 0),
+        deadline_(deadline),
+        stalled_(std::move(on_stall)) {}
+  // The items not begun are dropped; the threads end.
+  ~OrderedPipeline() {
+    {
+      std::lock_guard lock(mutex_);
+      dropped_ = true;
+    }
+    finish(false);
+  }
+  OrderedPipeline(const OrderedPipeline&) = delete;
+  OrderedPipeline& operator=(const OrderedPipeline&) = delete;
+
+  // Starts up to `threads` threads; fewer when no more can be had, and
+  // throws when none can.
+  void start(std::size_t threads) {
+    threads_.reserve(threads);
+    try {
+      for (std::size_t t = 0; t < threads; ++t) threads_.emplace_back([this] { run(); });
+    } catch (...) {
+      if (threads_.empty()) throw;
+    }
+  }
+
+  // Waits for a free slot and returns the number of the next item to hand
+  // over; rethrows the first error.
+  std::size_t next_free() {
+    std::unique_lock lock(mutex_);
+    wait_for_answer(
+        free_, lock, [this] { return filled_ - written_ < made_.size() || error_; },
+        [this] { return in_output_ > 0; }, deadline_, stalled_);
+    if (error_) std::rethrow_exception(error_);
+    return filled_;
+  }
+
+  // Hands the next `count` items over (their slots filled, or nothing to
+  // fill); one waiting thread is woken for one item.
+  void hand_over(std::size_t count = 1) {
+    {
+      std::lock_guard lock(mutex_);
+      filled_ += count;
+    }
+    if (count == 1)
+      work_.notify_one();
+    else
+      work_.notify_all();
+  }
+
+  // Closes the input and waits until every item handed over is written
+  // (with `help`, the calling thread makes and writes items too); then the
+  // threads end. The first error, if any, is left in error().
+  void finish(bool help) {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    work_.notify_all();
+    if (help) run();
+    if (help || !threads_.empty()) {
+      std::unique_lock lock(mutex_);
       wait_for_answer(
-          changed, lock, [&] { return error || taken == count || taken < written + slots.size(); },
-          is_writing, deadline, stalled);
-      if (error || taken == count) return;
-      Slot& slot = slots[taken++ % slots.size()];
-      const std::size_t item = taken - 1;
+          free_, lock, [this] { return written_ == filled_; }, [this] { return in_output_ > 0; },
+          deadline_, stalled_);
+    }
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+  std::exception_ptr error() {
+    std::lock_guard lock(mutex_);
+    return error_;
+  }
+
+ private:
+  bool can_take() const { return taken_ < filled_ && taken_ < written_ + made_.size(); }
+
+  // Keeps the first error.
+  void record_error() {
+    std::lock_guard lock(mutex_);
+    if (!error_) error_ = std::current_exception();
+  }
+
+  // A thread: the next item not yet taken until the input is closed and
+  // every item taken; after each, in order, every made item that is next
+  // to be written, unless another thread is writing.
+  void run() {
+    std::unique_lock lock(mutex_);
+    const auto at_output = [this] { return in_output_ > 0; };
+    for (;;) {
+      if (!closed_) work_.wait(lock, [this] { return can_take() || closed_; });
+      if (closed_)
+        wait_for_answer(
+            work_, lock, [this] { return can_take() || taken_ == filled_; }, at_output, deadline_,
+            stalled_);
+      if (!can_take()) return;
+      const std::size_t item = taken_++;
+      bool skip = error_ || dropped_;
+      const int output = steps_.make_writes ? 1 : 0;
+      in_output_ += output;
       lock.unlock();
-      try {
-        slot.text = make(item, slot.room);
-      } catch (...) {
-        lock.lock();
-        if (!error) error = std::current_exception();
-        changed.notify_all();
-        return;
+      if (!skip) {
+        try {
+          steps_.make(item);
+        } catch (...) {
+          record_error();
+        }
       }
       lock.lock();
-      slot.made = true;
-      while (!writing && !error && written < taken && slots[written % slots.size()].made) {
-        Slot& next = slots[written % slots.size()];
-        writing = true;
-        lock.unlock();
-        try {
-          write(next.text);
-        } catch (...) {
-          lock.lock();
-          writing = false;
-          if (!error) error = std::current_exception();
-          changed.notify_all();
-          return;
-        }
-        lock.lock();
-        next.made = false;
-        writing = false;
-        ++written;
-        changed.notify_all();
-      }
+      in_output_ -= output;
+      made_[item % made_.size()] = 1;
+      write_made(lock);
     }
-  };
-  std::vector<std::thread> helpers;
-  try {
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-  } catch (const std::system_error&) {
-    // Fewer threads: the calling one does what is left.
   }
-  work();
-  {
-    // The helpers write what is left before they end.
-    std::unique_lock lock(mutex);
-    wait_for_answer(
-        changed, lock, [&] { return error || written == count; }, is_writing, deadline, stalled);
+
+  // Writes the made items next in order, lock held, unless a thread is
+  // writing.
+  void write_made(std::unique_lock<std::mutex>& lock) {
+    while (!writing_ && written_ < taken_ && made_[written_ % made_.size()]) {
+      const std::size_t item = written_;
+      writing_ = true;
+      ++in_output_;
+      const bool skip = error_ || dropped_;
+      lock.unlock();
+      if (!skip) {
+        try {
+          steps_.write(item);
+        } catch (...) {
+          record_error();
+        }
+      }
+      lock.lock();
+      made_[item % made_.size()] = 0;
+      writing_ = false;
+      --in_output_;
+      ++written_;
+      free_.notify_one();
+      // A thread may wait for this slot (the input closed, every slot
+      // taken).
+      if (taken_ < filled_) work_.notify_one();
+    }
   }
-  for (std::thread& t : helpers) t.join();
-  if (error) std::rethrow_exception(error);
-}
+
+  const Steps steps_;
+  std::vector<std::thread> threads_;
+  // Guarded by mutex_: the counts of items handed over (filled_), taken by
+  // a thread to make (taken_) and written; each slot's made flag; who
+  // writes; the threads at the output (in_output_); the end of the input;
+  // the drop; the error. Item n is the caller's until it is handed over,
+  // then the thread's that took it until it is made, then the writing
+  // thread's until it is written.
+  std::mutex mutex_;
+  std::condition_variable work_, free_;  // the threads' and the caller's
+  std::size_t filled_ = 0, taken_ = 0, written_ = 0;
+  std::vector<std::uint8_t> made_;
+  int in_output_ = 0;
+  bool writing_ = false, closed_ = false, dropped_ = false;
+  std::exception_ptr error_;
+  const Deadline deadline_;
+  const OnStall stalled_;
+};
 
 // Rows are gathered in chunks; a full chunk goes to the spill file column by
 // column (the values, then the present flags), so that each column can be
@@ -196,15 +297,7 @@ class JsonWriter final : public TableWriter {
     text += ",\n  \"columns\": {";
     out_.write(text);
     if (std::fflush(spill_) != 0) spill_failed();
-    // One item per chunk of a column (one per column when there are no
-    // rows), column after column.
-    const std::size_t per_column = std::max<std::size_t>(chunks_.size(), 1);
-    write_in_order(
-        columns_.size() * per_column, formatters_ + 1,
-        [&](std::size_t item, TextRoom& room) {
-          return column_text(item / per_column, item % per_column, room);
-        },
-        [&](std::string_view piece) { out_.write(piece); });
+    write_columns();
     out_.write("\n  }\n}\n");
   }
 
@@ -230,6 +323,35 @@ class JsonWriter final : public TableWriter {
     }
     chunks_.push_back(Chunk{offset, rows_});
     rows_ = 0;
+  }
+
+  // The columns' texts, made on the formatting threads and the calling one
+  // and written in order: one item per chunk of a column (one per column
+  // when there are no rows), column after column.
+  void write_columns() {
+    const std::size_t per_column = std::max<std::size_t>(chunks_.size(), 1);
+    struct Slot {
+      TextRoom room;
+      std::string_view text;
+    };
+    std::vector<Slot> slots(static_cast<std::size_t>(formatters_) + 3);
+    const auto slot = [&](std::size_t item) -> Slot& { return slots[item % slots.size()]; };
+    OrderedPipeline pipeline(slots.size(),
+                             {[&](std::size_t item) {
+                                Slot& s = slot(item);
+                                s.text = column_text(item / per_column, item % per_column, s.room);
+                              },
+                              [&](std::size_t item) { out_.write(slot(item).text); }},
+                             thread_deadline(),
+                             [] { thread_stalled("a formatting thread of the JSON table"); });
+    try {
+      pipeline.start(static_cast<std::size_t>(formatters_));
+    } catch (const std::system_error&) {
+      // No thread to be had: the calling one makes every text.
+    }
+    pipeline.hand_over(columns_.size() * per_column);
+    pipeline.finish(true);
+    if (const std::exception_ptr error = pipeline.error()) std::rethrow_exception(error);
   }
 
   // The text of one chunk of a column: the column's name before its first
@@ -365,37 +487,29 @@ namespace {
 // least one row), so the ring stays near a MiB whatever the width of the
 // table.
 //
-// Each batch is formatted by one of the threads (several batches at once
-// when the inner writer has row_text()) and written when every batch
-// before it has been: the thread that finishes the next batch to write
-// writes it, and those after it that are ready. Without row_text() there is
-// one thread, which passes the rows to the inner writer in order.
-//
-// The analysis thread waits for a free batch, and at the end for every
-// batch to be written, at most the deadline (watchdog.h), not counting the
-// time a thread spends writing: a reader of a pipe may keep it waiting as
-// long as it likes.
+// The batches are the items of an ordered pipeline: each is formatted by
+// one of the threads (several batches at once when the inner writer has
+// row_text()) and written when every batch before it has been. Without
+// row_text() there is one thread, which passes the rows to the inner writer
+// in order as it "formats" a batch.
 class ThreadedWriter final : public TableWriter {
  public:
   ThreadedWriter(std::unique_ptr<TableWriter> inner, int formatters, Deadline deadline,
                  OnStall on_stall)
       : inner_(std::move(inner)),
         text_(inner_->row_text()),
-        deadline_(deadline),
-        stalled_(on_stall ? std::move(on_stall)
-                          : OnStall([] { thread_stalled("the row-formatting threads"); })) {
-    threads_count_ = text_ ? static_cast<std::size_t>(std::clamp(formatters, 1, kMaxThreads)) : 1;
-    // Room for every thread's batch, the one being filled and one written.
-    batches_.resize(threads_count_ + 2);
-  }
-  // Without end(): the rows still queued are dropped.
-  ~ThreadedWriter() override {
-    {
-      std::lock_guard lock(mutex_);
-      dropped_ = true;
-    }
-    stop();
-  }
+        threads_(text_ ? static_cast<std::size_t>(std::clamp(formatters, 1, kMaxThreads)) : 1),
+        // Room for every thread's batch, the one being filled and one written.
+        batches_(threads_ + 2),
+        pipeline_(batches_.size(),
+                  {[this](std::size_t n) { format(batch(n)); },
+                   [this](std::size_t n) {
+                     if (text_) text_->write_text(batch(n).text);
+                   },
+                   !text_},
+                  deadline, on_stall ? std::move(on_stall) : OnStall([] {
+                    thread_stalled("the row-formatting threads");
+                  })) {}
 
   void begin(const std::vector<std::string>& columns) override {
     inner_->begin(columns);
@@ -408,17 +522,15 @@ class ThreadedWriter final : public TableWriter {
       b.present.resize(width_ * rows_per_batch_);
       b.rows = 0;
     }
-    threads_.reserve(threads_count_);
-    try {
-      for (std::size_t t = 0; t < threads_count_; ++t) threads_.emplace_back([this] { run(); });
-    } catch (...) {
-      // The threads made so far end with the ring.
-      if (threads_.empty()) throw;
-    }
+    // The threads made so far end with the ring.
+    pipeline_.start(threads_);
   }
 
   void row(std::span<const double> values, std::span<const std::uint8_t> present) override {
-    if (!filling_) filling_ = take_free_batch();
+    if (!filling_) {
+      filling_ = &batch(pipeline_.next_free());
+      filling_->rows = 0;
+    }
     Batch& b = *filling_;
     const std::size_t at = b.rows * width_;
     std::copy_n(values.begin(), width_, b.values.begin() + static_cast<std::ptrdiff_t>(at));
@@ -428,8 +540,8 @@ class ThreadedWriter final : public TableWriter {
 
   void end() override {
     if (filling_) hand_over();
-    stop();
-    if (error_) std::rethrow_exception(error_);
+    pipeline_.finish(false);
+    if (const std::exception_ptr error = pipeline_.error()) std::rethrow_exception(error);
     inner_->end();
   }
 
@@ -442,133 +554,39 @@ class ThreadedWriter final : public TableWriter {
     std::vector<double> values;
     std::vector<std::uint8_t> present;
     std::size_t rows = 0;
-    TextRoom room;           // where its text is made
-    std::string_view text;   // its text, once formatted
-    bool formatted = false;
+    TextRoom room;          // where its text is made
+    std::string_view text;  // its text, once formatted
   };
 
   Batch& batch(std::size_t n) { return batches_[n % batches_.size()]; }
 
-  // Waits for a batch that has been written; rethrows the error.
-  Batch* take_free_batch() {
-    std::unique_lock lock(mutex_);
-    wait_for_answer(
-        free_, lock, [this] { return filled_ - written_ < batches_.size() || failed_; },
-        [this] { return in_output_ > 0; }, deadline_, stalled_);
-    if (failed_) std::rethrow_exception(error_);
-    Batch* b = &batch(filled_);
-    b->rows = 0;
-    return b;
-  }
-
   void hand_over() {
     filling_ = nullptr;
-    {
-      std::lock_guard lock(mutex_);
-      ++filled_;
-    }
-    work_.notify_one();
+    pipeline_.hand_over();
   }
 
-  void stop() {
-    {
-      std::unique_lock lock(mutex_);
-      closed_ = true;
-      work_.notify_all();
-      if (!threads_.empty())
-        wait_for_answer(
-            free_, lock, [this] { return written_ == filled_; }, [this] { return in_output_ > 0; },
-            deadline_, stalled_);
-    }
-    for (std::thread& t : threads_) t.join();
-    threads_.clear();
-  }
-
-  // Keeps the first error; the threads only drain after it, so that the
-  // analysis never waits.
-  void record_error() {
-    std::lock_guard lock(mutex_);
-    if (!failed_) error_ = std::current_exception();
-    failed_ = true;
-  }
-
-  // Formats batch n (or, without row_text(), passes its rows on).
+  // Formats a batch (or, without row_text(), passes its rows on).
   void format(Batch& b) {
-    try {
-      if (text_) {
-        b.text = text_->format_rows(b.values.data(), b.present.data(), b.rows, width_, b.room);
-      } else {
-        for (std::size_t r = 0; r < b.rows; ++r)
-          inner_->row(std::span<const double>(b.values.data() + r * width_, width_),
-                      std::span<const std::uint8_t>(b.present.data() + r * width_, width_));
-      }
-    } catch (...) {
-      record_error();
-    }
-  }
-
-  // A formatting thread: the next batch not yet taken until the ring is
-  // closed and empty; then, in order, every formatted batch that is next
-  // to be written, unless another thread is writing.
-  void run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-      work_.wait(lock, [this] { return taken_ < filled_ || closed_; });
-      if (taken_ == filled_) return;
-      Batch& b = batch(taken_++);
-      bool skip = failed_ || dropped_;
-      // Without row_text() the rows go on to the inner writer's output.
-      const int output = text_ ? 0 : 1;
-      in_output_ += output;
-      lock.unlock();
-      if (!skip) format(b);
-      lock.lock();
-      in_output_ -= output;
-      b.formatted = true;
-      while (!writing_ && written_ < taken_ && batch(written_).formatted) {
-        Batch& next = batch(written_);
-        writing_ = true;
-        ++in_output_;
-        skip = failed_ || dropped_ || !text_;
-        lock.unlock();
-        if (!skip) {
-          try {
-            text_->write_text(next.text);
-          } catch (...) {
-            record_error();
-          }
-        }
-        lock.lock();
-        next.formatted = false;
-        writing_ = false;
-        --in_output_;
-        ++written_;
-        free_.notify_one();
-      }
+    if (text_) {
+      b.text = text_->format_rows(b.values.data(), b.present.data(), b.rows, width_, b.room);
+    } else {
+      for (std::size_t r = 0; r < b.rows; ++r)
+        inner_->row(std::span<const double>(b.values.data() + r * width_, width_),
+                    std::span<const std::uint8_t>(b.present.data() + r * width_, width_));
     }
   }
 
   std::unique_ptr<TableWriter> inner_;
   RowText* text_;  // the inner writer's, or none
-  std::size_t threads_count_ = 1;
+  std::size_t threads_;
   std::size_t width_ = 0, rows_per_batch_ = 1;
+  // Batch n is the analysis thread's while it is filled, then the
+  // pipeline's item n.
   std::vector<Batch> batches_;
   Batch* filling_ = nullptr;  // the analysis thread's batch being filled
-  std::vector<std::thread> threads_;
-  // Guarded by mutex_: the counts of batches handed over (filled_), taken
-  // by a thread to format (taken_) and written; each batch's formatted
-  // flag; who writes; the threads at the output (in_output_); the end of
-  // the input; the error. Batch n is the analysis thread's while it is free
-  // (n == filled_), then the thread's that took it until it is formatted,
-  // then the writing thread's until it is written.
-  std::mutex mutex_;
-  std::condition_variable work_, free_;  // the formatting threads' and the analysis thread's
-  std::size_t filled_ = 0, taken_ = 0, written_ = 0;
-  int in_output_ = 0;
-  bool writing_ = false, closed_ = false, failed_ = false, dropped_ = false;
-  std::exception_ptr error_;
-  Deadline deadline_;
-  OnStall stalled_;
+  // Last: its threads end (without end(), dropping the batches queued)
+  // before the batches and the inner writer go.
+  OrderedPipeline pipeline_;
 };
 
 }  // namespace
