@@ -1,114 +1,13 @@
 #include "numbers.h"
 
-#ifdef KIV_DRAGONBOX
-// Dragonbox, from the header-only build of fmt.
-#include <fmt/format.h>
-#endif
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 
 namespace kiv::tool {
-
-#ifdef KIV_DRAGONBOX
-namespace {
-
-// Eight decimal digits of x < 10^8 as ASCII, the first digit in the lowest
-// byte: halves of four digits, quarters of two, then single digits, each
-// step dividing all its lanes by a multiply and a shift at once.
-std::uint64_t eight_digits(std::uint64_t x) {
-  const std::uint64_t halves = x / 10000 | (x % 10000) << 32;
-  const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007F;
-  const std::uint64_t quarters = hundreds | (halves - 100 * hundreds) << 16;
-  const std::uint64_t tens = ((quarters * 103) >> 10) & 0x000F000F000F000F;
-  return (tens | (quarters - 10 * tens) << 8) | 0x3030303030303030;
-}
-
-constexpr std::uint64_t kPow10[] = {1,
-                                    10,
-                                    100,
-                                    1000,
-                                    10000,
-                                    100000,
-                                    1000000,
-                                    10000000,
-                                    100000000,
-                                    1000000000,
-                                    10000000000,
-                                    100000000000,
-                                    1000000000000,
-                                    10000000000000,
-                                    100000000000000,
-                                    1000000000000000,
-                                    10000000000000000,
-                                    100000000000000000};
-
-// The digits of 0 < u < 10^17 at the end of the 17 bytes of digits, padded
-// with zeros before them; their count.
-int digits_of(std::uint64_t u, char* digits) {
-  digits[0] = static_cast<char>('0' + u / 10000000000000000);
-  const std::uint64_t rest = u % 10000000000000000;
-  const std::uint64_t high = eight_digits(rest / 100000000), low = eight_digits(rest % 100000000);
-  std::memcpy(digits + 1, &high, 8);
-  std::memcpy(digits + 9, &low, 8);
-  const int guess = (std::bit_width(u) * 1233) >> 12;
-  return guess + (u >= kPow10[guess]);
-}
-
-// The shortest digits of a positive finite double (fmt's Dragonbox: the
-// same digits as std::to_chars's, found in less time) laid out as
-// std::to_chars lays them out: the fixed form unless the exponent form is
-// shorter, the exponent with a sign and at least two digits. Null for a
-// fixed form without a point (left to std::to_chars, which writes the
-// exact value of large ones).
-char* write_shortest(char* p, double v) {
-  const auto decimal = fmt::detail::dragonbox::to_decimal(v);
-  char digits[48] = {};
-  const int n = digits_of(decimal.significand, digits);
-  const char* const q = digits + 17 - n;
-  const int e = decimal.exponent;  // v = digits * 10^e
-  const int exponent = n - 1 + e;  // of the exponent form
-  const int exponent_length = n + (n > 1) + (exponent <= -100 || exponent >= 100 ? 5 : 4);
-  const int fixed_length = e >= 0 ? n + e : n + e > 0 ? n + 1 : 2 - e;
-  if (fixed_length <= exponent_length) {
-    if (e >= 0) return nullptr;
-    if (n + e > 0) {
-      // At most 16 digits on either side of the point.
-      const int whole = n + e;
-      std::memcpy(p, q, 16);
-      p[whole] = '.';
-      std::memcpy(p + whole + 1, q + whole, 16);
-    } else {
-      // "0.", at most three zeros, the digits.
-      std::memcpy(p, "0.000", 5);
-      std::memcpy(p + 2 - e - n, q, 17);
-    }
-    return p + fixed_length;
-  }
-  p[0] = q[0];
-  p[1] = '.';
-  std::memcpy(p + 2, q + 1, 16);
-  p += n > 1 ? n + 1 : 1;
-  *p++ = 'e';
-  *p++ = exponent < 0 ? '-' : '+';
-  int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude >= 100) {
-    *p++ = static_cast<char>('0' + magnitude / 100);
-    magnitude %= 100;
-  }
-  *p++ = static_cast<char>('0' + magnitude / 10);
-  *p++ = static_cast<char>('0' + magnitude % 10);
-  return p;
-}
-
-}  // namespace
-#endif
 
 char* write_number(char* p, double v) {
   // Zero and exact integers below 2^53 are written as the integer's digits,
@@ -126,12 +25,6 @@ char* write_number(char* p, double v) {
   }
   if (std::isnan(v)) return std::copy_n("nan", 3, p);
   if (std::isinf(v)) return v > 0 ? std::copy_n("inf", 3, p) : std::copy_n("-inf", 4, p);
-#ifdef KIV_DRAGONBOX
-  char* const start = p;
-  if (std::signbit(v)) *p++ = '-';
-  if (char* end = write_shortest(p, magnitude)) return end;
-  p = start;
-#endif
   return std::to_chars(p, p + kMaxNumberText, v).ptr;
 }
 

@@ -1,6 +1,5 @@
 // The program's numbers: the text of a double is std::to_chars's shortest
-// form (its shortcuts for integers and for the digits and their layout
-// included) and "nan", "inf", "-inf".
+// form (its shortcut for integers included) and "nan", "inf", "-inf".
 #include <gtest/gtest.h>
 
 #include <charconv>
