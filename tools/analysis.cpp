@@ -159,133 +159,142 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
       settings_(settings),
       pitch_slope_frames_(static_cast<std::size_t>(
           std::max(3.0, std::round(kPitchSlopeSeconds * sample_rate / settings.hop_size())))) {
-  const std::int32_t hop = settings.hop_size();
-  try {
-    pfft_ = std::make_unique<host::Pfft>(
-        host::Pfft::Options{settings.fft_size, hop, sample_rate, settings.window});
-    if (settings.pitch_container()) {
-      // A hop longer than the pitch window: each frame takes a whole window
-      // and the samples between two windows are passed over.
-      const std::int32_t p = settings.pitch_fft_size;
-      pitch_pfft_ = std::make_unique<host::Pfft>(
-          host::Pfft::Options{p, std::min(hop, p), sample_rate, settings.window});
-      pitch_skip_ = hop - std::min(hop, p);
-      pitch_next_ = (settings.fft_size - p) / 2;
-      zeros_.assign(static_cast<std::size_t>(p), 0.0);
-    }
-  } catch (const std::invalid_argument& e) {
-    throw Failure(kUsage, e.what());
-  }
+  make_containers(sample_rate);
   std::vector<std::pair<std::string, int>> seen;  // column bases and how often each came
   columns_ = {"frame", "time"};
   for (const ObjectSpec& spec : settings.objects) {
-    auto node = std::make_unique<Node>();
-    node->entry = &class_of_box(spec.box);
-    node->role = role_of(*node->entry);
-    const bool signal = node->entry->kind == ClassKind::kSignal;
-    if (signal)
-      node->pfft = pitch_pfft_ && node->entry->name == std::string_view("kiv.freqpeak~")
-                       ? pitch_pfft_.get()
-                       : pfft_.get();
-    node->object = make_object(host_, spec.box, signal ? &node->pfft->container() : nullptr,
-                               spec.messages, notes);
-    if (signal) node->chain_index = node->pfft->add(node->object, settings.input);
-    if (spec.threshold_follows_level && node->entry->name == std::string_view("kiv.freqpeak~") &&
-        !level_peaks_) {
-      // Frame i of the peaks' container is centred on the main frame's
-      // centre, i·hop + N/2.
-      const std::int32_t size = node->pfft->fft_size();
-      level_peaks_ = node->object;
-      energy_ = std::make_unique<FrameEnergy>((settings.fft_size - size) / 2, hop, size);
-      peak_level_.emplace(settings);
-      threshold_atom_.resize(1);
-    }
-    Node* raw = node.get();
-    host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
-
-    if (const char* wanted = source_class(node->role)) {
-      for (const auto& other : nodes_)
-        if (other->entry->name == wanted) {
-          node->source = other.get();
-          break;
-        }
-      if (!node->source)
-        throw Failure(kUsage, std::string(node->entry->name) + " takes its lists from a " + wanted +
-                                  ": give one before it (-x " + wanted + ")");
-    }
-
-    // Column widths, read from the attributes as the messages left them.
-    const auto attr = [&](const char* name) { return host_.get_attribute(node->object, name); };
-    const int bins = pfft_->bins();
-    std::vector<std::string> subs;  // column suffixes; empty: one column named by the base
-    switch (node->role) {
-      case Role::kFrameValue: {
-        const int outlets = node->pfft->chain().signal_outlets(node->chain_index);
-        if (node->entry->name == "kiv.ampstats~" && outlets == 4)
-          subs = {"min", "mean", "max", "sum"};
-        else if (outlets != 1)
-          for (int k = 1; k <= outlets; ++k) subs.push_back(std::to_string(k));
-        break;
-      }
-      case Role::kSpectrum:
-        if (settings.spectrum)
-          for (int k = 1; k <= bins; ++k) subs.push_back(std::to_string(k));
-        break;
-      case Role::kList: {
-        const std::string_view name = node->entry->name;
-        if (name == "kiv.freqpeak~") {
-          const auto peaks = static_cast<int>(first_number(attr("peaks")));
-          for (int k = 1; k <= peaks; ++k) {
-            subs.push_back("freq_" + std::to_string(k));
-            subs.push_back("amp_" + std::to_string(k));
-          }
-        } else {
-          int width = 25;  // Bark bands
-          if (name == "kiv.mel~") width = static_cast<int>(first_number(attr("bands")));
-          if (name == "kiv.flatness~") width = static_cast<int>(attr("freq").size()) - 1;
-          for (int k = 1; k <= width; ++k) subs.push_back(std::to_string(k));
-        }
-        break;
-      }
-      case Role::kFund:
-        subs = {"pitch", "amp"};
-        break;
-      case Role::kDct:
-        for (std::size_t k = 1; k <= node->source->width; ++k) subs.push_back(std::to_string(k));
-        break;
-      default:
-        break;
-    }
-    std::string base = column_base(*node->entry, node->role);
-    int count = 1;
-    for (auto& [b, c] : seen)
-      if (b == base) count = ++c;
-    if (count == 1) seen.emplace_back(base, 1);
-    if (count > 1) base += "." + std::to_string(count);
-    node->first_column = columns_.size();
-    const bool spectrum_off = node->role == Role::kSpectrum && !settings.spectrum;
-    if (subs.empty() && !spectrum_off) {
-      columns_.push_back(base);
-    } else {
-      for (const auto& s : subs) columns_.push_back(base + "_" + s);
-    }
-    node->width = columns_.size() - node->first_column;
+    auto node = make_node(spec, notes);
+    add_columns(*node, column_suffixes(*node), seen);
     nodes_.push_back(std::move(node));
   }
   values_.assign(columns_.size(), 0.0);
   present_.assign(columns_.size(), 0);
   host_.clear_console();
   pfft_->start();
-  if (pitch_pfft_) pitch_pfft_->start();
+  if (pitch_) pitch_->start();
   note_console();
+}
+
+void Analysis::make_containers(double sample_rate) {
+  try {
+    pfft_ = std::make_unique<host::Pfft>(host::Pfft::Options{
+        settings_.fft_size, settings_.hop_size(), sample_rate, settings_.window});
+    if (settings_.pitch_container())
+      pitch_ = std::make_unique<PitchPipeline>(host_, *pfft_, settings_.pitch_fft_size,
+                                               settings_.input, settings_.pitch_threads,
+                                               [this](std::int64_t i) { follow_level(i); });
+  } catch (const std::invalid_argument& e) {
+    throw Failure(kUsage, e.what());
+  }
+}
+
+std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
+                                                    std::vector<std::string>& notes) {
+  auto node = std::make_unique<Node>();
+  node->entry = &class_of_box(spec.box);
+  node->role = role_of(*node->entry);
+  const bool signal = node->entry->kind == ClassKind::kSignal;
+  const bool peaks = node->entry->name == std::string_view("kiv.freqpeak~");
+  if (signal) node->pfft = pitch_ && peaks ? &pitch_->container() : pfft_.get();
+  node->object = make_object(host_, spec.box, signal ? &node->pfft->container() : nullptr,
+                             spec.messages, notes);
+  if (signal)
+    node->chain_index = pitch_ && peaks ? pitch_->add(node->object, settings_.input)
+                                        : node->pfft->add(node->object, settings_.input);
+  if (spec.threshold_follows_level && peaks && !level_peaks_) {
+    // Frame i of the peaks' container is centred on the main frame's
+    // centre, i·hop + N/2.
+    const std::int32_t size = node->pfft->fft_size();
+    level_peaks_ = node->object;
+    energy_ =
+        std::make_unique<FrameEnergy>((settings_.fft_size - size) / 2, settings_.hop_size(), size);
+    peak_level_.emplace(settings_);
+    threshold_atom_.resize(1);
+  }
+  Node* raw = node.get();
+  host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
+
+  if (const char* wanted = source_class(node->role)) {
+    for (const auto& other : nodes_)
+      if (other->entry->name == wanted) {
+        node->source = other.get();
+        break;
+      }
+    if (!node->source)
+      throw Failure(kUsage, std::string(node->entry->name) + " takes its lists from a " + wanted +
+                                ": give one before it (-x " + wanted + ")");
+  }
+  return node;
+}
+
+std::vector<std::string> Analysis::column_suffixes(const Node& node) {
+  // Column widths, read from the attributes as the messages left them.
+  const auto attr = [&](const char* name) { return host_.get_attribute(node.object, name); };
+  const int bins = pfft_->bins();
+  std::vector<std::string> subs;  // column suffixes; empty: one column named by the base
+  switch (node.role) {
+    case Role::kFrameValue: {
+      const int outlets = node.pfft->chain().signal_outlets(node.chain_index);
+      if (node.entry->name == "kiv.ampstats~" && outlets == 4)
+        subs = {"min", "mean", "max", "sum"};
+      else if (outlets != 1)
+        for (int k = 1; k <= outlets; ++k) subs.push_back(std::to_string(k));
+      break;
+    }
+    case Role::kSpectrum:
+      if (settings_.spectrum)
+        for (int k = 1; k <= bins; ++k) subs.push_back(std::to_string(k));
+      break;
+    case Role::kList: {
+      const std::string_view name = node.entry->name;
+      if (name == "kiv.freqpeak~") {
+        const auto peaks = static_cast<int>(first_number(attr("peaks")));
+        for (int k = 1; k <= peaks; ++k) {
+          subs.push_back("freq_" + std::to_string(k));
+          subs.push_back("amp_" + std::to_string(k));
+        }
+      } else {
+        int width = 25;  // Bark bands
+        if (name == "kiv.mel~") width = static_cast<int>(first_number(attr("bands")));
+        if (name == "kiv.flatness~") width = static_cast<int>(attr("freq").size()) - 1;
+        for (int k = 1; k <= width; ++k) subs.push_back(std::to_string(k));
+      }
+      break;
+    }
+    case Role::kFund:
+      subs = {"pitch", "amp"};
+      break;
+    case Role::kDct:
+      for (std::size_t k = 1; k <= node.source->width; ++k) subs.push_back(std::to_string(k));
+      break;
+    default:
+      break;
+  }
+  return subs;
+}
+
+void Analysis::add_columns(Node& node, const std::vector<std::string>& subs,
+                           std::vector<std::pair<std::string, int>>& seen) {
+  std::string base = column_base(*node.entry, node.role);
+  int count = 1;
+  for (auto& [b, c] : seen)
+    if (b == base) count = ++c;
+  if (count == 1) seen.emplace_back(base, 1);
+  if (count > 1) base += "." + std::to_string(count);
+  node.first_column = columns_.size();
+  const bool spectrum_off = node.role == Role::kSpectrum && !settings_.spectrum;
+  if (subs.empty() && !spectrum_off) {
+    columns_.push_back(base);
+  } else {
+    for (const auto& s : subs) columns_.push_back(base + "_" + s);
+  }
+  node.width = columns_.size() - node.first_column;
 }
 
 Analysis::~Analysis() {
   // A pitch frame or transform still posted (the row after it failed) ends
   // first.
-  transform_worker_.reset();
-  pitch_worker_.reset();
-  if (pitch_pfft_) pitch_pfft_->stop();
+  if (pitch_) pitch_->stop();
   pfft_->stop();
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     host_.set_sink((*it)->object, nullptr);
@@ -297,74 +306,6 @@ std::int64_t Analysis::frame_count(std::int64_t samples) const {
   return host::Pfft::frame_count(samples, settings_.hop_size());
 }
 
-bool Analysis::feed_main() {
-  const auto end = audio_start_ + static_cast<std::int64_t>(audio_.size());
-  if (main_next_ < end)
-    main_next_ += static_cast<std::int64_t>(pfft_->feed(
-        std::span<const double>(audio_).subspan(static_cast<std::size_t>(main_next_ - audio_start_))));
-  if (input_ended_ && main_next_ == end) pfft_->end_of_input();
-  return pfft_->frame_ready();
-}
-
-bool Analysis::feed_pitch(host::Pfft& pitch) {
-  const auto end = audio_start_ + static_cast<std::int64_t>(audio_.size());
-  while (!pitch.frame_ready()) {
-    std::span<const double> from(zeros_);
-    if (pitch_next_ < 0)
-      from =
-          from.first(static_cast<std::size_t>(std::min<std::int64_t>(-pitch_next_, from.size())));
-    else if (pitch_next_ < end)
-      from = std::span<const double>(audio_).subspan(
-          static_cast<std::size_t>(pitch_next_ - audio_start_));
-    else if (!input_ended_)
-      return false;  // waits for more input
-    pitch_next_ += static_cast<std::int64_t>(pitch.feed(from));
-  }
-  return true;
-}
-
-void Analysis::start_pitch_threads() {
-  pitch_thread_decided_ = true;
-  const PitchThreads threads = settings_.pitch_threads;
-  if (threads == PitchThreads::kNone) return;
-  try {
-    if (threads == PitchThreads::kTwo) {
-      const std::int32_t p = pitch_pfft_->fft_size();
-      twin_ = std::make_unique<host::Pfft>(host::Pfft::Options{
-          p, pitch_pfft_->hop_size(), pitch_pfft_->sample_rate(), pitch_pfft_->window()});
-      for (Spectrum& s : spectra_) {
-        s.re.assign(static_cast<std::size_t>(p / 2), 0.0);
-        s.im.assign(static_cast<std::size_t>(p / 2), 0.0);
-        if (settings_.input == host::SpectralInput::kAmplitude)
-          s.magnitude.assign(static_cast<std::size_t>(p / 2), 0.0);
-      }
-      for (const auto& node : nodes_)
-        if (node->pfft == pitch_pfft_.get()) pitch_entries_.push_back(node->chain_index);
-      pitch_worker_ =
-          std::make_unique<FrameWorker>([this] { run_pitch_spectrum(); }, "the peaks' thread");
-      transform_worker_ = std::make_unique<FrameWorker>(
-          [this] {
-            twin_->run_frame();
-            Spectrum& s = spectra_[transform_slot_];
-            const auto re = twin_->real(), im = twin_->imag();
-            std::copy(re.begin(), re.end(), s.re.begin());
-            std::copy(im.begin(), im.end(), s.im.begin());
-            // As the container makes them for its objects.
-            for (std::size_t k = 0; k < s.magnitude.size(); ++k)
-              s.magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
-          },
-          "the peaks' transform thread");
-    } else {
-      pitch_worker_ = std::make_unique<FrameWorker>(
-          [pitch = pitch_pfft_.get()] { pitch->run_frame(); }, "the peaks' thread");
-    }
-  } catch (const std::system_error&) {
-    // No thread to be had: the frames run here.
-    transform_worker_.reset();
-    pitch_worker_.reset();
-  }
-}
-
 void Analysis::follow_level(std::int64_t i) {
   if (!level_peaks_) return;
   const double energy = energy_->frame(i);
@@ -374,71 +315,19 @@ void Analysis::follow_level(std::int64_t i) {
   host_.set_attribute(level_peaks_, "threshold", threshold_atom_);
 }
 
-bool Analysis::hand_over_pitch_frame() {
-  if (!transform_worker_) {
-    if (!feed_both()) return false;
-    follow_level(pitch_pfft_->frames_done());
-    pitch_worker_->post();
-    pitch_posted_ = true;
-    return true;
-  }
-  if (!feed_main()) return false;
-  const std::int64_t j = pfft_->frames_done();
-  if (transformed_ == j && !post_transform()) return false;
-  wait_transform();
-  pitch_slot_ = static_cast<int>(j % 2);
-  follow_level(j);
-  pitch_worker_->post();
-  pitch_posted_ = true;
-  // The next transform goes ahead once the main container is sure to have
-  // frame j + 1: when its start lies in the input.
-  if ((j + 1) * settings_.hop_size() < audio_start_ + static_cast<std::int64_t>(audio_.size()))
-    post_transform();
-  return true;
-}
-
-bool Analysis::post_transform() {
-  if (!feed_pitch(*twin_)) return false;
-  transform_slot_ = static_cast<int>(transformed_++ % 2);
-  transform_worker_->post();
-  transform_posted_ = true;
-  return true;
-}
-
-void Analysis::wait_transform() {
-  if (!transform_posted_) return;
-  transform_worker_->wait();
-  transform_posted_ = false;
-  pitch_next_ += pitch_skip_;
-}
-
-void Analysis::run_pitch_spectrum() {
-  host::DspChain& chain = pitch_pfft_->chain();
-  const Spectrum& s = spectra_[pitch_slot_];
-  for (int index : pitch_entries_) {
-    if (s.magnitude.empty()) {
-      chain.share_input(index, 0, s.re.data());
-      if (chain.signal_inlets(index) > 1) chain.share_input(index, 1, s.im.data());
-    } else {
-      chain.share_input(index, 0, s.magnitude.data());
-    }
-  }
-  chain.tick(pitch_pfft_->bins());
-}
-
-void Analysis::drop_taken_input() {
-  const std::int64_t taken = std::clamp(std::min(main_next_, pitch_next_), audio_start_,
-                                        audio_start_ + static_cast<std::int64_t>(audio_.size()));
-  audio_.erase(audio_.begin(), audio_.begin() + (taken - audio_start_));
-  audio_start_ = taken;
-}
-
 void Analysis::collect(std::int64_t index, double time) {
   std::fill(present_.begin(), present_.end(), 0);
   values_[0] = static_cast<double>(index);
   values_[1] = time;
   present_[0] = present_[1] = 1;
   view_ = FrameView{};
+  collect_signal_objects();
+  feed_message_objects(frame_energy_[index % 2]);
+  fill_view();
+  note_console();
+}
+
+void Analysis::collect_signal_objects() {
   const auto bins = static_cast<std::size_t>(pfft_->bins());
   const auto set = [&](const Node& node, std::size_t k, double v) {
     if (k >= node.width) return;
@@ -478,8 +367,9 @@ void Analysis::collect(std::int64_t index, double time) {
         break;
     }
   }
-  feed_message_objects(frame_energy_[index % 2]);
+}
 
+void Analysis::fill_view() {
   // The picture takes the first object of each class.
   const auto cell = [&](const Node& node, std::size_t k) -> std::optional<double> {
     if (k >= node.width || !present_[node.first_column + k]) return std::nullopt;
@@ -511,7 +401,6 @@ void Analysis::collect(std::int64_t index, double time) {
       view_.kurtosis = cell(*node, 0);
     }
   }
-  note_console();
 }
 
 namespace {
@@ -526,8 +415,10 @@ void found_peaks(const std::vector<double>& list, std::vector<ListPeak>& peaks) 
 }
 
 // Sorts peaks stably in place without the temporary buffer of
-// std::stable_sort: an insertion sort, which for up to seven peaks makes the
-// very moves std::stable_sort makes.
+// std::stable_sort: an insertion sort. A stable order is the only one, so
+// it is std::stable_sort's whatever the count; the lists are a frame's
+// peaks, at most kiv.freqpeak~'s "peaks" of them, short enough for its
+// quadratic time.
 template <class Less>
 void sort_few(std::vector<ListPeak>& v, Less less) {
   for (std::size_t i = 1; i < v.size(); ++i) {
@@ -566,80 +457,94 @@ void Analysis::feed_message_objects(double frame_energy) {
       node.sent = false;
       node.list.clear();
       node.inbox_size = 0;
-      std::size_t count = 0;
-      const Node& source = *node.source;
-      switch (node.role) {
-        case Role::kFund:
-        case Role::kVirtfund:
-        case Role::kPeakDecrease:
-          if (!source.sent) break;
-          found_peaks(source.list, peaks_);
-          if (node.role == Role::kFund) {
-            if (source.object == level_peaks_ &&
-                std::none_of(peaks_.begin(), peaks_.end(),
-                             [&](const ListPeak& p) { return p.amp >= tonal_floor; }))
-              break;
-            for (const ListPeak& p : peaks_) {
-              set_atoms(node.atoms, count++, p.freq);
-              set_atoms(node.atoms, count++, p.amp);
-            }
-          } else if (node.role == Role::kVirtfund) {
-            // Weak spurious peaks drag a common fundamental down: only the
-            // strongest partials take part, in rising frequency, and of
-            // those only the ones near the strongest and, from the default
-            // kiv.freqpeak~, near the frame's level.
-            sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
-            if (peaks_.size() > kVirtfundPartials) peaks_.resize(kVirtfundPartials);
-            if (!peaks_.empty()) {
-              const double floor =
-                  std::max(source.object == level_peaks_ ? tonal_floor : 0.0,
-                           peaks_.front().amp * std::pow(10.0, -kVirtfundBelowStrongestDb / 20.0));
-              while (!peaks_.empty() && peaks_.back().amp < floor) peaks_.pop_back();
-            }
-            sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
-            for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.freq);
-          } else {
-            for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.amp);
-          }
-          break;
-        case Role::kDct:
-          if (!source.sent) break;
-          // Log band energies over a floor, the input the band-energy
-          // correction of coefficient 0 is made for.
-          for (double v : source.list)
-            set_atoms(node.atoms, count++, std::log(std::max(v, kBandEnergyFloor)));
-          break;
-        case Role::kPitchSlope:
-          // The slope of the pitches of the last frames, while every one of
-          // them had a pitch.
-          if (source.list.size() >= 2 && source.list[1] > 0.0) {
-            node.history.push_back(source.list[0]);
-            if (node.history.size() > pitch_slope_frames_) node.history.erase(node.history.begin());
-          } else {
-            node.history.clear();
-          }
-          if (node.history.size() == pitch_slope_frames_)
-            for (double p : node.history) set_atoms(node.atoms, count++, p);
-          break;
-        default:
-          break;
-      }
-      if (count == 0) continue;
-      host_.send(node.object, "list", std::span<const t_atom>(node.atoms.data(), count));
-      for (const auto& m : node.messages()) {
-        if (m.outlet != 0) continue;  // kiv.virtfund's timing and success reports
-        if (m.selector == "list" || m.selector == "float") {
-          node.list.clear();
-          for (const t_atom& a : m.atoms) node.list.push_back(host::float_of(a));
-          node.sent = true;
-        }
-      }
-      node.inbox_size = 0;
-      for (std::size_t k = 0; k < node.list.size() && k < node.width; ++k) {
-        values_[node.first_column + k] = node.list[k];
-        present_[node.first_column + k] = 1;
-      }
+      const std::size_t count = message_input(node, tonal_floor);
+      if (count) send_input(node, count);
     }
+  }
+}
+
+std::size_t Analysis::message_input(Node& node, double tonal_floor) {
+  std::size_t count = 0;
+  const Node& source = *node.source;
+  switch (node.role) {
+    case Role::kFund:
+    case Role::kVirtfund:
+    case Role::kPeakDecrease:
+      if (source.sent) count = peak_input(node, tonal_floor);
+      break;
+    case Role::kDct:
+      if (!source.sent) break;
+      // Log band energies over a floor, the input the band-energy
+      // correction of coefficient 0 is made for.
+      for (double v : source.list)
+        set_atoms(node.atoms, count++, std::log(std::max(v, kBandEnergyFloor)));
+      break;
+    case Role::kPitchSlope:
+      // The slope of the pitches of the last frames, while every one of
+      // them had a pitch.
+      if (source.list.size() >= 2 && source.list[1] > 0.0) {
+        node.history.push_back(source.list[0]);
+        if (node.history.size() > pitch_slope_frames_) node.history.erase(node.history.begin());
+      } else {
+        node.history.clear();
+      }
+      if (node.history.size() == pitch_slope_frames_)
+        for (double p : node.history) set_atoms(node.atoms, count++, p);
+      break;
+    default:
+      break;
+  }
+  return count;
+}
+
+std::size_t Analysis::peak_input(Node& node, double tonal_floor) {
+  const Node& source = *node.source;
+  std::size_t count = 0;
+  found_peaks(source.list, peaks_);
+  if (node.role == Role::kFund) {
+    if (source.object == level_peaks_ &&
+        std::none_of(peaks_.begin(), peaks_.end(),
+                     [&](const ListPeak& p) { return p.amp >= tonal_floor; }))
+      return 0;
+    for (const ListPeak& p : peaks_) {
+      set_atoms(node.atoms, count++, p.freq);
+      set_atoms(node.atoms, count++, p.amp);
+    }
+  } else if (node.role == Role::kVirtfund) {
+    // Weak spurious peaks drag a common fundamental down: only the
+    // strongest partials take part, in rising frequency, and of those only
+    // the ones near the strongest and, from the default kiv.freqpeak~, near
+    // the frame's level.
+    sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
+    if (peaks_.size() > kVirtfundPartials) peaks_.resize(kVirtfundPartials);
+    if (!peaks_.empty()) {
+      const double floor =
+          std::max(source.object == level_peaks_ ? tonal_floor : 0.0,
+                   peaks_.front().amp * std::pow(10.0, -kVirtfundBelowStrongestDb / 20.0));
+      while (!peaks_.empty() && peaks_.back().amp < floor) peaks_.pop_back();
+    }
+    sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
+    for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.freq);
+  } else {
+    for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.amp);
+  }
+  return count;
+}
+
+void Analysis::send_input(Node& node, std::size_t count) {
+  host_.send(node.object, "list", std::span<const t_atom>(node.atoms.data(), count));
+  for (const auto& m : node.messages()) {
+    if (m.outlet != 0) continue;  // kiv.virtfund's timing and success reports
+    if (m.selector == "list" || m.selector == "float") {
+      node.list.clear();
+      for (const t_atom& a : m.atoms) node.list.push_back(host::float_of(a));
+      node.sent = true;
+    }
+  }
+  node.inbox_size = 0;
+  for (std::size_t k = 0; k < node.list.size() && k < node.width; ++k) {
+    values_[node.first_column + k] = node.list[k];
+    present_[node.first_column + k] = 1;
   }
 }
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "frame_energy.h"
-#include "frame_worker.h"
 #include "host.h"
 #include "pfft.h"
+#include "pitch_pipeline.h"
 
 namespace kiv::tool {
 
@@ -29,13 +29,6 @@ struct ObjectSpec {
   // from the level of the frame's samples (see default_objects).
   bool threshold_follows_level = false;
 };
-
-// Where the peaks' container runs its frames when there is one: on the
-// calling thread (kNone); on a thread of its own beside the main container
-// (kOne); or so, with the transforms of its frames made ahead on a second
-// thread (kTwo). The table is the same; kiv analyze takes it from its
-// thread budget (budget.h).
-enum class PitchThreads { kNone, kOne, kTwo };
 
 struct AnalysisSettings {
   std::int32_t fft_size = 1024;
@@ -133,25 +126,25 @@ class Analysis {
   void process(std::span<const double> block, OnRow&& on_row) {
     const auto row = row_of(on_row);
     if (energy_) energy_->add(block);
-    if (!pitch_pfft_) {
+    if (!pitch_) {
       while (!block.empty()) {
         block = block.subspan(pfft_->feed(block));
         run_ready(row);
       }
       return;
     }
-    audio_.insert(audio_.end(), block.begin(), block.end());
-    run_both(row);
+    pitch_->add_input(block);
+    pitch_->run(row);
   }
   template <class OnRow>
   void finish(OnRow&& on_row) {
     const auto row = row_of(on_row);
-    if (!pitch_pfft_) {
+    if (!pitch_) {
       pfft_->end_of_input();
       return run_ready(row);
     }
-    input_ended_ = true;
-    run_both(row);
+    pitch_->end_of_input();
+    pitch_->run(row);
   }
 
   // What the objects posted while running, each distinct line once, with
@@ -178,81 +171,45 @@ class Analysis {
       row(i, pfft_->frame_time(i));
     }
   }
-  // With a pitch container: runs frame i of both containers while the input
-  // kept allows, then lets go of the samples both have taken.
-  template <class Row>
-  void run_both(Row&& row) {
-    if (!pitch_thread_decided_) start_pitch_threads();
-    if (!pitch_worker_) {
-      while (feed_both()) {
-        follow_level(pitch_pfft_->frames_done());
-        const std::int64_t i = pfft_->run_frame();
-        pitch_pfft_->run_frame();
-        pitch_next_ += pitch_skip_;
-        host_.run_clocks();
-        row(i, pfft_->frame_time(i));
-      }
-    } else {
-      // Frame i of the pitch container runs on the worker while frame i of
-      // the main one runs here. Its kiv.freqpeak~ fills its list store and
-      // arms its clock; the clocks run once both frames are done, and only
-      // then may frame i + 1 overwrite the store: it is handed over (input
-      // fed here, while the worker is idle) before the rest of row i is
-      // made, and runs beside it and beside main frame i + 1.
-      for (;;) {
-        if (!pitch_posted_ && !hand_over_pitch_frame()) break;
-        const std::int64_t i = pfft_->run_frame();
-        pitch_worker_->wait();
-        pitch_posted_ = false;
-        if (!transform_worker_) pitch_next_ += pitch_skip_;
-        host_.run_clocks();
-        hand_over_pitch_frame();
-        row(i, pfft_->frame_time(i));
-        if (!pitch_posted_) break;
-      }
-    }
-    drop_taken_input();
-  }
   // Sets the threshold of the default kiv.freqpeak~ for frame i of its
   // container from the frame's energy, before the frame runs.
   void follow_level(std::int64_t i);
-  void start_pitch_threads();
-  // Hands the pitch frame of the main frame ready to the worker; false when
-  // the input does not reach that far yet.
-  bool hand_over_pitch_frame();
-  // With transforms ahead: feeds the next pitch frame's input to twin_ and
-  // hands its transform over; false when the input does not reach it yet.
-  bool post_transform();
-  void wait_transform();
-  // The pitch frame on the worker: the spectrum made ahead through the
-  // pitch container's chain.
-  void run_pitch_spectrum();
-  bool feed_main();
-  bool feed_pitch(host::Pfft& pitch);
-  bool feed_both() { return feed_main() && feed_pitch(*pitch_pfft_); }
-  void drop_taken_input();
+  // The containers; fails (usage) for sizes they do not take.
+  void make_containers(double sample_rate);
+  // The object of a spec in its container, with its sink and the node whose
+  // lists it takes; fails (usage) when it cannot be made or its source is
+  // missing.
+  std::unique_ptr<Node> make_node(const ObjectSpec& spec, std::vector<std::string>& notes);
+  // The suffixes of a node's columns; none: one column named by the base.
+  std::vector<std::string> column_suffixes(const Node& node);
+  // Names the node's columns after its base, numbered from the second
+  // object of the same base (seen counts them).
+  void add_columns(Node& node, const std::vector<std::string>& subs,
+                   std::vector<std::pair<std::string, int>>& seen);
+  // The row of frame index.
   void collect(std::int64_t index, double time);
+  // The signal objects' cells and the lists sent in the frame.
+  void collect_signal_objects();
   // The message objects' lists of the frame, whose peaks' frame had that
   // energy.
   void feed_message_objects(double frame_energy);
+  // The list a message object is sent this frame, in node.atoms: its
+  // length, 0 when it gets none.
+  std::size_t message_input(Node& node, double tonal_floor);
+  // The list of kiv.fund, kiv.virtfund or kiv.decrease from the peaks.
+  std::size_t peak_input(Node& node, double tonal_floor);
+  // Sends the node its list and takes its answer into the row.
+  void send_input(Node& node, std::size_t count);
+  // The frame's picture values.
+  void fill_view();
   void note_console();
 
   host::Host& host_;
   AnalysisSettings settings_;
   std::size_t pitch_slope_frames_;  // how many recent pitches kiv.slope takes
   std::unique_ptr<host::Pfft> pfft_;
-  // The pitch container, or null when the peaks run in pfft_. Its frame i
-  // covers the input from pitch_next_ as it was before that frame, which
-  // starts at (N − P) / 2 (zeros before the input and after its end), so
-  // that both frames i are centred on the same sample.
-  std::unique_ptr<host::Pfft> pitch_pfft_;
-  std::vector<double> audio_;     // the input not yet taken by both containers
-  std::int64_t audio_start_ = 0;  // input position of audio_[0]
-  std::int64_t main_next_ = 0;    // next input position pfft_ takes
-  std::int64_t pitch_next_ = 0;   // next input position pitch_pfft_ takes
-  std::int64_t pitch_skip_ = 0;   // input passed over between pitch frames (hop > P)
-  bool input_ended_ = false;
-  std::vector<double> zeros_;    // padding for the pitch container
+  // The peaks' container beside pfft_, or null when the peaks run in it.
+  std::unique_ptr<PitchPipeline> pitch_;
   std::vector<ListPeak> peaks_;  // a frame's peaks, kept with their storage from frame to frame
   // The default kiv.freqpeak~, whose threshold follows the level of its
   // frames, and the energy of those frames; null without it.
@@ -261,30 +218,6 @@ class Analysis {
   std::optional<PeakLevel> peak_level_;
   double frame_energy_[2] = {0.0, 0.0};  // of its last two frames, by parity
   std::vector<t_atom> threshold_atom_;
-  // Runs pitch_pfft_'s frames, or null when they run on the calling thread
-  // (decided at the first frame). While a frame is posted (pitch_posted_),
-  // pitch_pfft_'s chain and its objects belong to the worker: nothing here
-  // reads or feeds them until the worker is waited for.
-  std::unique_ptr<FrameWorker> pitch_worker_;
-  bool pitch_thread_decided_ = false;
-  bool pitch_posted_ = false;
-  // Transforms ahead: twin_, a container of the pitch container's sizes
-  // without objects, takes the pitch input in its place and
-  // transform_worker_ runs its frames, each into the spectra_ slot of the
-  // frame's parity, one frame ahead of pitch_worker_, which runs the
-  // objects of pitch_pfft_ on the slot. twin_ and the slot being made belong
-  // to transform_worker_ while a transform is posted (transform_posted_);
-  // the slot read to pitch_worker_ while its frame is posted.
-  struct Spectrum {
-    std::vector<double> re, im, magnitude;
-  };
-  std::unique_ptr<host::Pfft> twin_;
-  std::unique_ptr<FrameWorker> transform_worker_;
-  Spectrum spectra_[2];
-  std::int64_t transformed_ = 0;  // pitch frames whose transform was handed over
-  bool transform_posted_ = false;
-  int transform_slot_ = 0, pitch_slot_ = 0;  // the slots of the frames posted
-  std::vector<int> pitch_entries_;           // the chain indices of pitch_pfft_'s objects
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;
   std::vector<double> values_;
