@@ -99,116 +99,148 @@ std::vector<ObjectSpec> object_specs(CLI::App& app, CLI::Option* x_option, CLI::
   return specs;
 }
 
-int run(int argc, char** argv) {
-  // "kiv send CLASS ... -- ATOMS": the atoms after "--" are not options.
-  std::vector<std::string> args(argv + 1, argv + argc);
-  std::optional<std::vector<std::string>> atoms;
-  {
-    auto dash = std::find(args.begin(), args.end(), "--");
-    auto send = std::find(args.begin(), dash, "send");
-    if (dash != args.end() && send != dash) {
-      atoms = std::vector<std::string>(dash + 1, args.end());
-      args.erase(dash, args.end());
-    }
-  }
+// "kiv send CLASS ... -- ATOMS": the atoms after "--" are not options; they
+// are taken out of args.
+std::optional<std::vector<std::string>> take_send_atoms(std::vector<std::string>& args) {
+  auto dash = std::find(args.begin(), args.end(), "--");
+  auto send = std::find(args.begin(), dash, "send");
+  if (dash == args.end() || send == dash) return std::nullopt;
+  std::vector<std::string> atoms(dash + 1, args.end());
+  args.erase(dash, args.end());
+  return atoms;
+}
 
-  CLI::App app{kProgramDescription, "kiv"};
-  app.set_version_flag("--version", std::string("kiv ") + KIV_VERSION);
-  std::string package;
-  app.add_option("--package", package,
-                 "Folder of the collection (default: ../package/kiv.descriptors next to the "
-                 "program, or $KIV_PACKAGE)");
-  app.require_subcommand(1);
-  app.fallthrough();  // --package also after the command
-  app.footer("Run kiv COMMAND --help for a command's options and examples.");
-
-  // analyze
-  AnalyzeOptions ao;
+// Each command's options as the parser fills them in; the options whose
+// presence matters. Made in place: the parser keeps their addresses.
+struct AnalyzeCommand {
+  CLI::App* app = nullptr;
+  AnalyzeOptions options;
   std::vector<std::string> xs, ms;
-  int channel = 0;
-  auto* analyze = app.add_subcommand("analyze", kAnalyzeDescription);
-  analyze->add_option("files", ao.files,
-                      "Sound files (any format libsndfile reads); none: the demo sound");
-  analyze->add_option("-o,--output", ao.output,
-                      "Write the table to FILE (.csv or .json); default stdout");
-  analyze->add_option("-d,--dir", ao.dir, "Write one table per file to DIR/<name>.csv (or .json)");
-  analyze
+  int channel = 0, threads = 0;
+  CLI::Option *channel_option = nullptr, *x_option = nullptr, *m_option = nullptr,
+              *threads_option = nullptr;
+};
+
+struct FramesCommand {
+  CLI::App* app = nullptr;
+  FramesOptions options;
+  int hop = 0;
+  CLI::Option* hop_option = nullptr;
+};
+
+// The files read and the table written.
+void add_analyze_files(AnalyzeCommand& c) {
+  AnalyzeOptions& ao = c.options;
+  c.app->add_option("files", ao.files,
+                    "Sound files (any format libsndfile reads); none: the demo sound");
+  c.app->add_option("-o,--output", ao.output,
+                    "Write the table to FILE (.csv or .json); default stdout");
+  c.app->add_option("-d,--dir", ao.dir, "Write one table per file to DIR/<name>.csv (or .json)");
+  c.app
       ->add_option("--format", ao.format,
                    "csv or json (default: from the output's extension; CSV on stdout)")
       ->check(CLI::IsMember({"csv", "json"}));
-  analyze->add_option("--fft", ao.fft_size, "FFT size, a power of two from 16 to 65536")
+}
+
+// The frames: their sizes, window and input, and the channel they come from.
+void add_analyze_frames(AnalyzeCommand& c) {
+  AnalyzeOptions& ao = c.options;
+  c.app->add_option("--fft", ao.fft_size, "FFT size, a power of two from 16 to 65536")
       ->capture_default_str();
-  analyze
+  c.app
       ->add_option("--pitch-fft", ao.pitch_fft_size,
                    "FFT size of every kiv.freqpeak~ (the peak columns and the pitches taken from "
                    "them), same hop, frames centred on the same times; equal to --fft: one "
                    "container")
       ->capture_default_str();
-  analyze->add_option("--overlap", ao.overlap, "Overlap factor K: hop = FFT size / K")
+  c.app->add_option("--overlap", ao.overlap, "Overlap factor K: hop = FFT size / K")
       ->capture_default_str();
-  analyze->add_option("--window", ao.window, "hann, rect, hamming or blackman")
+  c.app->add_option("--window", ao.window, "hann, rect, hamming or blackman")
       ->capture_default_str();
-  analyze
+  c.app
       ->add_option(
           "--input", ao.input,
           "reim: real and imaginary parts on both inlets; amp: magnitudes on the left inlet")
       ->capture_default_str();
-  auto* channel_option =
-      analyze->add_option("--channel", channel,
-                          "Analyse channel K only (from 1); default: the average of all channels");
-  auto* x_option = analyze
-                       ->add_option("-x,--object", xs,
-                                    "Run this object (box text, e.g. \"kiv.flux~ @mode 3\") "
-                                    "instead of the default set; repeatable")
-                       ->allow_extra_args(false)
-                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  auto* m_option = analyze
-                       ->add_option("-m,--message", ms,
-                                    "Send this message to the object of the -x before it, before "
-                                    "the DSP set-up; repeatable")
-                       ->allow_extra_args(false)
-                       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  analyze->add_flag("--spectrum", ao.spectrum, "Also write the per-bin power of kiv.energy~");
-  analyze->add_option("--plot", ao.plot,
-                      "Draw a picture: FILE.png or FILE.svg, or png/svg for one per input");
-  analyze->add_option("-j,--jobs", ao.jobs, "Files analysed at once (default: one per core)");
-  int threads = 0;
-  auto* threads_option = analyze->add_option(
-      "--threads", threads,
+  c.channel_option =
+      c.app->add_option("--channel", c.channel,
+                        "Analyse channel K only (from 1); default: the average of all channels");
+}
+
+// The objects run, and what is written of them besides the table.
+void add_analyze_objects(AnalyzeCommand& c) {
+  c.x_option = c.app
+                   ->add_option("-x,--object", c.xs,
+                                "Run this object (box text, e.g. \"kiv.flux~ @mode 3\") "
+                                "instead of the default set; repeatable")
+                   ->allow_extra_args(false)
+                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  c.m_option = c.app
+                   ->add_option("-m,--message", c.ms,
+                                "Send this message to the object of the -x before it, before "
+                                "the DSP set-up; repeatable")
+                   ->allow_extra_args(false)
+                   ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  c.app->add_flag("--spectrum", c.options.spectrum, "Also write the per-bin power of kiv.energy~");
+  c.app->add_option("--plot", c.options.plot,
+                    "Draw a picture: FILE.png or FILE.svg, or png/svg for one per input");
+}
+
+// How the analyses run.
+void add_analyze_run(AnalyzeCommand& c) {
+  AnalyzeOptions& ao = c.options;
+  c.app->add_option("-j,--jobs", ao.jobs, "Files analysed at once (default: one per core)");
+  c.threads_option = c.app->add_option(
+      "--threads", c.threads,
       "Threads of each analysis, its own included (default: the processors this process may "
       "use, shared among -j)");
-  analyze->add_flag("--force", ao.force, "Overwrite existing outputs");
-  analyze->add_flag("-q,--quiet", ao.quiet, "No progress bar");
-  analyze->footer(kAnalyzeExamples);
+  c.app->add_flag("--force", ao.force, "Overwrite existing outputs");
+  c.app->add_flag("-q,--quiet", ao.quiet, "No progress bar");
+}
 
-  // frames
-  FramesOptions fo;
-  std::vector<std::string> frame_messages;
-  int hop = 0;
-  auto* frames = app.add_subcommand(
+void add_analyze(CLI::App& app, AnalyzeCommand& c) {
+  c.app = app.add_subcommand("analyze", kAnalyzeDescription);
+  add_analyze_files(c);
+  add_analyze_frames(c);
+  add_analyze_objects(c);
+  add_analyze_run(c);
+  c.app->footer(kAnalyzeExamples);
+}
+
+int run_analyze_command(AnalyzeCommand& c, const std::string& package) {
+  if (c.channel_option->count()) c.options.channel = c.channel;
+  if (c.threads_option->count()) c.options.threads = c.threads;
+  c.options.objects = object_specs(*c.app, c.x_option, c.m_option, c.xs, c.ms);
+  c.options.package = package;
+  return run_analyze(c.options);
+}
+
+void add_frames(CLI::App& app, FramesCommand& c) {
+  FramesOptions& fo = c.options;
+  c.app = app.add_subcommand(
       "frames", "Run one signal object inside a container on spectral frames read from stdin");
-  frames->add_option("class", fo.class_name, "Signal class, e.g. kiv.spread~")->required();
-  frames->add_option("args", fo.box_args, "Box arguments, as the host hands them over");
-  frames
+  c.app->add_option("class", fo.class_name, "Signal class, e.g. kiv.spread~")->required();
+  c.app->add_option("args", fo.box_args, "Box arguments, as the host hands them over");
+  c.app
       ->add_option("-m,--message", fo.messages,
                    "Message sent after creation, before the DSP set-up; repeatable")
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-  frames->add_option("--sr", fo.sample_rate, "Sample rate handed to the DSP set-up")->required();
-  frames
+  c.app->add_option("--sr", fo.sample_rate, "Sample rate handed to the DSP set-up")->required();
+  c.app
       ->add_option("--fft", fo.fft_size,
                    "FFT size of the container, a power of two from 2 to 65536")
       ->required();
-  auto* hop_option = frames->add_option(
-      "--hop", hop, "Hop size of the container, 1 to the FFT size (default: the FFT size)");
-  frames
+  c.hop_option = c.app->add_option(
+      "--hop", c.hop, "Hop size of the container, 1 to the FFT size (default: the FFT size)");
+  c.app
       ->add_option("--input", fo.input,
                    "amp: a line holds n amplitudes; reim: n real parts, then n imaginary parts")
       ->capture_default_str();
-  frames->footer(kFramesExamples);
+  c.app->footer(kFramesExamples);
+}
 
-  // send
-  SendOptions so;
+CLI::App* add_send(CLI::App& app, SendOptions& so) {
   auto* send = app.add_subcommand(
       "send", "Send lists to one message object (after --, or one list per line of stdin)");
   send->add_option("class", so.class_name, "Message class, e.g. kiv.slope")->required();
@@ -220,21 +252,27 @@ int run(int argc, char** argv) {
   send->add_flag("--ints", so.ints,
                  "Integers become integer atoms (default: every number is a float atom)");
   send->footer(kSendExamples);
+  return send;
+}
 
-  // info
-  InfoOptions io;
+void add_info(CLI::App& app, InfoOptions& io) {
   auto* info = app.add_subcommand(
       "info", "List the classes, or show one class's inlets, outlets and attributes");
   info->add_option("class", io.class_name, "A class, e.g. kiv.flux~");
   info->footer(kInfoExamples);
+}
 
-  // check
-  CheckOptions co;
+CLI::App* add_check(CLI::App& app, CheckOptions& co) {
   auto* check = app.add_subcommand(
       "check", "Check patchers (by default those of the package) with the stand-in host");
   check->add_option("files", co.files, ".maxpat and .maxhelp files; none: the package's");
   check->footer(kCheckExamples);
+  return check;
+}
 
+// Parses the arguments; an exit code when the program ends there (help,
+// version, or a usage error said).
+std::optional<int> parse(CLI::App& app, const std::vector<std::string>& args) {
   try {
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     app.parse(reversed);
@@ -249,20 +287,43 @@ int run(int argc, char** argv) {
     std::fprintf(stderr, "Run kiv --help, or kiv COMMAND --help, for the options.\n");
     return kUsage;
   }
+  return std::nullopt;
+}
+
+int run(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const std::optional<std::vector<std::string>> atoms = take_send_atoms(args);
+
+  CLI::App app{kProgramDescription, "kiv"};
+  app.set_version_flag("--version", std::string("kiv ") + KIV_VERSION);
+  std::string package;
+  app.add_option("--package", package,
+                 "Folder of the collection (default: ../package/kiv.descriptors next to the "
+                 "program, or $KIV_PACKAGE)");
+  app.require_subcommand(1);
+  app.fallthrough();  // --package also after the command
+  app.footer("Run kiv COMMAND --help for a command's options and examples.");
+
+  AnalyzeCommand analyze;
+  add_analyze(app, analyze);
+  FramesCommand frames;
+  add_frames(app, frames);
+  SendOptions so;
+  CLI::App* const send = add_send(app, so);
+  InfoOptions io;
+  add_info(app, io);
+  CheckOptions co;
+  CLI::App* const check = add_check(app, co);
+
+  if (const std::optional<int> code = parse(app, args)) return *code;
   if (atoms && !send->parsed())
     throw Failure(kUsage, "\"--\" followed by atoms belongs to kiv send");
 
-  if (analyze->parsed()) {
-    if (channel_option->count()) ao.channel = channel;
-    if (threads_option->count()) ao.threads = threads;
-    ao.objects = object_specs(*analyze, x_option, m_option, xs, ms);
-    ao.package = package;
-    return run_analyze(ao);
-  }
-  if (frames->parsed()) {
-    if (hop_option->count()) fo.hop_size = hop;
-    fo.package = package;
-    return run_frames(fo);
+  if (analyze.app->parsed()) return run_analyze_command(analyze, package);
+  if (frames.app->parsed()) {
+    if (frames.hop_option->count()) frames.options.hop_size = frames.hop;
+    frames.options.package = package;
+    return run_frames(frames.options);
   }
   if (send->parsed()) {
     so.atoms = atoms;

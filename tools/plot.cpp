@@ -283,40 +283,55 @@ void Plot::add(const FrameView& view) {
   if (view.kurtosis) kurtosis_.add(c, *view.kurtosis);
 }
 
-void Plot::render(const std::string& format, int fd, const std::string& name) const {
+// Where the columns, the times and the frequencies lie in the picture.
+struct Plot::Axes {
+  double u0, du;  // image column u covers frame positions u·span − 0.5 onwards
+  double t_end, u_end;
+  std::vector<double> column_time;  // the centre of each column
+  double bin_hz, f_lo, f_hi;        // the spectrogram's log axis
+  double x0 = 0.085, x1 = 0.87;     // the panels' left and right
+};
+
+Plot::Axes Plot::axes() const {
   const Geometry& g = geometry_;
-  if (columns_ == 0) throw Failure(kBadData, name + ": no frame to draw");
-  // Image column u covers frame positions u·span − 0.5 onwards; the last
-  // column may be short.
-  const double u0 = (g.fft_size / 2 - g.hop_size / 2.0) / g.sample_rate;
-  const double du = static_cast<double>(span_) * g.hop_size / g.sample_rate;
-  const double t_end = u0 + static_cast<double>(frames_) * g.hop_size / g.sample_rate;
-  const double u_end = u0 + du * static_cast<double>(columns_);
-  std::vector<double> column_time(columns_);
-  for (std::size_t c = 0; c < columns_; ++c) column_time[c] = u0 + (c + 0.5) * du;
-  const double bin_hz = g.sample_rate / g.fft_size;
-  const double f_lo = std::log10(0.5 * bin_hz);
-  const double f_hi = std::log10(g.sample_rate / 2.0);
+  Axes a;
+  // The last column may be short.
+  a.u0 = (g.fft_size / 2 - g.hop_size / 2.0) / g.sample_rate;
+  a.du = static_cast<double>(span_) * g.hop_size / g.sample_rate;
+  a.t_end = a.u0 + static_cast<double>(frames_) * g.hop_size / g.sample_rate;
+  a.u_end = a.u0 + a.du * static_cast<double>(columns_);
+  a.column_time.resize(columns_);
+  for (std::size_t c = 0; c < columns_; ++c) a.column_time[c] = a.u0 + (c + 0.5) * a.du;
+  a.bin_hz = g.sample_rate / g.fft_size;
+  a.f_lo = std::log10(0.5 * a.bin_hz);
+  a.f_hi = std::log10(g.sample_rate / 2.0);
+  return a;
+}
 
-  // Power in dB against a full-scale sinusoid under the same window.
-  const auto window = host::make_window(g.window, g.fft_size);
-  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / g.fft_size;
-  const double full_scale = std::pow(g.fft_size * gain / 2.0, 2.0);
-  std::vector<double> db(columns_ * rows_, kNaN);
-  double db_max = -std::numeric_limits<double>::infinity();
-  for (std::size_t i = 0; i < db.size(); ++i)
-    if (power_count_[i] && power_[i] > 0.0) {
-      db[i] = 10.0 * std::log10(power_[i] / power_count_[i] / full_scale);
-      db_max = std::max(db_max, db[i]);
-    }
-  const bool have_spectrum = std::isfinite(db_max);
-  const double db_min = db_max - kSpectrogramRange;
-  for (double& v : db) v = std::isfinite(v) ? std::max(v, db_min) : db_min;
+namespace {
 
+// Cells in dB (NaN: no value) over the range shown below the loudest,
+// those without a value at its bottom. max is not finite when no cell has
+// a finite value; the range then ends at 0 dB.
+struct DbCells {
+  std::vector<double> db;
+  double min, max;
+};
+
+DbCells db_cells(std::vector<double> db, double range) {
+  double max = -std::numeric_limits<double>::infinity();
+  for (double v : db)
+    if (!std::isnan(v)) max = std::max(max, v);
+  const double min = (std::isfinite(max) ? max : 0.0) - range;
+  for (double& v : db) v = std::isfinite(v) ? std::max(v, min) : min;
+  return DbCells{std::move(db), min, max};
+}
+
+// Opens the picture's stream on the descriptor and starts PLplot on it.
+std::FILE* begin_picture(PictureSink& sink, const std::string& format, const std::string& name) {
   g_plot_error.clear();
   plsabort(on_plot_abort);
   plsexit(on_plot_exit);
-  PictureSink sink{fd};
   std::FILE* stream =
       ::fopencookie(&sink, "w", cookie_io_functions_t{nullptr, sink_write, nullptr, sink_close});
   if (!stream) throw Failure(kCantCreate, name + ": cannot be created: " + std::strerror(errno));
@@ -329,33 +344,72 @@ void Plot::render(const std::string& format, int fd, const std::string& name) co
   pladv(0);
   plschr(0.0, 0.78);
   plwidth(1.2);
+  return stream;
+}
 
-  const double x0 = 0.085, x1 = 0.87;
-  // Spectrogram with the pitch and the rolloff frequency.
-  plvpor(x0, x1, 0.56, 0.93);
-  plwind(0.0, t_end, f_lo, f_hi);
+// Ends PLplot and the stream; throws when the picture could not be drawn
+// or written.
+void end_picture(PictureSink& sink, std::FILE* stream, const std::string& name) {
+  plend();
+  if (!sink.closed) std::fclose(stream);
+  if (sink.error != 0)
+    throw Failure(kIoError, "cannot write " + name + ": " + std::strerror(sink.error));
+  if (!g_plot_error.empty())
+    throw Failure(kCantCreate, name + ": the picture could not be drawn: " + g_plot_error);
+}
+
+std::vector<double> log_hz(const std::vector<double>& hz) {
+  std::vector<double> y(hz.size(), kNaN);
+  for (std::size_t i = 0; i < hz.size(); ++i)
+    if (hz[i] > 0.0) y[i] = std::log10(hz[i]);
+  return y;
+}
+
+}  // namespace
+
+void Plot::render(const std::string& format, int fd, const std::string& name) const {
+  if (columns_ == 0) throw Failure(kBadData, name + ": no frame to draw");
+  const Axes a = axes();
+  PictureSink sink{fd};
+  std::FILE* const stream = begin_picture(sink, format, name);
+  draw_spectrogram(a);
+  const double top = draw_curves(a);
+  draw_mel_bands(a, top);
+  end_picture(sink, stream, name);
+}
+
+void Plot::draw_spectrogram(const Axes& a) const {
+  // Power in dB against a full-scale sinusoid under the same window.
+  const Geometry& g = geometry_;
+  const auto window = host::make_window(g.window, g.fft_size);
+  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / g.fft_size;
+  const double full_scale = std::pow(g.fft_size * gain / 2.0, 2.0);
+  std::vector<double> db(columns_ * rows_, kNaN);
+  for (std::size_t i = 0; i < db.size(); ++i)
+    if (power_count_[i] && power_[i] > 0.0)
+      db[i] = 10.0 * std::log10(power_[i] / power_count_[i] / full_scale);
+  const DbCells cells = db_cells(std::move(db), kSpectrogramRange);
+  const bool have_spectrum = std::isfinite(cells.max);
+
+  // The spectrogram with the pitch and the rolloff frequency.
+  plvpor(a.x0, a.x1, 0.56, 0.93);
+  plwind(0.0, a.t_end, a.f_lo, a.f_hi);
   if (have_spectrum) {
-    const auto rows = rows_of(db, columns_, rows_);
-    SpectrogramMap map{u0, du, bin_hz, static_cast<double>(bin_group_)};
+    const auto rows = rows_of(cells.db, columns_, rows_);
+    SpectrogramMap map{a.u0, a.du, a.bin_hz, static_cast<double>(bin_group_)};
     plimagefr(rows.data(), static_cast<PLINT>(columns_), static_cast<PLINT>(rows_), 0.0,
-              static_cast<double>(columns_), 0.0, static_cast<double>(rows_), db_min, db_max,
-              db_min, db_max, spectrogram_transform, &map);
-    colour_bar(db_min, db_max, "dB FS");
+              static_cast<double>(columns_), 0.0, static_cast<double>(rows_), cells.min, cells.max,
+              cells.min, cells.max, spectrogram_transform, &map);
+    colour_bar(cells.min, cells.max, "dB FS");
   } else {
     note_in_panel("no spectrum: kiv.energy~ gives power for real/imaginary input only");
   }
-  const auto log_hz = [&](const std::vector<double>& hz) {
-    std::vector<double> y(hz.size(), kNaN);
-    for (std::size_t i = 0; i < hz.size(); ++i)
-      if (hz[i] > 0.0) y[i] = std::log10(hz[i]);
-    return y;
-  };
   plwidth(2.5);
   plcol0(have_spectrum ? kRolloff : kGrey);
-  draw_runs(column_time, log_hz(rolloff_.means()), f_lo, f_hi);
+  draw_runs(a.column_time, log_hz(rolloff_.means()), a.f_lo, a.f_hi);
   plwidth(3.0);
   plcol0(kPitch);
-  draw_runs(column_time, log_hz(pitch_.means()), f_lo, f_hi);
+  draw_runs(a.column_time, log_hz(pitch_.means()), a.f_lo, a.f_hi);
   plwidth(1.2);
   plcol0(kBlack);
   plbox("bcst", 0.0, 0, "bcnstlv", 0.0, 0);
@@ -369,7 +423,9 @@ void Plot::render(const std::string& format, int fd, const std::string& name) co
   plcol0(kGrey);
   plmtex("t", 0.8, 1.0, 1.0, "white: rolloff of kiv.rolloff~");
   plcol0(kBlack);
+}
 
+double Plot::draw_curves(const Axes& a) const {
   // Descriptor curves on the same time axis.
   struct Panel {
     const char* label;
@@ -385,9 +441,9 @@ void Plot::render(const std::string& format, int fd, const std::string& name) co
   double top = 0.535;
   const double height = 0.078, gap = 0.012;
   for (const Panel& p : panels) {
-    plvpor(x0, x1, top - height, top);
+    plvpor(a.x0, a.x1, top - height, top);
     const auto [lo, hi] = robust_range(p.values);
-    plwind(0.0, t_end, lo, hi);
+    plwind(0.0, a.t_end, lo, hi);
     plcol0(kBlack);
     plschr(0.0, 0.65);
     plbox("bcst", 0.0, 0, "bcnstv", tick_step(lo, hi), 0);
@@ -395,46 +451,38 @@ void Plot::render(const std::string& format, int fd, const std::string& name) co
     plmtex("rv", 1.0, *p.unit ? 0.65 : 0.5, 0.0, p.label);
     if (*p.unit) plmtex("rv", 1.0, 0.25, 0.0, p.unit);
     plcol0(kLine);
-    draw_runs(column_time, p.values, lo, hi);
+    draw_runs(a.column_time, p.values, lo, hi);
     bool any = false;
     for (double v : p.values) any = any || std::isfinite(v);
     if (!any) note_in_panel("not computed");
     top -= height + gap;
   }
+  return top;
+}
 
-  // Mel bands as a heat map.
-  plvpor(x0, x1, 0.065, top);
+void Plot::draw_mel_bands(const Axes& a, double top) const {
+  // The mel bands as a heat map.
+  plvpor(a.x0, a.x1, 0.065, top);
   if (mel_bands_ > 0) {
     std::vector<double> mel_db(columns_ * mel_bands_, kNaN);
-    double m_max = -std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < mel_db.size(); ++i)
-      if (mel_count_[i] && mel_[i] > 0.0) {
-        mel_db[i] = 10.0 * std::log10(mel_[i] / mel_count_[i]);
-        m_max = std::max(m_max, mel_db[i]);
-      }
-    if (!std::isfinite(m_max)) m_max = 0.0;
-    const double m_min = m_max - kMelRange;
-    for (double& v : mel_db) v = std::isfinite(v) ? std::max(v, m_min) : m_min;
-    plwind(0.0, t_end, 0.5, static_cast<double>(mel_bands_) + 0.5);
-    const auto rows = rows_of(mel_db, columns_, mel_bands_);
-    plimagefr(rows.data(), static_cast<PLINT>(columns_), static_cast<PLINT>(mel_bands_), u0, u_end,
-              0.5, static_cast<double>(mel_bands_) + 0.5, m_min, m_max, m_min, m_max, nullptr,
-              nullptr);
-    colour_bar(m_min - m_max, 0.0, "dB");
+      if (mel_count_[i] && mel_[i] > 0.0) mel_db[i] = 10.0 * std::log10(mel_[i] / mel_count_[i]);
+    DbCells cells = db_cells(std::move(mel_db), kMelRange);
+    if (!std::isfinite(cells.max)) cells.max = 0.0;
+    plwind(0.0, a.t_end, 0.5, static_cast<double>(mel_bands_) + 0.5);
+    const auto rows = rows_of(cells.db, columns_, mel_bands_);
+    plimagefr(rows.data(), static_cast<PLINT>(columns_), static_cast<PLINT>(mel_bands_), a.u0,
+              a.u_end, 0.5, static_cast<double>(mel_bands_) + 0.5, cells.min, cells.max, cells.min,
+              cells.max, nullptr, nullptr);
+    colour_bar(cells.min - cells.max, 0.0, "dB");
   } else {
-    plwind(0.0, t_end, 0.5, 24.5);
+    plwind(0.0, a.t_end, 0.5, 24.5);
     note_in_panel("no mel bands: kiv.mel~ is not in the set");
   }
   plcol0(kBlack);
   plbox("bcnst", 0.0, 0, "bcnstv", 0.0, 0);
   plmtex("l", 4.2, 0.5, 0.5, "mel band");
   plmtex("b", 2.6, 0.5, 0.5, "time (s)");
-  plend();
-  if (!sink.closed) std::fclose(stream);
-  if (sink.error != 0)
-    throw Failure(kIoError, "cannot write " + name + ": " + std::strerror(sink.error));
-  if (!g_plot_error.empty())
-    throw Failure(kCantCreate, name + ": the picture could not be drawn: " + g_plot_error);
 }
 
 }  // namespace kiv::tool

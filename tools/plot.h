@@ -41,6 +41,13 @@ class Plot {
   };
   void grow(std::size_t column);  // columns up to this one are in use
   void fold();                     // every two columns become one
+  // The picture's panels, top to bottom; draw_curves returns the top of
+  // the space left below them.
+  struct Axes;
+  Axes axes() const;
+  void draw_spectrogram(const Axes& axes) const;
+  double draw_curves(const Axes& axes) const;
+  void draw_mel_bands(const Axes& axes, double top) const;
 
   Geometry geometry_;
   std::string title_;
