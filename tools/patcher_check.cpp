@@ -240,158 +240,208 @@ std::unique_ptr<PatcherCheck::Level> PatcherCheck::check_level(const Patcher& pa
     problem(where, "patchers nested more than 8 deep (does a pfft~ load its own patcher?)");
     return level;
   }
-  for (const PatcherBox& box : patcher.boxes) {
-    ++counts_.boxes;
-    const std::string here = where + ": " + quoted(box);
-    if (!level->nodes.emplace(box.id, Level::Node{}).second) {
-      problem(here, "a second box with the id " + box.id);
-      continue;
-    }
-    Level::Node& node = level->nodes[box.id];
-    node.box = &box;
-    const std::string cls = box.class_name();
+  const Place place{container, folder, depth};
+  for (const PatcherBox& box : patcher.boxes) check_box(*level, box, place);
+  check_cords(*level);
+  follow_messages(*level);
+  return level;
+}
 
-    if (box.maxclass == "newobj" && cls.rfind("kiv.", 0) == 0) {
-      const ClassEntry* entry = find_class(cls);
-      if (entry && !entry->box_attributes)
-        for (const std::string& w : box.arguments())
-          if (w.size() > 1 && w[0] == '@')
-            problem(here, cls + " ignores the attribute settings typed into its box (" + w +
-                              "): send them as messages");
-      host_.take_console();
-      t_object* object = host_.create(box.text, container);
-      std::string errors;
-      for (const auto& line : host_.take_console())
-        if (line.kind == host::ConsoleLine::Kind::kError)
-          errors += (errors.empty() ? "" : "; ") + line.source + ": " + line.text;
-      if (!object) {
-        problem(here, "does not create" + (errors.empty() ? "" : " (" + errors + ")"));
-        continue;
-      }
-      if (!errors.empty()) problem(here, errors);
-      level->objects.push_back(object);
-      node.object = object;
-      ++counts_.objects;
-      ++counts_.classes[cls];
-      BoxCounts counts{host_.inlet_count(object), host_.outlet_count(object), {}};
-      for (int k = 0; k < counts.outlets; ++k)
-        counts.outlet_types.push_back(host_.outlet_is_signal(object, k) ? "signal" : "");
-      node.counts = counts;
-      if (!container && entry && entry->kind == ClassKind::kSignal && cls != "kiv.ampstats~")
-        problem(here, cls + " is not inside a pfft~: it reads no spectral frames there");
-    } else if (box.maxclass == "newobj" && cls == "pfft~") {
-      const auto args = box.arguments();
-      if (args.empty()) {
-        problem(here, "pfft~ names no patcher");
-        continue;
-      }
-      const std::string name = args[0];
-      int fft = 512, overlap = 2;
-      if (args.size() > 1) std::from_chars(args[1].data(), args[1].data() + args[1].size(), fft);
-      if (args.size() > 2)
-        std::from_chars(args[2].data(), args[2].data() + args[2].size(), overlap);
-      if (fft < 16 || fft > 65536 || (fft & (fft - 1)) != 0 || overlap < 1 || overlap > fft) {
-        problem(here, "FFT size " + std::to_string(fft) + " and overlap " +
-                          std::to_string(overlap) + " are not a pfft~'s");
-        continue;
-      }
-      const std::string file_name =
-          name.size() > 7 && name.substr(name.size() - 7) == ".maxpat" ? name : name + ".maxpat";
-      std::optional<std::filesystem::path> found;
-      std::vector<std::filesystem::path> folders{folder};
-      folders.insert(folders.end(), search_.begin(), search_.end());
-      for (const auto& f : folders) {
-        std::error_code ec;
-        if (!f.empty() && std::filesystem::is_regular_file(f / file_name, ec)) {
-          found = f / file_name;
-          break;
-        }
-      }
-      if (!found) {
-        problem(here, "its patcher " + file_name + " is not in the package");
-        continue;
-      }
-      try {
-        node.loaded = std::make_shared<Patcher>(read_patcher(*found));
-      } catch (const Failure& f) {
-        problem(here, f.what());
-        continue;
-      }
-      ++counts_.pfft_loads;
-      BoxCounts counts{1, 0, {}};
-      for (const PatcherBox& b : node.loaded->boxes) {
-        const std::string c = b.class_name();
-        const int k = index_argument(b);
-        if (c == "fftin~" || c == "in") counts.inlets = std::max(counts.inlets, k);
-        if (c == "fftout~" || c == "out") {
-          if (k > counts.outlets) {
-            counts.outlets = k;
-            counts.outlet_types.resize(static_cast<std::size_t>(k));
-          }
-          if (k >= 1)
-            counts.outlet_types[static_cast<std::size_t>(k - 1)] = c == "fftout~" ? "signal" : "";
-        }
-      }
-      node.counts = counts;
-      auto inner_container = std::make_unique<host::Container>(fft, fft / overlap);
-      node.inner = check_level(*node.loaded, where + " > " + file_name, inner_container.get(),
-                               found->parent_path(), depth + 1);
-      node.inner->own_container = std::move(inner_container);
-    } else if (box.maxclass == "newobj" && cls == "p") {
-      if (!box.inner) {
-        problem(here, "a subpatcher box without its patcher");
-        continue;
-      }
-      BoxCounts counts{0, 0, {}};
-      for (const PatcherBox& b : box.inner->boxes) {
-        if (b.class_name() == "inlet") ++counts.inlets;
-        if (b.class_name() == "outlet") {
-          ++counts.outlets;
-          counts.outlet_types.emplace_back("");
-        }
-      }
-      node.counts = counts;
-      const auto args = box.arguments();
-      node.inner = check_level(*box.inner, where + " > p " + (args.empty() ? "" : args[0]),
-                               container, folder, depth + 1);
-    } else {
-      node.counts = host_box_counts(box.maxclass, box.text);
-      if (!node.counts) {
-        problem(here, "\"" + cls + "\" is not a class the check knows");
-        continue;
-      }
-      ++counts_.host_boxes;
-      if ((cls == "fftin~" || cls == "fftout~") && !container)
-        problem(here, cls + " works only in a patcher loaded by pfft~");
-    }
-
-    const BoxCounts& c = *node.counts;
-    if (box.numinlets != c.inlets)
-      problem(here, "numinlets " + std::to_string(box.numinlets) + ", the box has " +
-                        std::to_string(c.inlets));
-    if (box.numoutlets != c.outlets)
-      problem(here, "numoutlets " + std::to_string(box.numoutlets) + ", the box has " +
-                        std::to_string(c.outlets));
-    if (box.outlettype.size() != static_cast<std::size_t>(box.numoutlets) && box.numoutlets > 0)
-      problem(here, "outlettype names " + std::to_string(box.outlettype.size()) +
-                        " outlets for numoutlets " + std::to_string(box.numoutlets));
-    const std::size_t n = std::min(box.outlettype.size(), c.outlet_types.size());
-    for (std::size_t k = 0; k < n; ++k)
-      if (is_signal(box.outlettype[k]) != is_signal(c.outlet_types[k]))
-        problem(here, "outlet " + std::to_string(k) + " is typed \"" + box.outlettype[k] +
-                          "\", but it " +
-                          (is_signal(c.outlet_types[k]) ? "is a signal outlet"
-                                                        : "sends messages, not a signal"));
+void PatcherCheck::check_box(Level& level, const PatcherBox& box, const Place& place) {
+  ++counts_.boxes;
+  const std::string here = level.where + ": " + quoted(box);
+  if (!level.nodes.emplace(box.id, Level::Node{}).second) {
+    problem(here, "a second box with the id " + box.id);
+    return;
   }
+  level.nodes[box.id].box = &box;
+  const std::string cls = box.class_name();
+  bool known = false;
+  if (box.maxclass == "newobj" && cls.rfind("kiv.", 0) == 0)
+    known = create_object(level, box, here, place.container);
+  else if (box.maxclass == "newobj" && cls == "pfft~")
+    known = load_pfft(level, box, here, place);
+  else if (box.maxclass == "newobj" && cls == "p")
+    known = open_subpatcher(level, box, here, place);
+  else
+    known = count_host_box(level, box, here, place.container);
+  if (known) compare_counts(box, *level.nodes[box.id].counts, here);
+}
 
+bool PatcherCheck::create_object(Level& level, const PatcherBox& box, const std::string& here,
+                                 const host::Container* container) {
+  Level::Node& node = level.nodes[box.id];
+  const std::string cls = box.class_name();
+  const ClassEntry* entry = find_class(cls);
+  if (entry && !entry->box_attributes)
+    for (const std::string& w : box.arguments())
+      if (w.size() > 1 && w[0] == '@')
+        problem(here, cls + " ignores the attribute settings typed into its box (" + w +
+                          "): send them as messages");
+  host_.take_console();
+  t_object* object = host_.create(box.text, container);
+  std::string errors;
+  for (const auto& line : host_.take_console())
+    if (line.kind == host::ConsoleLine::Kind::kError)
+      errors += (errors.empty() ? "" : "; ") + line.source + ": " + line.text;
+  if (!object) {
+    problem(here, "does not create" + (errors.empty() ? "" : " (" + errors + ")"));
+    return false;
+  }
+  if (!errors.empty()) problem(here, errors);
+  level.objects.push_back(object);
+  node.object = object;
+  ++counts_.objects;
+  ++counts_.classes[cls];
+  BoxCounts counts{host_.inlet_count(object), host_.outlet_count(object), {}};
+  for (int k = 0; k < counts.outlets; ++k)
+    counts.outlet_types.push_back(host_.outlet_is_signal(object, k) ? "signal" : "");
+  node.counts = counts;
+  if (!container && entry && entry->kind == ClassKind::kSignal && cls != "kiv.ampstats~")
+    problem(here, cls + " is not inside a pfft~: it reads no spectral frames there");
+  return true;
+}
+
+namespace {
+
+// What a pfft~ box has: an inlet at least, and the inlets and outlets its
+// patcher's fftin~, in, fftout~ and out boxes number.
+BoxCounts pfft_counts(const Patcher& loaded) {
+  BoxCounts counts{1, 0, {}};
+  for (const PatcherBox& b : loaded.boxes) {
+    const std::string c = b.class_name();
+    const int k = index_argument(b);
+    if (c == "fftin~" || c == "in") counts.inlets = std::max(counts.inlets, k);
+    if (c == "fftout~" || c == "out") {
+      if (k > counts.outlets) {
+        counts.outlets = k;
+        counts.outlet_types.resize(static_cast<std::size_t>(k));
+      }
+      if (k >= 1)
+        counts.outlet_types[static_cast<std::size_t>(k - 1)] = c == "fftout~" ? "signal" : "";
+    }
+  }
+  return counts;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> PatcherCheck::find_patcher(
+    const std::string& file_name, const std::filesystem::path& folder) const {
+  std::vector<std::filesystem::path> folders{folder};
+  folders.insert(folders.end(), search_.begin(), search_.end());
+  for (const auto& f : folders) {
+    std::error_code ec;
+    if (!f.empty() && std::filesystem::is_regular_file(f / file_name, ec)) return f / file_name;
+  }
+  return std::nullopt;
+}
+
+bool PatcherCheck::load_pfft(Level& level, const PatcherBox& box, const std::string& here,
+                             const Place& place) {
+  Level::Node& node = level.nodes[box.id];
+  const auto args = box.arguments();
+  if (args.empty()) {
+    problem(here, "pfft~ names no patcher");
+    return false;
+  }
+  const std::string name = args[0];
+  int fft = 512, overlap = 2;
+  if (args.size() > 1) std::from_chars(args[1].data(), args[1].data() + args[1].size(), fft);
+  if (args.size() > 2) std::from_chars(args[2].data(), args[2].data() + args[2].size(), overlap);
+  if (fft < 16 || fft > 65536 || (fft & (fft - 1)) != 0 || overlap < 1 || overlap > fft) {
+    problem(here, "FFT size " + std::to_string(fft) + " and overlap " + std::to_string(overlap) +
+                      " are not a pfft~'s");
+    return false;
+  }
+  const std::string file_name =
+      name.size() > 7 && name.substr(name.size() - 7) == ".maxpat" ? name : name + ".maxpat";
+  const std::optional<std::filesystem::path> found = find_patcher(file_name, place.folder);
+  if (!found) {
+    problem(here, "its patcher " + file_name + " is not in the package");
+    return false;
+  }
+  try {
+    node.loaded = std::make_shared<Patcher>(read_patcher(*found));
+  } catch (const Failure& f) {
+    problem(here, f.what());
+    return false;
+  }
+  ++counts_.pfft_loads;
+  node.counts = pfft_counts(*node.loaded);
+  auto inner_container = std::make_unique<host::Container>(fft, fft / overlap);
+  node.inner = check_level(*node.loaded, level.where + " > " + file_name, inner_container.get(),
+                           found->parent_path(), place.depth + 1);
+  node.inner->own_container = std::move(inner_container);
+  return true;
+}
+
+bool PatcherCheck::open_subpatcher(Level& level, const PatcherBox& box, const std::string& here,
+                                   const Place& place) {
+  Level::Node& node = level.nodes[box.id];
+  if (!box.inner) {
+    problem(here, "a subpatcher box without its patcher");
+    return false;
+  }
+  BoxCounts counts{0, 0, {}};
+  for (const PatcherBox& b : box.inner->boxes) {
+    if (b.class_name() == "inlet") ++counts.inlets;
+    if (b.class_name() == "outlet") {
+      ++counts.outlets;
+      counts.outlet_types.emplace_back("");
+    }
+  }
+  node.counts = counts;
+  const auto args = box.arguments();
+  node.inner = check_level(*box.inner, level.where + " > p " + (args.empty() ? "" : args[0]),
+                           place.container, place.folder, place.depth + 1);
+  return true;
+}
+
+bool PatcherCheck::count_host_box(Level& level, const PatcherBox& box, const std::string& here,
+                                  const host::Container* container) {
+  Level::Node& node = level.nodes[box.id];
+  const std::string cls = box.class_name();
+  node.counts = host_box_counts(box.maxclass, box.text);
+  if (!node.counts) {
+    problem(here, "\"" + cls + "\" is not a class the check knows");
+    return false;
+  }
+  ++counts_.host_boxes;
+  if ((cls == "fftin~" || cls == "fftout~") && !container)
+    problem(here, cls + " works only in a patcher loaded by pfft~");
+  return true;
+}
+
+void PatcherCheck::compare_counts(const PatcherBox& box, const BoxCounts& c,
+                                  const std::string& here) {
+  if (box.numinlets != c.inlets)
+    problem(here, "numinlets " + std::to_string(box.numinlets) + ", the box has " +
+                      std::to_string(c.inlets));
+  if (box.numoutlets != c.outlets)
+    problem(here, "numoutlets " + std::to_string(box.numoutlets) + ", the box has " +
+                      std::to_string(c.outlets));
+  if (box.outlettype.size() != static_cast<std::size_t>(box.numoutlets) && box.numoutlets > 0)
+    problem(here, "outlettype names " + std::to_string(box.outlettype.size()) +
+                      " outlets for numoutlets " + std::to_string(box.numoutlets));
+  const std::size_t n = std::min(box.outlettype.size(), c.outlet_types.size());
+  for (std::size_t k = 0; k < n; ++k)
+    if (is_signal(box.outlettype[k]) != is_signal(c.outlet_types[k]))
+      problem(here, "outlet " + std::to_string(k) + " is typed \"" + box.outlettype[k] +
+                        "\", but it " +
+                        (is_signal(c.outlet_types[k]) ? "is a signal outlet"
+                                                      : "sends messages, not a signal"));
+}
+
+void PatcherCheck::check_cords(Level& level) {
   // Patch cords: both ends exist, indices within the boxes' counts.
-  for (const PatchLine& line : patcher.lines) {
+  for (const PatchLine& line : level.patcher->lines) {
     ++counts_.lines;
-    const std::string cord = where + ": patch cord " + line.source + " " +
+    const std::string cord = level.where + ": patch cord " + line.source + " " +
                              std::to_string(line.outlet) + " -> " + line.destination + " " +
                              std::to_string(line.inlet);
-    const Level::Node* from = level->node(line.source);
-    const Level::Node* to = level->node(line.destination);
+    const Level::Node* from = level.node(line.source);
+    const Level::Node* to = level.node(line.destination);
     if (!from || !to) {
       problem(cord, std::string("no box ") + (from ? line.destination : line.source));
       continue;
@@ -405,70 +455,88 @@ std::unique_ptr<PatcherCheck::Level> PatcherCheck::check_level(const Patcher& pa
       problem(cord, "inlet " + std::to_string(line.inlet) + " of " + quoted(*to->box) +
                         ", which has " + std::to_string(inlets));
   }
+}
 
+namespace {
+
+// What a message box, a number box, a toggle, a button or a loadbang sends
+// from its left outlet: selector and whole message, one for each of a
+// message box's segments.
+std::vector<std::pair<std::string, std::string>> sent_messages(const PatcherBox& box) {
+  std::vector<std::pair<std::string, std::string>> messages;
+  if (box.maxclass == "message") {
+    for (const std::string& segment : message_segments(box.text)) {
+      auto words = box_words(segment);
+      if (words.empty()) continue;
+      std::string text;
+      for (std::string& w : words) {
+        if (w.size() > 1 && w[0] == '$') w = "0";  // an argument: a number
+        text += (text.empty() ? "" : " ") + w;
+      }
+      const auto atoms = host::parse_atoms(text);
+      std::string selector;
+      if (atoms[0].a_type == A_SYM)
+        selector = atoms[0].a_w.w_sym->s_name;
+      else if (atoms.size() > 1)
+        selector = "list";
+      else
+        selector = atoms[0].a_type == A_LONG ? "int" : "float";
+      messages.emplace_back(selector, text);
+    }
+  } else if (box.maxclass == "number" || box.maxclass == "toggle") {
+    messages.emplace_back("int", "0");
+  } else if (box.maxclass == "flonum") {
+    messages.emplace_back("float", "0.5");
+  } else if (box.maxclass == "button" || box.class_name() == "loadbang") {
+    messages.emplace_back("bang", "bang");
+  }
+  return messages;
+}
+
+}  // namespace
+
+void PatcherCheck::follow_messages(Level& level) {
   // What message boxes, attruis and the other senders send from their
   // left outlet, followed to the collection's objects.
+  const Patcher& patcher = *level.patcher;
   for (const PatcherBox& box : patcher.boxes) {
-    const Level::Node* node = level->node(box.id);
+    const Level::Node* node = level.node(box.id);
     if (!node || node->box != &box) continue;
-    std::vector<std::pair<std::string, std::string>> messages;  // selector, whole message
-    const std::string from = where + ": " + quoted(box);
-    if (box.maxclass == "message") {
-      for (const std::string& segment : message_segments(box.text)) {
-        auto words = box_words(segment);
-        if (words.empty()) continue;
-        std::string text;
-        for (std::string& w : words) {
-          if (w.size() > 1 && w[0] == '$') w = "0";  // an argument: a number
-          text += (text.empty() ? "" : " ") + w;
-        }
-        const auto atoms = host::parse_atoms(text);
-        std::string selector;
-        if (atoms[0].a_type == A_SYM)
-          selector = atoms[0].a_w.w_sym->s_name;
-        else if (atoms.size() > 1)
-          selector = "list";
-        else
-          selector = atoms[0].a_type == A_LONG ? "int" : "float";
-        messages.emplace_back(selector, text);
-      }
-    } else if (box.maxclass == "number" || box.maxclass == "toggle") {
-      messages.emplace_back("int", "0");
-    } else if (box.maxclass == "flonum") {
-      messages.emplace_back("float", "0.5");
-    } else if (box.maxclass == "button" || box.class_name() == "loadbang") {
-      messages.emplace_back("bang", "bang");
-    } else if (box.maxclass == "attrui") {
-      bool wired = false;
-      for (const PatchLine& line : patcher.lines) {
-        if (line.source != box.id || line.outlet != 0) continue;
-        wired = true;
-        const Level::Node* to = level->node(line.destination);
-        if (!to) continue;
-        if (to->object) {
-          ++counts_.attruis;
-          const auto info = host_.class_info(host_.class_name(to->object));
-          bool found = false;
-          for (const auto& a : info->attributes)
-            found = found || (a.name == box.attr && a.property("invisible") != "1");
-          if (!found)
-            problem(from, host_.class_name(to->object) + " has no attribute \"" + box.attr + "\"");
-        } else if (to->box->class_name() == "pfft~") {
-          problem(from,
-                  "an attrui shows the attributes of the box it is wired to, and pfft~ has "
-                  "no \"" +
-                      box.attr + "\": put the attrui inside the pfft~'s patcher");
-        }
-      }
-      if (!wired) problem(from, "the attrui is wired to no object");
+    const std::string from = level.where + ": " + quoted(box);
+    if (box.maxclass == "attrui") {
+      check_attrui(level, box, from);
       continue;
     }
-    for (const auto& [selector, message] : messages)
+    for (const auto& [selector, message] : sent_messages(box))
       for (const PatchLine& line : patcher.lines)
         if (line.source == box.id && line.outlet == 0)
-          deliver(*level, line, selector, message, from, 0);
+          deliver(level, line, selector, message, from, 0);
   }
-  return level;
+}
+
+void PatcherCheck::check_attrui(Level& level, const PatcherBox& box, const std::string& from) {
+  bool wired = false;
+  for (const PatchLine& line : level.patcher->lines) {
+    if (line.source != box.id || line.outlet != 0) continue;
+    wired = true;
+    const Level::Node* to = level.node(line.destination);
+    if (!to) continue;
+    if (to->object) {
+      ++counts_.attruis;
+      const auto info = host_.class_info(host_.class_name(to->object));
+      bool found = false;
+      for (const auto& a : info->attributes)
+        found = found || (a.name == box.attr && a.property("invisible") != "1");
+      if (!found)
+        problem(from, host_.class_name(to->object) + " has no attribute \"" + box.attr + "\"");
+    } else if (to->box->class_name() == "pfft~") {
+      problem(from,
+              "an attrui shows the attributes of the box it is wired to, and pfft~ has "
+              "no \"" +
+                  box.attr + "\": put the attrui inside the pfft~'s patcher");
+    }
+  }
+  if (!wired) problem(from, "the attrui is wired to no object");
 }
 
 void PatcherCheck::deliver(Level& level, const PatchLine& line, const std::string& selector,

@@ -72,6 +72,32 @@ class PatcherCheck {
   std::unique_ptr<Level> check_level(const Patcher& patcher, const std::string& where,
                                      const host::Container* container,
                                      const std::filesystem::path& folder, int depth);
+  // Where a level is checked: the container of its boxes (none outside a
+  // pfft~), the folder its patcher came from, its depth.
+  struct Place {
+    const host::Container* container;
+    const std::filesystem::path& folder;
+    int depth;
+  };
+  // Checks a box and what it holds, and compares the inlets and outlets it
+  // declares with those it has. Each of the four kinds of box finds what
+  // it has; false when it cannot tell, the problem said.
+  void check_box(Level& level, const PatcherBox& box, const Place& place);
+  bool create_object(Level& level, const PatcherBox& box, const std::string& here,
+                     const host::Container* container);
+  bool load_pfft(Level& level, const PatcherBox& box, const std::string& here, const Place& place);
+  bool open_subpatcher(Level& level, const PatcherBox& box, const std::string& here,
+                       const Place& place);
+  bool count_host_box(Level& level, const PatcherBox& box, const std::string& here,
+                      const host::Container* container);
+  void compare_counts(const PatcherBox& box, const BoxCounts& counts, const std::string& here);
+  // A pfft~'s patcher file: in the folder of the patcher, then on the
+  // search path.
+  std::optional<std::filesystem::path> find_patcher(const std::string& file_name,
+                                                    const std::filesystem::path& folder) const;
+  void check_cords(Level& level);
+  void follow_messages(Level& level);
+  void check_attrui(Level& level, const PatcherBox& box, const std::string& from);
   void deliver(Level& level, const PatchLine& line, const std::string& selector,
                const std::string& message, const std::string& from, int depth);
   void problem(const std::string& where, const std::string& text);
