@@ -109,6 +109,59 @@ std::vector<ObjectSpec> available_defaults(const Context& ctx, host::Host& host,
   return kept;
 }
 
+// Waits for a worker to end and takes its exit code; false when none can
+// be waited for.
+bool reap_worker(std::map<pid_t, std::size_t>& running, const std::vector<Job>& jobs,
+                 std::vector<int>& codes) {
+  // The worker leaves the list of those a signal is passed on to before
+  // it is reaped, so that its process id cannot have been reused.
+  siginfo_t ended{};
+  if (::waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT) != 0) return errno == EINTR;
+  worker_ended(ended.si_pid);
+  int status = 0;
+  const pid_t pid = ::waitpid(ended.si_pid, &status, 0);
+  if (pid < 0) return true;
+  auto it = running.find(pid);
+  if (it == running.end()) return true;
+  const std::size_t i = it->second;
+  running.erase(it);
+  if (WIFEXITED(status)) {
+    codes[i] = WEXITSTATUS(status);
+  } else {
+    say(jobs[i].name + ": the analysis stopped on signal " + std::to_string(WTERMSIG(status)));
+    codes[i] = kIoError;
+  }
+  return true;
+}
+
+// Says how many files failed and which ended early; the first failure's
+// code.
+int summarise(const std::vector<Job>& jobs, const std::vector<int>& codes,
+              const volatile std::uint8_t* ended_early) {
+  int first_failure = kOk;
+  std::size_t failed = 0;
+  for (int code : codes)
+    if (code != kOk) {
+      ++failed;
+      if (first_failure == kOk) first_failure = code;
+    }
+  if (failed) say(std::to_string(failed) + " of " + std::to_string(jobs.size()) + " files failed");
+  if (ended_early) {
+    std::string names;
+    std::size_t short_files = 0;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+      if (ended_early[i] && codes[i] == kOk) {
+        ++short_files;
+        names += (names.empty() ? "" : ", ") + jobs[i].name;
+      }
+    if (short_files)
+      say(std::to_string(short_files) + " of " + std::to_string(jobs.size()) + " file" +
+          (jobs.size() == 1 ? "" : "s") + " ended before their header said and " +
+          (short_files == 1 ? "was" : "were") + " analysed as far as they go: " + names);
+  }
+  return first_failure;
+}
+
 int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) {
   std::vector<int> codes(jobs.size(), kOk);
   std::map<pid_t, std::size_t> running;
@@ -138,52 +191,13 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
       running[pid] = i;
     }
     if (running.empty()) continue;
-    // The worker leaves the list of those a signal is passed on to before
-    // it is reaped, so that its process id cannot have been reused.
-    siginfo_t ended{};
-    if (::waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT) != 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    worker_ended(ended.si_pid);
-    int status = 0;
-    const pid_t pid = ::waitpid(ended.si_pid, &status, 0);
-    if (pid < 0) continue;
-    auto it = running.find(pid);
-    if (it == running.end()) continue;
-    const std::size_t i = it->second;
-    running.erase(it);
-    if (WIFEXITED(status)) {
-      codes[i] = WEXITSTATUS(status);
-    } else {
-      say(jobs[i].name + ": the analysis stopped on signal " + std::to_string(WTERMSIG(status)));
-      codes[i] = kIoError;
-    }
-    progress.update(static_cast<std::int64_t>(++finished));
+    const std::size_t before = running.size();
+    if (!reap_worker(running, jobs, codes)) break;
+    if (running.size() < before) progress.update(static_cast<std::int64_t>(++finished));
   }
   progress.finish();
-  int first_failure = kOk;
-  std::size_t failed = 0;
-  for (int code : codes)
-    if (code != kOk) {
-      ++failed;
-      if (first_failure == kOk) first_failure = code;
-    }
-  if (failed) say(std::to_string(failed) + " of " + std::to_string(jobs.size()) + " files failed");
-  if (ended_early) {
-    std::string names;
-    std::size_t short_files = 0;
-    for (std::size_t i = 0; i < jobs.size(); ++i)
-      if (ended_early[i] && codes[i] == kOk) {
-        ++short_files;
-        names += (names.empty() ? "" : ", ") + jobs[i].name;
-      }
-    if (short_files)
-      say(std::to_string(short_files) + " of " + std::to_string(jobs.size()) + " file" +
-          (jobs.size() == 1 ? "" : "s") + " ended before their header said and " +
-          (short_files == 1 ? "was" : "were") + " analysed as far as they go: " + names);
-    ::munmap(shared, marks_size);
-  }
+  const int first_failure = summarise(jobs, codes, ended_early);
+  if (ended_early) ::munmap(shared, marks_size);
   return first_failure;
 }
 
@@ -279,6 +293,65 @@ Metadata table_metadata(const AudioSource& source, const AnalyzeContext& ctx, st
   return meta;
 }
 
+namespace {
+
+// The table's writer on its output, its header written; none without a
+// table.
+std::unique_ptr<TableWriter> open_table(const AnalyzeJob& job, const AnalyzeContext& ctx,
+                                        const Metadata& metadata,
+                                        const std::vector<std::string>& columns, int formatters,
+                                        std::unique_ptr<Output>& out) {
+  if (job.format.empty()) return nullptr;
+  out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
+  std::unique_ptr<TableWriter> writer =
+      job.format == "json" ? make_json_writer(*out, metadata, formatters) : make_csv_writer(*out);
+  if (formatters > 0) writer = make_threaded_writer(std::move(writer), formatters);
+  writer->begin(columns);
+  return writer;
+}
+
+std::string plot_title(const AnalyzeJob& job, const AnalysisSettings& settings,
+                       double sample_rate) {
+  return job.name + "  (FFT " + std::to_string(settings.fft_size) +
+         (settings.pitch_container() ? ", peaks " + std::to_string(settings.pitch_fft_size)
+                                     : std::string()) +
+         ", hop " + std::to_string(settings.hop_size()) + ", " +
+         host::window_name(settings.window) + ", " + number_text(sample_rate) + " Hz)";
+}
+
+// Draws the picture into its pending file.
+void draw_picture(const Plot& plot, const AnalyzeJob& job, PendingFile& picture) {
+  const int fd = picture.take_fd();
+  try {
+    plot.render(job.plot_format, fd, job.plot->string());
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  if (::close(fd) != 0)
+    throw Failure(kIoError, "cannot write " + job.plot->string() + ": " + std::strerror(errno));
+}
+
+// What the user is told after the analysis of a source.
+void add_remarks(AnalyzeOutcome& outcome, const AnalyzeJob& job, const AudioSource& source,
+                 const Analysis& analysis, std::int64_t done, std::int64_t promised,
+                 bool length_known) {
+  if (length_known && done < promised) {
+    outcome.ended_early = true;
+    outcome.remarks.push_back("warning: " + job.name + ": the file ended after " +
+                              std::to_string(done) + " of " + std::to_string(promised) +
+                              " frames; it was analysed as far as it goes");
+  }
+  if (source.non_finite() > 0)
+    outcome.remarks.push_back("warning: " + job.name + ": " + std::to_string(source.non_finite()) +
+                              " samples are NaN or infinite; they were analysed as they are");
+  for (const auto& [text, count] : analysis.console_summary())
+    outcome.remarks.push_back(job.name + ": " + text + " (" + std::to_string(count) + " frame" +
+                              (count == 1 ? "" : "s") + ")");
+}
+
+}  // namespace
+
 AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const AnalyzeContext& ctx,
                               bool show_progress, const RowSink& sink) {
   if (job.data) check_can_create(*job.data, ctx.force);
@@ -306,27 +379,13 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   if (got == 0) throw Failure(kBadData, source.description() + ": no audio could be decoded");
 
   std::unique_ptr<Output> out;
-  std::unique_ptr<TableWriter> writer;
-  if (!job.format.empty()) {
-    out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
-    const int formatters = budget.formatters;
-    writer = job.format == "json" ? make_json_writer(*out, outcome.metadata, formatters)
-                                  : make_csv_writer(*out);
-    if (formatters > 0) writer = make_threaded_writer(std::move(writer), formatters);
-    writer->begin(analysis.columns());
-  }
-
+  const std::unique_ptr<TableWriter> writer =
+      open_table(job, ctx, outcome.metadata, analysis.columns(), budget.formatters, out);
   std::optional<Plot> plot;
   if (job.plot)
     plot.emplace(Plot::Geometry{ctx.settings.fft_size, ctx.settings.hop_size(),
                                 source.sample_rate(), ctx.settings.window},
-                 job.name + "  (FFT " + std::to_string(ctx.settings.fft_size) +
-                     (ctx.settings.pitch_container()
-                          ? ", peaks " + std::to_string(ctx.settings.pitch_fft_size)
-                          : std::string()) +
-                     ", hop " + std::to_string(ctx.settings.hop_size()) + ", " +
-                     host::window_name(ctx.settings.window) + ", " +
-                     number_text(source.sample_rate()) + " Hz)");
+                 plot_title(job, ctx.settings, source.sample_rate()));
 
   Progress progress(promised, job.name, show_progress);
   std::int64_t done = 0;
@@ -346,38 +405,17 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   progress.finish();
 
   std::optional<PendingFile> picture;
-  if (plot) {
-    picture.emplace(*job.plot, ctx.force);
-    const int fd = picture->take_fd();
-    try {
-      plot->render(job.plot_format, fd, job.plot->string());
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    if (::close(fd) != 0)
-      throw Failure(kIoError, "cannot write " + job.plot->string() + ": " + std::strerror(errno));
-  }
+  if (plot) draw_picture(*plot, job, picture.emplace(*job.plot, ctx.force));
   if (out) out->commit();
   if (picture) picture->commit();
-
-  if (length && done < promised) {
-    outcome.ended_early = true;
-    outcome.remarks.push_back("warning: " + job.name + ": the file ended after " +
-                              std::to_string(done) + " of " + std::to_string(promised) +
-                              " frames; it was analysed as far as it goes");
-  }
-  if (source.non_finite() > 0)
-    outcome.remarks.push_back("warning: " + job.name + ": " + std::to_string(source.non_finite()) +
-                              " samples are NaN or infinite; they were analysed as they are");
-  for (const auto& [text, count] : analysis.console_summary())
-    outcome.remarks.push_back(job.name + ": " + text + " (" + std::to_string(count) + " frame" +
-                              (count == 1 ? "" : "s") + ")");
+  add_remarks(outcome, job, source, analysis, done, promised, length.has_value());
   return outcome;
 }
 
-int run_analyze(const AnalyzeOptions& o) {
-  check_settings(o);
+namespace {
+
+// The outputs asked for fit the inputs.
+void check_outputs(const AnalyzeOptions& o) {
   if (o.jobs < 0) throw Failure(kUsage, "-j " + std::to_string(o.jobs) + ": give 1 or more");
   if (!o.output.empty() && !o.dir.empty())
     throw Failure(kUsage, "give either -o FILE or -d DIR, not both");
@@ -398,46 +436,63 @@ int run_analyze(const AnalyzeOptions& o) {
                     "--plot " + o.plot +
                         " names one picture; for several files give --plot png or --plot svg");
   }
+}
 
-  Context ctx = prepare_analyze(o);
-  for (const auto& remark : ctx.remarks) say(remark);
+// The job of one input (empty: the demo sound): its table and picture.
+Job job_of(const std::string& file, const AnalyzeOptions& o) {
+  Job job;
+  if (!file.empty()) job.file = fs::path(file);
+  job.name = file.empty() ? "demo" : fs::path(file).stem().string();
+  if (job.name.empty()) job.name = file;
+  job.format = o.format;
+  if (!o.output.empty() && o.output != "-") {
+    job.data = fs::path(o.output);
+    if (job.format.empty()) job.format = lower_extension(o.output) == "json" ? "json" : "csv";
+  } else if (!o.dir.empty()) {
+    if (job.format.empty()) job.format = "csv";
+    job.data = fs::path(o.dir) / (job.name + "." + job.format);
+  }
+  if (job.format.empty()) job.format = "csv";
+  if (!o.plot.empty()) {
+    if (o.plot == "png" || o.plot == "svg") {
+      fs::path dir = !o.dir.empty()                            ? fs::path(o.dir)
+                     : job.data && job.data->has_parent_path() ? job.data->parent_path()
+                                                               : fs::path(".");
+      job.plot = dir / (job.name + "." + o.plot);
+      job.plot_format = o.plot;
+    } else {
+      job.plot = fs::path(o.plot);
+      job.plot_format = lower_extension(o.plot);
+    }
+  }
+  return job;
+}
 
-  // Inputs and their outputs.
+// Inputs and their outputs; no output written twice.
+std::vector<Job> make_jobs(const AnalyzeOptions& o) {
   std::vector<Job> jobs;
   std::set<std::string> outputs;
   const std::vector<std::string> files = o.files.empty() ? std::vector<std::string>{""} : o.files;
   for (const std::string& file : files) {
-    Job job;
-    if (!file.empty()) job.file = fs::path(file);
-    job.name = file.empty() ? "demo" : fs::path(file).stem().string();
-    if (job.name.empty()) job.name = file;
-    job.format = o.format;
-    if (!o.output.empty() && o.output != "-") {
-      job.data = fs::path(o.output);
-      if (job.format.empty()) job.format = lower_extension(o.output) == "json" ? "json" : "csv";
-    } else if (!o.dir.empty()) {
-      if (job.format.empty()) job.format = "csv";
-      job.data = fs::path(o.dir) / (job.name + "." + job.format);
-    }
-    if (job.format.empty()) job.format = "csv";
-    if (!o.plot.empty()) {
-      if (plot_per_input) {
-        fs::path dir = !o.dir.empty()                            ? fs::path(o.dir)
-                       : job.data && job.data->has_parent_path() ? job.data->parent_path()
-                                                                 : fs::path(".");
-        job.plot = dir / (job.name + "." + o.plot);
-        job.plot_format = o.plot;
-      } else {
-        job.plot = fs::path(o.plot);
-        job.plot_format = lower_extension(o.plot);
-      }
-    }
+    Job job = job_of(file, o);
     for (const auto& p : {job.data, job.plot})
       if (p && !outputs.insert(output_key(*p)).second)
         throw Failure(kUsage,
                       p->string() + " would be written twice: give the inputs different names");
     jobs.push_back(std::move(job));
   }
+  return jobs;
+}
+
+}  // namespace
+
+int run_analyze(const AnalyzeOptions& o) {
+  check_settings(o);
+  check_outputs(o);
+  Context ctx = prepare_analyze(o);
+  for (const auto& remark : ctx.remarks) say(remark);
+
+  const std::vector<Job> jobs = make_jobs(o);
   if (!o.dir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dir, ec);
