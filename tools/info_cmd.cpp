@@ -74,26 +74,98 @@ std::string attribute_lines(host::Host& host, t_object* object, const host::Attr
   return s;
 }
 
+// Every class of the collection, one a line, and what did not load.
+std::string class_list(const std::filesystem::path& package) {
+  std::string text;
+  host::Host host(package, false);
+  for (const auto& problem : extension_problems(host)) text += "left out: " + problem + "\n";
+  for (const ClassEntry& c : collection()) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%-14s %-8s %s", std::string(c.name).c_str(),
+                  c.kind == ClassKind::kSignal ? "signal" : "message",
+                  std::string(c.summary).c_str());
+    text += line;
+    if (const auto problem = plugin_problem(host, c.name))
+      text += *problem == "not built" ? "  (not built)" : "  (unloadable: " + *problem + ")";
+    text += '\n';
+  }
+  return text;
+}
+
+// A signal object's inlets and outlets inside a container.
+std::string signal_ports(host::Host& host, const ClassEntry& entry, host::Container& container,
+                         std::vector<std::string>& notes) {
+  // Inlet texts follow the input mode, which the DSP set-up chooses from
+  // the connections: shown for real/imaginary input and for amplitudes.
+  t_object* reim = make_object(host, entry.name, &container, {}, notes);
+  t_object* amp = make_object(host, entry.name, &container, {}, notes);
+  host::DspChain chain(44100.0, &container);
+  const int i_reim = chain.add(reim, {true, true});
+  chain.add(amp, {true, false});
+  chain.start();
+  const int inlets = chain.signal_inlets(i_reim);
+  std::string text =
+      "inlets (inside pfft~, both connected; with amplitudes on the left inlet alone):\n";
+  for (int i = 0; i < inlets; ++i) {
+    const std::string a = host.assist(reim, true, i);
+    const std::string b = host.assist(amp, true, i);
+    text += "  " + std::to_string(i) + ": " + a + "\n";
+    if (b != a) text += "     amplitudes: " + b + "\n";
+  }
+  text += "outlets:\n";
+  for (int k = 0; k < host.outlet_count(reim); ++k)
+    text += "  " + std::to_string(k) + ": " + host.assist(reim, false, k) +
+            (k < chain.signal_outlets(i_reim) ? "  [signal]" : "  [messages]") + "\n";
+  chain.stop();
+  return text;
+}
+
+std::string message_ports(host::Host& host, const ClassEntry& entry,
+                          std::vector<std::string>& notes) {
+  t_object* object = make_object(host, entry.name, nullptr, {}, notes);
+  std::string text = "inlet:\n  0: " + host.assist(object, true, 0) + "\n";
+  text += "outlets:\n";
+  for (int k = 0; k < host.outlet_count(object); ++k)
+    text += "  " + std::to_string(k) + ": " + host.assist(object, false, k) + "\n";
+  return text;
+}
+
+// The visible attributes of a fresh object, with their values.
+std::string attributes_text(host::Host& host, const ClassEntry& entry, const host::ClassInfo& info,
+                            host::Container* container, std::vector<std::string>& notes) {
+  t_object* fresh = make_object(host, entry.name, container, {}, notes);
+  std::string attrs;
+  for (const auto& a : info.attributes) {
+    if (a.property("invisible") == std::optional<std::string>("1")) continue;
+    attrs += attribute_lines(host, fresh, a, entry);
+  }
+  if (attrs.empty()) return "attributes: none\n";
+  return (entry.box_attributes ? "attributes (also as \"@name value\" in the box):\n"
+                               : "attributes (set by message; the box ignores them):\n") +
+         attrs;
+}
+
+// What is worth knowing of the class, and where its help and patcher are.
+std::string notes_and_help(const ClassEntry& entry, bool signal) {
+  std::string text;
+  if (!entry.notes.empty()) {
+    text += "worth knowing:\n";
+    for (std::string_view note : entry.notes) {
+      const std::string lines = wrapped(note, "    ");
+      text += "  -" + lines.substr(3);
+    }
+  }
+  text += "help: help/" + std::string(entry.name) + ".maxhelp in the host package";
+  if (signal) text += "; pfft~ patcher: patchers/" + std::string(entry.name) + ".pfft.maxpat";
+  text += "\n";
+  return text;
+}
+
 }  // namespace
 
 std::string info_text(const InfoOptions& o) {
   const auto package = find_package(o.package);
-  if (o.class_name.empty()) {
-    std::string text;
-    host::Host host(package, false);
-    for (const auto& problem : extension_problems(host)) text += "left out: " + problem + "\n";
-    for (const ClassEntry& c : collection()) {
-      char line[256];
-      std::snprintf(line, sizeof line, "%-14s %-8s %s", std::string(c.name).c_str(),
-                    c.kind == ClassKind::kSignal ? "signal" : "message",
-                    std::string(c.summary).c_str());
-      text += line;
-      if (const auto problem = plugin_problem(host, c.name))
-        text += *problem == "not built" ? "  (not built)" : "  (unloadable: " + *problem + ")";
-      text += '\n';
-    }
-    return text;
-  }
+  if (o.class_name.empty()) return class_list(package);
 
   const ClassEntry& entry = class_of_box(o.class_name);
   require_plugin(package, entry.name);
@@ -111,59 +183,9 @@ std::string info_text(const InfoOptions& o) {
 
   std::vector<std::string> notes;
   host::Container container(1024, 256);
-  if (signal) {
-    // Inlet texts follow the input mode, which the DSP set-up chooses from
-    // the connections: shown for real/imaginary input and for amplitudes.
-    t_object* reim = make_object(host, entry.name, &container, {}, notes);
-    t_object* amp = make_object(host, entry.name, &container, {}, notes);
-    host::DspChain chain(44100.0, &container);
-    const int i_reim = chain.add(reim, {true, true});
-    chain.add(amp, {true, false});
-    chain.start();
-    const int inlets = chain.signal_inlets(i_reim);
-    text += "inlets (inside pfft~, both connected; with amplitudes on the left inlet alone):\n";
-    for (int i = 0; i < inlets; ++i) {
-      const std::string a = host.assist(reim, true, i);
-      const std::string b = host.assist(amp, true, i);
-      text += "  " + std::to_string(i) + ": " + a + "\n";
-      if (b != a) text += "     amplitudes: " + b + "\n";
-    }
-    text += "outlets:\n";
-    for (int k = 0; k < host.outlet_count(reim); ++k)
-      text += "  " + std::to_string(k) + ": " + host.assist(reim, false, k) +
-              (k < chain.signal_outlets(i_reim) ? "  [signal]" : "  [messages]") + "\n";
-    chain.stop();
-  } else {
-    t_object* object = make_object(host, entry.name, nullptr, {}, notes);
-    text += "inlet:\n  0: " + host.assist(object, true, 0) + "\n";
-    text += "outlets:\n";
-    for (int k = 0; k < host.outlet_count(object); ++k)
-      text += "  " + std::to_string(k) + ": " + host.assist(object, false, k) + "\n";
-  }
-
-  t_object* fresh = make_object(host, entry.name, signal ? &container : nullptr, {}, notes);
-  std::string attrs;
-  for (const auto& a : info->attributes) {
-    if (a.property("invisible") == std::optional<std::string>("1")) continue;
-    attrs += attribute_lines(host, fresh, a, entry);
-  }
-  if (attrs.empty()) {
-    text += "attributes: none\n";
-  } else {
-    text += entry.box_attributes ? "attributes (also as \"@name value\" in the box):\n"
-                                 : "attributes (set by message; the box ignores them):\n";
-    text += attrs;
-  }
-  if (!entry.notes.empty()) {
-    text += "worth knowing:\n";
-    for (std::string_view note : entry.notes) {
-      const std::string lines = wrapped(note, "    ");
-      text += "  -" + lines.substr(3);
-    }
-  }
-  text += "help: help/" + std::string(entry.name) + ".maxhelp in the host package";
-  if (signal) text += "; pfft~ patcher: patchers/" + std::string(entry.name) + ".pfft.maxpat";
-  text += "\n";
+  text += signal ? signal_ports(host, entry, container, notes) : message_ports(host, entry, notes);
+  text += attributes_text(host, entry, *info, signal ? &container : nullptr, notes);
+  text += notes_and_help(entry, signal);
   return text;
 }
 
