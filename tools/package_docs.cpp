@@ -728,38 +728,10 @@ json help_patcher(const ClassFacts& f, const std::map<std::string, ClassFacts>& 
   return root.patcher(720, 560, extra);
 }
 
-// kiv analyze's default chain as one patch.
-json chain_example(const std::map<std::string, ClassFacts>& facts) {
-  Patch p(facts);
-  const ClassFacts& peaks = facts.at("kiv.freqpeak~");
-  const ClassFacts& mel = facts.at("kiv.mel~");
-  double y = 10;
-  y += p.comment("The analysis chain of kiv analyze", 10, y, 500, 18, true) + 4;
-  y += p.comment(
-           "The peaks of a 4096-point pfft~ go to kiv.fund (pitch), kiv.virtfund (the virtual "
-           "fundamental of their frequencies) and kiv.decrease (how their amplitudes fall); the "
-           "pitches of the last nine frames to kiv.slope. The mel bands of a 1024-point pfft~ go "
-           "through a logarithm to kiv.dct @fbe 1: cepstral coefficients. kiv analyze takes the "
-           "three strongest peaks for kiv.virtfund and floors the bands at 10^-6; this patch "
-           "takes every peak and adds 10^-6.",
-           10, y, 700) +
-       10;
-  p.ui("ezdac~", 10, y, 45, 45);
-  p.comment("Switch audio on here.", 65, y + 12, 200);
-  y += 55;
-  const std::string sum = test_sound(p, 10, y, "Pick a fundamental, and some noise.");
-  y += kSoundHeight + 10;
-  const std::string lb = p.object("loadbang", 330, y - 30);
-  const std::string settings = p.message("autolength 1, threshold 1", 330, y);
-  p.cord(lb, 0, settings, 0);
-  y += 30;
-  const std::string pk = p.pfft(pfft_name(*peaks.entry), 4096, 4, pfft_counts(peaks), 10, y);
-  const std::string ml = p.pfft(pfft_name(*mel.entry), 1024, 4, pfft_counts(mel), 600, y);
-  p.cord(sum, 0, pk, 0);
-  p.cord(sum, 0, ml, 0);
-  p.cord(settings, 0, pk, 0);
-  y += 40;
-  // Row by row: the peaks' objects on the left, the bands' on the right.
+// The rows under the two pfft~s of the chain: the peaks' objects on the
+// left, the bands' on the right, row by row. The height they take.
+double chain_rows(Patch& p, const std::string& pk, const std::string& ml, double y) {
+  const double top = y;
   const std::string fund = p.object("kiv.fund @freqmin 27.5 @freqmax 4200", 10, y);
   const std::string split = p.object("zl delace", 290, y);
   const std::string log = p.object("vexpr ln($f1 + 0.000001)", 600, y);
@@ -802,7 +774,41 @@ json chain_example(const std::map<std::string, ClassFacts>& facts) {
   const std::string sn = p.ui("flonum", 10, y + 60, 70, 22);
   p.cord(slope, 0, sn, 0);
   p.comment("pitch slope, semitones per frame, over the last nine frames", 90, y + 60, 300);
-  y += 100;
+  return y + 100 - top;
+}
+
+// kiv analyze's default chain as one patch.
+json chain_example(const std::map<std::string, ClassFacts>& facts) {
+  Patch p(facts);
+  const ClassFacts& peaks = facts.at("kiv.freqpeak~");
+  const ClassFacts& mel = facts.at("kiv.mel~");
+  double y = 10;
+  y += p.comment("The analysis chain of kiv analyze", 10, y, 500, 18, true) + 4;
+  y += p.comment(
+           "The peaks of a 4096-point pfft~ go to kiv.fund (pitch), kiv.virtfund (the virtual "
+           "fundamental of their frequencies) and kiv.decrease (how their amplitudes fall); the "
+           "pitches of the last nine frames to kiv.slope. The mel bands of a 1024-point pfft~ go "
+           "through a logarithm to kiv.dct @fbe 1: cepstral coefficients. kiv analyze takes the "
+           "three strongest peaks for kiv.virtfund and floors the bands at 10^-6; this patch "
+           "takes every peak and adds 10^-6.",
+           10, y, 700) +
+       10;
+  p.ui("ezdac~", 10, y, 45, 45);
+  p.comment("Switch audio on here.", 65, y + 12, 200);
+  y += 55;
+  const std::string sum = test_sound(p, 10, y, "Pick a fundamental, and some noise.");
+  y += kSoundHeight + 10;
+  const std::string lb = p.object("loadbang", 330, y - 30);
+  const std::string settings = p.message("autolength 1, threshold 1", 330, y);
+  p.cord(lb, 0, settings, 0);
+  y += 30;
+  const std::string pk = p.pfft(pfft_name(*peaks.entry), 4096, 4, pfft_counts(peaks), 10, y);
+  const std::string ml = p.pfft(pfft_name(*mel.entry), 1024, 4, pfft_counts(mel), 600, y);
+  p.cord(sum, 0, pk, 0);
+  p.cord(sum, 0, ml, 0);
+  p.cord(settings, 0, pk, 0);
+  y += 40;
+  y += chain_rows(p, pk, ml, y);
   json extra = json::object();
   extra["description"] = "The default analysis chain of kiv analyze as a patch";
   return p.patcher(880, y + 20, extra);
@@ -834,8 +840,9 @@ std::string xml(std::string_view s) {
   return out;
 }
 
-std::string refpage(const ClassFacts& f) {
-  const ClassEntry& e = *f.entry;
+// The reference page's head: the object, its digest, description,
+// discussion and metadata.
+std::string refpage_head(const ClassEntry& e) {
   const bool signal = e.kind == ClassKind::kSignal;
   std::string s;
   s += "<?xml version=\"1.0\" encoding=\"utf-8\" standalone=\"yes\"?>\n";
@@ -855,19 +862,27 @@ std::string refpage(const ClassFacts& f) {
   s += "\t\t<metadata name=\"tag\">kiv.descriptors</metadata>\n";
   s += "\t\t<metadata name=\"tag\">" + category + "</metadata>\n";
   s += "\t</metadatalist>\n\n";
-  const auto ports = [&](const char* list, const char* item, std::span<const PortText> texts,
-                         const std::vector<std::string>& types) {
-    s += std::string("\t<") + list + ">\n";
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-      s += std::string("\t\t<") + item + " id=\"" + std::to_string(i) + "\" type=\"" +
-           (i < types.size() ? types[i] : "") + "\">\n";
-      s += "\t\t\t<digest>" + xml(texts[i].digest) + "</digest>\n";
-      s += "\t\t\t<description>" + xml(texts[i].description) + "</description>\n";
-      s += std::string("\t\t</") + item + ">\n";
-    }
-    s += std::string("\t</") + list + ">\n\n";
-  };
-  std::vector<std::string> in_types(e.inlets.size(), signal ? "signal" : "list");
+  return s;
+}
+
+// The inlet or outlet list of a reference page.
+std::string refpage_ports(const char* list, const char* item, std::span<const PortText> texts,
+                          const std::vector<std::string>& types) {
+  std::string s = std::string("\t<") + list + ">\n";
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    s += std::string("\t\t<") + item + " id=\"" + std::to_string(i) + "\" type=\"" +
+         (i < types.size() ? types[i] : "") + "\">\n";
+    s += "\t\t\t<digest>" + xml(texts[i].digest) + "</digest>\n";
+    s += "\t\t\t<description>" + xml(texts[i].description) + "</description>\n";
+    s += std::string("\t\t</") + item + ">\n";
+  }
+  s += std::string("\t</") + list + ">\n\n";
+  return s;
+}
+
+// The type each outlet is listed with.
+std::vector<std::string> outlet_types(const ClassFacts& f) {
+  const ClassEntry& e = *f.entry;
   std::vector<std::string> out_types;
   for (int k = 0; k < f.counts.outlets; ++k)
     out_types.push_back(
@@ -875,11 +890,12 @@ std::string refpage(const ClassFacts& f) {
         : e.output == ClassOutput::kList || e.name == "kiv.fund" || e.name == "kiv.dct" ? "list"
         : e.name == "kiv.virtfund" && k == 1                                            ? "message"
                                                                                         : "float");
-  ports("inletlist", "inlet", e.inlets, in_types);
-  ports("outletlist", "outlet", e.outlets, out_types);
-  s += "\t<objarglist>\n\t</objarglist>\n\n";
-  s += "\t<methodlist>\n";
-  if (signal) {
+  return out_types;
+}
+
+std::string refpage_methods(const ClassEntry& e) {
+  std::string s = "\t<methodlist>\n";
+  if (e.kind == ClassKind::kSignal) {
     s += "\t\t<method name=\"signal\">\n";
     s += "\t\t\t<arglist />\n";
     s += "\t\t\t<digest>Spectral frames</digest>\n";
@@ -902,36 +918,51 @@ std::string refpage(const ClassFacts& f) {
        "kiv.descriptors in the Max window.</description>\n";
   s += "\t\t</method>\n";
   s += "\t</methodlist>\n\n";
-  s += "\t<attributelist>\n";
-  for (const AttributeFacts& a : f.attributes) {
-    s += "\t\t<attribute name=\"" + xml(a.name) + "\" get=\"1\" set=\"1\" type=\"" +
-         (a.type == "float64" ? "float" : "int") + "\" size=\"" +
-         std::to_string(a.is_array ? a.max_count : 1) + "\">\n";
-    s += "\t\t\t<digest>" + xml(a.text->digest) + "</digest>\n";
-    s += "\t\t\t<description>" + xml(a.text->description) + " " + xml(attribute_facts_line(a)) +
-         "</description>\n";
-    s += "\t\t\t<attributelist>\n";
-    if (!a.label.empty())
-      s += "\t\t\t\t<attribute name=\"label\" get=\"1\" set=\"1\" type=\"symbol\" size=\"1\" "
-           "value=\"" +
-           xml(a.label) + "\" />\n";
-    if (!a.style.empty())
-      s += "\t\t\t\t<attribute name=\"style\" get=\"1\" set=\"1\" type=\"symbol\" size=\"1\" "
-           "value=\"" +
-           xml(a.style) + "\" />\n";
-    s += "\t\t\t\t<attribute name=\"default\" get=\"1\" set=\"1\" type=\"symbol\" size=\"1\" "
+  return s;
+}
+
+std::string refpage_attribute(const AttributeFacts& a) {
+  std::string s = "\t\t<attribute name=\"" + xml(a.name) + "\" get=\"1\" set=\"1\" type=\"" +
+                  (a.type == "float64" ? "float" : "int") + "\" size=\"" +
+                  std::to_string(a.is_array ? a.max_count : 1) + "\">\n";
+  s += "\t\t\t<digest>" + xml(a.text->digest) + "</digest>\n";
+  s += "\t\t\t<description>" + xml(a.text->description) + " " + xml(attribute_facts_line(a)) +
+       "</description>\n";
+  s += "\t\t\t<attributelist>\n";
+  if (!a.label.empty())
+    s += "\t\t\t\t<attribute name=\"label\" get=\"1\" set=\"1\" type=\"symbol\" size=\"1\" "
          "value=\"" +
-         xml(a.declared_default.empty() ? a.initial : a.declared_default) + "\" />\n";
-    s += "\t\t\t</attributelist>\n";
-    if (!a.enumvals.empty()) {
-      s += "\t\t\t<enumlist>\n";
-      for (std::size_t i = 0; i < a.enumvals.size(); ++i)
-        s += "\t\t\t\t<enum name=\"" + std::to_string(i) + "\">\n\t\t\t\t\t<digest>" +
-             xml(a.enumvals[i]) + "</digest>\n\t\t\t\t</enum>\n";
-      s += "\t\t\t</enumlist>\n";
-    }
-    s += "\t\t</attribute>\n";
+         xml(a.label) + "\" />\n";
+  if (!a.style.empty())
+    s += "\t\t\t\t<attribute name=\"style\" get=\"1\" set=\"1\" type=\"symbol\" size=\"1\" "
+         "value=\"" +
+         xml(a.style) + "\" />\n";
+  s += "\t\t\t\t<attribute name=\"default\" get=\"1\" set=\"1\" type=\"symbol\" size=\"1\" "
+       "value=\"" +
+       xml(a.declared_default.empty() ? a.initial : a.declared_default) + "\" />\n";
+  s += "\t\t\t</attributelist>\n";
+  if (!a.enumvals.empty()) {
+    s += "\t\t\t<enumlist>\n";
+    for (std::size_t i = 0; i < a.enumvals.size(); ++i)
+      s += "\t\t\t\t<enum name=\"" + std::to_string(i) + "\">\n\t\t\t\t\t<digest>" +
+           xml(a.enumvals[i]) + "</digest>\n\t\t\t\t</enum>\n";
+    s += "\t\t\t</enumlist>\n";
   }
+  s += "\t\t</attribute>\n";
+  return s;
+}
+
+std::string refpage(const ClassFacts& f) {
+  const ClassEntry& e = *f.entry;
+  const bool signal = e.kind == ClassKind::kSignal;
+  std::string s = refpage_head(e);
+  const std::vector<std::string> in_types(e.inlets.size(), signal ? "signal" : "list");
+  s += refpage_ports("inletlist", "inlet", e.inlets, in_types);
+  s += refpage_ports("outletlist", "outlet", e.outlets, outlet_types(f));
+  s += "\t<objarglist>\n\t</objarglist>\n\n";
+  s += refpage_methods(e);
+  s += "\t<attributelist>\n";
+  for (const AttributeFacts& a : f.attributes) s += refpage_attribute(a);
   s += "\t</attributelist>\n\n";
   s += "\t<seealsolist>\n";
   for (std::string_view n : e.see_also) s += "\t\t<seealso name=\"" + xml(n) + "\" />\n";
