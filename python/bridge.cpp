@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "audio.h"
-#include "classes.h"
 #include "commands.h"
 #include "failure.h"
 #include "host.h"
 #include "package.h"
+#include "registry/classes.h"
 #include "table.h"
 
 namespace kiv::python {
@@ -191,9 +191,9 @@ SendReply send(const std::string& box, const std::vector<std::vector<Atom>>& lis
 std::vector<ClassLine> classes(const std::string& package) {
   const auto dir = kt::find_package(package);
   std::vector<ClassLine> out;
-  for (const kt::ClassEntry& c : kt::collection())
+  for (const registry::ClassEntry& c : registry::collection())
     out.push_back(ClassLine{std::string(c.name),
-                            c.kind == kt::ClassKind::kSignal ? "signal" : "message",
+                            c.kind == registry::ClassKind::kSignal ? "signal" : "message",
                             std::string(c.summary), kt::plugin_built(dir, c.name)});
   return out;
 }

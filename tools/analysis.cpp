@@ -6,7 +6,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "classes.h"
 #include "failure.h"
 #include "numbers.h"
 #include "objects.h"
@@ -20,51 +19,31 @@ namespace {
 constexpr double kPitchSlopeSeconds = 0.05;  // the pitches of about the last 50 ms
 constexpr double kBandEnergyFloor = 1e-6;    // kiv.dct's band-energy floor
 
+// How the analysis reads an object's result.
 enum class Role {
-  kFrameValue,    // one value per signal outlet
-  kSpectrum,      // kiv.energy~: one value per bin
-  kList,          // a list object's list
-  kFund,          // kiv.fund on the peaks found
-  kVirtfund,      // kiv.virtfund on the strongest peak frequencies
-  kPeakDecrease,  // kiv.decrease on the peak amplitudes
-  kDct,           // kiv.dct on the log mel bands
-  kPitchSlope,    // kiv.slope on the recent pitches of kiv.fund
+  kFrameValue,  // one value per signal outlet
+  kSpectrum,    // one value per bin
+  kList,        // a list object's list
+  kMessage,     // a message object's answer to what it is fed
 };
 
 Role role_of(const ClassEntry& entry) {
-  const std::string_view name = entry.name;
-  if (name == "kiv.energy~") return Role::kSpectrum;
-  if (name == "kiv.freqpeak~" || name == "kiv.mel~" || name == "kiv.bark~" ||
-      name == "kiv.flatness~")
-    return Role::kList;
-  if (name == "kiv.fund") return Role::kFund;
-  if (name == "kiv.virtfund") return Role::kVirtfund;
-  if (name == "kiv.decrease") return Role::kPeakDecrease;
-  if (name == "kiv.dct") return Role::kDct;
-  if (name == "kiv.slope") return Role::kPitchSlope;
-  return Role::kFrameValue;
-}
-
-// The class whose list a message object takes, and the words of its columns.
-const char* source_class(Role role) {
-  switch (role) {
-    case Role::kFund:
-    case Role::kVirtfund:
-    case Role::kPeakDecrease:
-      return "kiv.freqpeak~";
-    case Role::kDct:
-      return "kiv.mel~";
-    case Role::kPitchSlope:
-      return "kiv.fund";
+  switch (entry.output) {
+    case ClassOutput::kPerBin:
+      return Role::kSpectrum;
+    case ClassOutput::kList:
+      return Role::kList;
+    case ClassOutput::kMessage:
+      return Role::kMessage;
     default:
-      return nullptr;
+      return Role::kFrameValue;
   }
 }
 
-std::string column_base(const ClassEntry& entry, Role role) {
-  if (role == Role::kPeakDecrease) return "peak_decrease";
-  if (role == Role::kPitchSlope) return "pitch_slope";
-  return std::string(entry.word);
+std::vector<std::string> numbered(int count) {
+  std::vector<std::string> subs;
+  for (int k = 1; k <= count; ++k) subs.push_back(std::to_string(k));
+  return subs;
 }
 
 double first_number(const std::vector<t_atom>& atoms) {
@@ -76,13 +55,13 @@ double first_number(const std::vector<t_atom>& atoms) {
 bool AnalysisSettings::pitch_container() const {
   return pitch_fft_size != fft_size &&
          std::any_of(objects.begin(), objects.end(), [](const ObjectSpec& spec) {
-           return class_of_box(spec.box).name == std::string_view("kiv.freqpeak~");
+           return class_of_box(spec.box).analysis.peaks_container;
          });
 }
 
-const char* list_source(std::string_view class_name) {
+std::string_view list_source(std::string_view class_name) {
   const ClassEntry* entry = find_class(class_name);
-  return entry ? source_class(role_of(*entry)) : nullptr;
+  return entry ? entry->analysis.source : std::string_view();
 }
 
 struct Analysis::Node {
@@ -131,26 +110,14 @@ double PeakLevel::list_amplitude(double frame_energy, double db) const {
 }
 
 std::vector<ObjectSpec> default_objects(const AnalysisSettings&) {
-  return {
-      {"kiv.ampstats~", {}},
-      {"kiv.flux~", {}},
-      {"kiv.spread~", {}},
-      {"kiv.skewness~", {}},
-      {"kiv.kurtosis~", {}},
-      {"kiv.slope~", {}},
-      {"kiv.rolloff~", {}},
-      {"kiv.decrease~", {}},
-      {"kiv.freqpeak~ @autolength 1", {}, true},
-      {"kiv.mel~", {}},
-      {"kiv.bark~", {}},
-      {"kiv.flatness~", {}},
-      {"kiv.fund @freqmin 27.5 @freqmax 4200", {}},
-      {"kiv.virtfund @gridratio 0.02 @quiet 1", {}},
-      {"kiv.decrease", {}},
-      {"kiv.slope", {}},
-      {"kiv.dct @fbe 1", {}},
-      {"kiv.energy~", {}},
-  };
+  std::vector<ObjectSpec> objects;
+  for (const ClassEntry* c : default_chain()) {
+    std::string box(c->name);
+    if (!c->analysis.default_arguments.empty())
+      box += " " + std::string(c->analysis.default_arguments);
+    objects.push_back({std::move(box), {}, !c->analysis.level_attribute.empty()});
+  }
+  return objects;
 }
 
 Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sample_rate,
@@ -194,18 +161,20 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
   node->entry = &class_of_box(spec.box);
   node->role = role_of(*node->entry);
   const bool signal = node->entry->kind == ClassKind::kSignal;
-  const bool peaks = node->entry->name == std::string_view("kiv.freqpeak~");
+  const bool peaks = node->entry->analysis.peaks_container;
   if (signal) node->pfft = pitch_ && peaks ? &pitch_->container() : pfft_.get();
   node->object = make_object(host_, spec.box, signal ? &node->pfft->container() : nullptr,
                              spec.messages, notes);
   if (signal)
     node->chain_index = pitch_ && peaks ? pitch_->add(node->object, settings_.input)
                                         : node->pfft->add(node->object, settings_.input);
-  if (spec.threshold_follows_level && peaks && !level_peaks_) {
+  if (spec.threshold_follows_level && !node->entry->analysis.level_attribute.empty() &&
+      !level_peaks_) {
     // Frame i of the peaks' container is centred on the main frame's
     // centre, i·hop + N/2.
     const std::int32_t size = node->pfft->fft_size();
     level_peaks_ = node->object;
+    level_attribute_ = node->entry->analysis.level_attribute;
     energy_ =
         std::make_unique<FrameEnergy>((settings_.fft_size - size) / 2, settings_.hop_size(), size);
     peak_level_.emplace(settings_);
@@ -214,7 +183,7 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
   Node* raw = node.get();
   host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
 
-  if (const char* wanted = source_class(node->role)) {
+  if (const std::string wanted(node->entry->analysis.source); !wanted.empty()) {
     for (const auto& other : nodes_)
       if (other->entry->name == wanted) {
         node->source = other.get();
@@ -228,61 +197,52 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
 }
 
 std::vector<std::string> Analysis::column_suffixes(const Node& node) {
-  // Column widths, read from the attributes as the messages left them.
-  const auto attr = [&](const char* name) { return host_.get_attribute(node.object, name); };
-  const int bins = pfft_->bins();
-  std::vector<std::string> subs;  // column suffixes; empty: one column named by the base
-  switch (node.role) {
-    case Role::kFrameValue: {
+  // Column counts, read from the attributes as the messages left them.
+  const AnalysisFacts& facts = node.entry->analysis;
+  const auto attr = [&] { return host_.get_attribute(node.object, facts.attribute); };
+  switch (facts.columns) {
+    case ColumnCount::kOutlets: {
       const int outlets = node.pfft->chain().signal_outlets(node.chain_index);
-      if (node.entry->name == "kiv.ampstats~" && outlets == 4)
-        subs = {"min", "mean", "max", "sum"};
-      else if (outlets != 1)
-        for (int k = 1; k <= outlets; ++k) subs.push_back(std::to_string(k));
-      break;
+      if (facts.names.size() == static_cast<std::size_t>(outlets))
+        return {facts.names.begin(), facts.names.end()};
+      return outlets == 1 ? std::vector<std::string>() : numbered(outlets);
     }
-    case Role::kSpectrum:
-      if (settings_.spectrum)
-        for (int k = 1; k <= bins; ++k) subs.push_back(std::to_string(k));
-      break;
-    case Role::kList: {
-      const std::string_view name = node.entry->name;
-      if (name == "kiv.freqpeak~") {
-        const auto peaks = static_cast<int>(first_number(attr("peaks")));
-        for (int k = 1; k <= peaks; ++k) {
-          subs.push_back("freq_" + std::to_string(k));
-          subs.push_back("amp_" + std::to_string(k));
-        }
-      } else {
-        int width = 25;  // Bark bands
-        if (name == "kiv.mel~") width = static_cast<int>(first_number(attr("bands")));
-        if (name == "kiv.flatness~") width = static_cast<int>(attr("freq").size()) - 1;
-        for (int k = 1; k <= width; ++k) subs.push_back(std::to_string(k));
+    case ColumnCount::kBins:
+      return settings_.spectrum ? numbered(pfft_->bins()) : std::vector<std::string>();
+    case ColumnCount::kPeakPairs: {
+      std::vector<std::string> subs;
+      const auto peaks = static_cast<int>(first_number(attr()));
+      for (int k = 1; k <= peaks; ++k) {
+        subs.push_back("freq_" + std::to_string(k));
+        subs.push_back("amp_" + std::to_string(k));
       }
-      break;
+      return subs;
     }
-    case Role::kFund:
-      subs = {"pitch", "amp"};
-      break;
-    case Role::kDct:
-      for (std::size_t k = 1; k <= node.source->width; ++k) subs.push_back(std::to_string(k));
-      break;
-    default:
-      break;
+    case ColumnCount::kFixed:
+      return facts.count == 1 ? std::vector<std::string>() : numbered(facts.count);
+    case ColumnCount::kNamed:
+      return {facts.names.begin(), facts.names.end()};
+    case ColumnCount::kAttributeValue:
+      return numbered(static_cast<int>(first_number(attr())));
+    case ColumnCount::kAttributeGaps:
+      return numbered(static_cast<int>(attr().size()) - 1);
+    case ColumnCount::kSourceWidth:
+      return numbered(static_cast<int>(node.source->width));
   }
-  return subs;
+  return {};
 }
 
 void Analysis::add_columns(Node& node, const std::vector<std::string>& subs,
                            std::vector<std::pair<std::string, int>>& seen) {
-  std::string base = column_base(*node.entry, node.role);
+  std::string base(node.entry->column_base);
   int count = 1;
   for (auto& [b, c] : seen)
     if (b == base) count = ++c;
   if (count == 1) seen.emplace_back(base, 1);
   if (count > 1) base += "." + std::to_string(count);
   node.first_column = columns_.size();
-  const bool spectrum_off = node.role == Role::kSpectrum && !settings_.spectrum;
+  const bool spectrum_off =
+      node.entry->analysis.columns == ColumnCount::kBins && !settings_.spectrum;
   if (subs.empty() && !spectrum_off) {
     columns_.push_back(base);
   } else {
@@ -312,7 +272,7 @@ void Analysis::follow_level(std::int64_t i) {
   // Row i is made after frame i + 1 was handed over, at the latest.
   frame_energy_[i % 2] = energy;
   host::set_float(threshold_atom_[0], peak_level_->height(energy, kPeakBelowLevelDb));
-  host_.set_attribute(level_peaks_, "threshold", threshold_atom_);
+  host_.set_attribute(level_peaks_, level_attribute_, threshold_atom_);
 }
 
 void Analysis::collect(std::int64_t index, double time) {
@@ -349,7 +309,8 @@ void Analysis::collect_signal_objects() {
         if (node->pfft->chain().has_routine(node->chain_index)) {
           node->sent = true;
           const auto out = node->pfft->chain().output(node->chain_index, 0).first(bins);
-          if (view_.spectrum.empty()) view_.spectrum = out;
+          if (view_.spectrum.empty() && node->entry->analysis.picture == Picture::kSpectrum)
+            view_.spectrum = out;
           for (std::size_t k = 0; k < node->width; ++k) set(*node, k, out[k]);
         }
         break;
@@ -375,30 +336,37 @@ void Analysis::fill_view() {
     if (k >= node.width || !present_[node.first_column + k]) return std::nullopt;
     return values_[node.first_column + k];
   };
-  bool seen_fund = false, seen_mel = false, seen_rolloff = false, seen_flux = false,
-       seen_spread = false, seen_skewness = false, seen_kurtosis = false;
+  bool seen[kPictureCount] = {};
   for (const auto& node : nodes_) {
-    const std::string_view name = node->entry->name;
-    const auto first = [](bool& seen) {
-      if (seen) return false;
-      seen = true;
-      return true;
-    };
-    if (name == "kiv.fund" && first(seen_fund)) {
-      if (node->list.size() >= 2 && node->list[1] > 0.0)
-        view_.pitch_hz = 440.0 * std::pow(2.0, (node->list[0] - 69.0) / 12.0);
-    } else if (name == "kiv.mel~" && first(seen_mel)) {
-      if (node->sent) view_.mel = node->list;
-    } else if (name == "kiv.rolloff~" && first(seen_rolloff)) {
-      view_.rolloff_hz = cell(*node, 0);
-    } else if (name == "kiv.flux~" && first(seen_flux)) {
-      view_.flux = cell(*node, 0);
-    } else if (name == "kiv.spread~" && first(seen_spread)) {
-      view_.spread_hz2 = cell(*node, 0);
-    } else if (name == "kiv.skewness~" && first(seen_skewness)) {
-      view_.skewness = cell(*node, 0);
-    } else if (name == "kiv.kurtosis~" && first(seen_kurtosis)) {
-      view_.kurtosis = cell(*node, 0);
+    const Picture picture = node->entry->analysis.picture;
+    bool& first = seen[static_cast<int>(picture)];
+    if (picture == Picture::kNone || first) continue;
+    first = true;
+    switch (picture) {
+      case Picture::kPitch:
+        if (node->list.size() >= 2 && node->list[1] > 0.0)
+          view_.pitch_hz = 440.0 * std::pow(2.0, (node->list[0] - 69.0) / 12.0);
+        break;
+      case Picture::kMelBands:
+        if (node->sent) view_.mel = node->list;
+        break;
+      case Picture::kRolloff:
+        view_.rolloff_hz = cell(*node, 0);
+        break;
+      case Picture::kFlux:
+        view_.flux = cell(*node, 0);
+        break;
+      case Picture::kSpread:
+        view_.spread_hz2 = cell(*node, 0);
+        break;
+      case Picture::kSkewness:
+        view_.skewness = cell(*node, 0);
+        break;
+      case Picture::kKurtosis:
+        view_.kurtosis = cell(*node, 0);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -453,7 +421,7 @@ void Analysis::feed_message_objects(double frame_energy) {
     for (auto& node_ptr : nodes_) {
       Node& node = *node_ptr;
       if (node.entry->kind != ClassKind::kMessage) continue;
-      if ((node.role == Role::kPitchSlope) != slopes) continue;
+      if ((node.entry->analysis.feed == Feed::kRecentPitches) != slopes) continue;
       node.sent = false;
       node.list.clear();
       node.inbox_size = 0;
@@ -466,20 +434,20 @@ void Analysis::feed_message_objects(double frame_energy) {
 std::size_t Analysis::message_input(Node& node, double tonal_floor) {
   std::size_t count = 0;
   const Node& source = *node.source;
-  switch (node.role) {
-    case Role::kFund:
-    case Role::kVirtfund:
-    case Role::kPeakDecrease:
+  switch (node.entry->analysis.feed) {
+    case Feed::kPeakPairs:
+    case Feed::kStrongestPeaks:
+    case Feed::kPeakAmplitudes:
       if (source.sent) count = peak_input(node, tonal_floor);
       break;
-    case Role::kDct:
+    case Feed::kLogBands:
       if (!source.sent) break;
       // Log band energies over a floor, the input the band-energy
       // correction of coefficient 0 is made for.
       for (double v : source.list)
         set_atoms(node.atoms, count++, std::log(std::max(v, kBandEnergyFloor)));
       break;
-    case Role::kPitchSlope:
+    case Feed::kRecentPitches:
       // The slope of the pitches of the last frames, while every one of
       // them had a pitch.
       if (source.list.size() >= 2 && source.list[1] > 0.0) {
@@ -501,7 +469,8 @@ std::size_t Analysis::peak_input(Node& node, double tonal_floor) {
   const Node& source = *node.source;
   std::size_t count = 0;
   found_peaks(source.list, peaks_);
-  if (node.role == Role::kFund) {
+  const Feed feed = node.entry->analysis.feed;
+  if (feed == Feed::kPeakPairs) {
     if (source.object == level_peaks_ &&
         std::none_of(peaks_.begin(), peaks_.end(),
                      [&](const ListPeak& p) { return p.amp >= tonal_floor; }))
@@ -510,7 +479,7 @@ std::size_t Analysis::peak_input(Node& node, double tonal_floor) {
       set_atoms(node.atoms, count++, p.freq);
       set_atoms(node.atoms, count++, p.amp);
     }
-  } else if (node.role == Role::kVirtfund) {
+  } else if (feed == Feed::kStrongestPeaks) {
     // Weak spurious peaks drag a common fundamental down: only the
     // strongest partials take part, in rising frequency, and of those only
     // the ones near the strongest and, from the default kiv.freqpeak~, near

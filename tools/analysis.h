@@ -90,8 +90,8 @@ class PeakLevel {
 };
 
 // The class whose lists a message object takes in the analysis (kiv.fund
-// takes those of kiv.freqpeak~); null for signal objects.
-const char* list_source(std::string_view class_name);
+// takes those of kiv.freqpeak~); empty for signal objects.
+std::string_view list_source(std::string_view class_name);
 
 // What one frame gave, for the picture.
 struct FrameView {
@@ -214,6 +214,7 @@ class Analysis {
   // The default kiv.freqpeak~, whose threshold follows the level of its
   // frames, and the energy of those frames; null without it.
   t_object* level_peaks_ = nullptr;
+  std::string_view level_attribute_;  // the attribute that follows the level
   std::unique_ptr<FrameEnergy> energy_;
   std::optional<PeakLevel> peak_level_;
   double frame_energy_[2] = {0.0, 0.0};  // of its last two frames, by parity

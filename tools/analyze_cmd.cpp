@@ -89,7 +89,8 @@ std::vector<ObjectSpec> available_defaults(const Context& ctx, host::Host& host,
       missing.push_back(*problem == "not built" ? cls : cls + " (" + *problem + ")");
       continue;
     }
-    if (const char* source = list_source(cls); source && !present.count(source)) {
+    if (const std::string_view source = list_source(cls);
+        !source.empty() && !present.count(std::string(source))) {
       orphaned.push_back(cls);
       continue;
     }

@@ -8,10 +8,13 @@
 #include <string_view>
 #include <vector>
 
-#include "classes.h"
 #include "host.h"
+#include "registry/classes.h"
 
 namespace kiv::tool {
+
+// The program reads the rows of the registry by their own names.
+using namespace registry;
 
 // "kiv.flux~" and its box arguments as one box text.
 std::string box_text(const std::string& class_name, const std::vector<std::string>& args);

@@ -1,5 +1,5 @@
 // kiv_package_docs: writes the files of the host package that describe the
-// classes, from the one table of their descriptions (classes.cpp) and from
+// classes, from the one table of their descriptions (registry/classes.cpp) and from
 // what the plug-ins register with the stand-in host (inlets, outlets,
 // attribute types, labels, defaults, ranges):
 //   help/kiv.NAME.maxhelp               a help patcher per class
@@ -11,6 +11,7 @@
 //
 //   kiv_package_docs SOURCE_ROOT          writes the files
 //   kiv_package_docs --check SOURCE_ROOT  fails when a committed file differs
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -20,18 +21,21 @@
 #include <string>
 #include <vector>
 
-#include "classes.h"
 #include "failure.h"
 #include "host.h"
 #include "numbers.h"
 #include "package.h"
 #include "patcher_check.h"
+#include "registry/classes.h"
 
 #ifndef KIV_VERSION
 #define KIV_VERSION "0.0.0"
 #endif
 
 namespace kiv::tool {
+
+using namespace registry;
+
 namespace {
 
 using nlohmann::json;
@@ -392,6 +396,34 @@ std::string test_sound(Patch& p, double x, double y, const std::string& label) {
 
 constexpr double kSoundHeight = 24 + 30 * 5 + 22;
 
+// What the help says beside what outlet k gives.
+std::string answer_text(const ClassEntry& e, std::size_t k) {
+  return std::string(k < e.help.answers.size() ? e.help.answers[k] : e.outlets[k].digest);
+}
+
+// The length of a band list as the object starts.
+int list_length(const ClassFacts& f) {
+  const AnalysisFacts& a = f.entry->analysis;
+  const auto initial = [&]() -> std::string {
+    for (const AttributeFacts& attribute : f.attributes)
+      if (attribute.name == a.attribute) return attribute.initial;
+    throw std::runtime_error(std::string(f.entry->name) + " has no attribute " +
+                             std::string(a.attribute));
+  };
+  switch (a.columns) {
+    case ColumnCount::kFixed:
+      return a.count;
+    case ColumnCount::kAttributeValue:
+      return static_cast<int>(parse_number(initial()).value_or(0.0));
+    case ColumnCount::kAttributeGaps: {
+      const std::string values = initial();
+      return static_cast<int>(std::count(values.begin(), values.end(), ' '));  // values − 1
+    }
+    default:
+      throw std::runtime_error(std::string(f.entry->name) + ": not a band list");
+  }
+}
+
 // Below a signal object's pfft~: number boxes, a scope or a multislider.
 double show_output(Patch& p, const ClassFacts& f, const std::string& pfft, double x, double y) {
   const ClassEntry& e = *f.entry;
@@ -413,18 +445,17 @@ double show_output(Patch& p, const ClassFacts& f, const std::string& pfft, doubl
       return 140;
     }
     case ClassOutput::kList: {
-      if (e.name == "kiv.freqpeak~") {
+      if (e.analysis.columns == ColumnCount::kPeakPairs) {
         const std::string pre = p.object("prepend set", x, y);
         const std::string show = p.message("", x, y + 30, 520);
         p.cord(pfft, 0, pre, 0);
         p.cord(pre, 0, show, 0);
-        p.comment("Freq1 Amp1 Freq2 Amp2 ... of each frame", x, y + 56, 300);
+        p.comment(answer_text(e, 0), x, y + 56, 300);
         return 84;
       }
-      const int values = e.name == "kiv.bark~" ? 25 : e.name == "kiv.mel~" ? 24 : 4;
       json extra = json::object();
-      extra["size"] = values;
-      extra["setminmax"] = {0.0, e.name == "kiv.flatness~" ? 1.0 : 100.0};
+      extra["size"] = list_length(f);
+      extra["setminmax"] = {0.0, e.help.list_top};
       const std::string m = p.ui("multislider", x, y, 260, 100, extra);
       p.cord(pfft, 0, m, 0);
       p.comment(std::string(e.outlets[0].digest) + ", lowest first", x + 270, y, 200);
@@ -438,41 +469,44 @@ double show_output(Patch& p, const ClassFacts& f, const std::string& pfft, doubl
 
 // Below a message object: a number box for a float, the list in a message
 // box otherwise.
+// Named answers are unpacked into number boxes, a list of any length shown
+// in a message box; a further outlet's reports go to a message box beside.
 double show_answers(Patch& p, const ClassFacts& f, const std::string& obj, double x, double y) {
   const ClassEntry& e = *f.entry;
-  if (e.name == "kiv.fund") {
-    const std::string u = p.object("unpack f f", x, y);
-    const std::string a = p.ui("flonum", x, y + 30, 70, 22);
-    const std::string b = p.ui("flonum", x + 80, y + 30, 70, 22);
+  const AnalysisFacts& a = e.analysis;
+  if (a.columns == ColumnCount::kNamed) {
+    std::string unpack = "unpack";
+    for (std::size_t k = 0; k < a.names.size(); ++k) unpack += " f";
+    const std::string u = p.object(unpack, x, y);
     p.cord(obj, 0, u, 0);
-    p.cord(u, 0, a, 0);
-    p.cord(u, 1, b, 0);
-    p.comment("MIDI pitch, amplitude (summed vote)", x + 160, y + 30, 240);
+    for (std::size_t k = 0; k < a.names.size(); ++k) {
+      const std::string n = p.ui("flonum", x + 80.0 * static_cast<double>(k), y + 30, 70, 22);
+      p.cord(u, static_cast<int>(k), n, 0);
+    }
+    p.comment(answer_text(e, 0), x + 80.0 * static_cast<double>(a.names.size()), y + 30, 240);
     return 60;
   }
-  if (e.name == "kiv.virtfund") {
-    const std::string a = p.ui("flonum", x, y, 90, 22);
-    p.cord(obj, 0, a, 0);
-    p.comment("virtual fundamental in Hz", x, y + 26, 160);
-    const std::string pre = p.object("prepend set", x + 200, y);
-    const std::string show = p.message("", x + 200, y + 30, 220);
-    p.cord(obj, 1, pre, 0);
-    p.cord(pre, 0, show, 0);
-    p.comment("calculation_time, then success", x + 200, y + 56, 220);
-    return 84;
-  }
-  if (e.name == "kiv.dct") {
+  if (a.columns == ColumnCount::kSourceWidth) {
     const std::string pre = p.object("prepend set", x, y);
     const std::string show = p.message("", x, y + 30, 420);
     p.cord(obj, 0, pre, 0);
     p.cord(pre, 0, show, 0);
-    p.comment("the coefficients", x, y + 56, 200);
+    p.comment(answer_text(e, 0), x, y + 56, 200);
     return 84;
   }
-  const std::string a = p.ui("flonum", x, y, 90, 22);
-  p.cord(obj, 0, a, 0);
-  p.comment(std::string(e.outlets[0].digest), x + 100, y, 200);
-  return 30;
+  const std::string n = p.ui("flonum", x, y, 90, 22);
+  p.cord(obj, 0, n, 0);
+  if (e.outlets.size() == 1) {
+    p.comment(answer_text(e, 0), x + 100, y, 200);
+    return 30;
+  }
+  p.comment(answer_text(e, 0), x, y + 26, 160);
+  const std::string pre = p.object("prepend set", x + 200, y);
+  const std::string show = p.message("", x + 200, y + 30, 220);
+  p.cord(obj, 1, pre, 0);
+  p.cord(pre, 0, show, 0);
+  p.comment(answer_text(e, 1), x + 200, y + 56, 220);
+  return 84;
 }
 
 // A running example: the test sound into the class's pfft~, the given
@@ -530,7 +564,7 @@ json basic_tab(const ClassFacts& f, const std::map<std::string, ClassFacts>& fac
              10, y, 640) +
          10;
     y += signal_example(p, f, 10, y, {}, "");
-    if (e.name == "kiv.ampstats~") {
+    if (e.analysis.outside_container) {
       // The one signal object that also works outside a pfft~.
       y += 10;
       y += p.comment(
@@ -543,8 +577,8 @@ json basic_tab(const ClassFacts& f, const std::map<std::string, ClassFacts>& fac
       y += 30;
       // Made outside a pfft~, the box has one inlet.
       const BoxCounts outside{1, f.counts.outlets, f.counts.outlet_types};
-      const std::string plain =
-          p.box("newobj", "kiv.ampstats~", 10, y, text_width("kiv.ampstats~"), 22.0, outside);
+      const std::string plain = p.box("newobj", std::string(e.name), 10, y,
+                                      text_width(std::string(e.name)), 22.0, outside);
       p.cord(tone, 0, plain, 0);
       y += 34;
       for (int k = 0; k < f.counts.outlets; ++k) {
@@ -613,8 +647,7 @@ json attributes_tab(const ClassFacts& f, const std::map<std::string, ClassFacts>
       ay += 28;
     }
     std::string text(e.name);
-    if (e.name == "kiv.fund") text += " @freqmin 100 @freqmax 2000";
-    if (e.name == "kiv.virtfund") text += " @gridratio 0.02";
+    if (!e.help.arguments.empty()) text += " " + std::string(e.help.arguments);
     const std::string obj = p.object(text, 10, std::max(y, ay - 28));
     for (const auto& b : boxes) p.cord(b, 0, obj, 0);
     for (const auto& a : attruis) p.cord(a, 0, obj, 0);
@@ -624,10 +657,16 @@ json attributes_tab(const ClassFacts& f, const std::map<std::string, ClassFacts>
   return tab_patcher(p, y + 30);
 }
 
+// Whether a message object is fed the peaks of a kiv.freqpeak~.
+bool takes_peaks(const ClassEntry& e) {
+  const Feed feed = e.analysis.feed;
+  return feed == Feed::kPeakPairs || feed == Feed::kStrongestPeaks || feed == Feed::kPeakAmplitudes;
+}
+
 // Lists from kiv.freqpeak~ for the message objects that take its peaks.
 json from_peaks_tab(const ClassFacts& f, const std::map<std::string, ClassFacts>& facts) {
   const ClassEntry& e = *f.entry;
-  const ClassFacts& peaks = facts.at("kiv.freqpeak~");
+  const ClassFacts& peaks = facts.at(std::string(e.analysis.source));
   Patch p(facts);
   double y = 10;
   y += p.comment(std::string(e.name) + " on the peaks of kiv.freqpeak~", 10, y, 500, 18, true) + 4;
@@ -653,17 +692,17 @@ json from_peaks_tab(const ClassFacts& f, const std::map<std::string, ClassFacts>
   y += 36;
   std::string source = pfft;
   int outlet = 0;
-  if (e.name != "kiv.fund") {
+  if (e.analysis.feed != Feed::kPeakPairs) {
     const std::string split = p.object("zl delace", 10, y);
     p.cord(pfft, 0, split, 0);
     p.comment("frequencies left, amplitudes right", 100, y, 250);
     source = split;
-    outlet = e.name == "kiv.virtfund" ? 0 : 1;
+    outlet = e.analysis.feed == Feed::kStrongestPeaks ? 0 : 1;
     y += 34;
   }
   std::string text(e.name);
-  if (e.name == "kiv.fund") text += " @freqmin 27.5 @freqmax 4200";
-  if (e.name == "kiv.virtfund") text += " @gridratio 0.02 @quiet 1";
+  if (!e.analysis.default_arguments.empty())
+    text += " " + std::string(e.analysis.default_arguments);
   const std::string obj = p.object(text, 10 + (outlet ? 90 : 0), y);
   p.cord(source, outlet, obj, 0);
   y += 34;
@@ -717,8 +756,7 @@ json help_patcher(const ClassFacts& f, const std::map<std::string, ClassFacts>& 
   };
   tab("basic", basic_tab(f, facts));
   if (!f.attributes.empty()) tab("attributes", attributes_tab(f, facts));
-  if (e.name == "kiv.fund" || e.name == "kiv.virtfund" || e.name == "kiv.decrease")
-    tab("peaks", from_peaks_tab(f, facts));
+  if (takes_peaks(e)) tab("peaks", from_peaks_tab(f, facts));
   tab("?", details_tab(f, facts));
   json extra = json::object();
   extra["showrootpatcherontab"] = 0;
@@ -728,11 +766,21 @@ json help_patcher(const ClassFacts& f, const std::map<std::string, ClassFacts>& 
   return root.patcher(720, 560, extra);
 }
 
+// A class's box as kiv analyze's default chain makes it.
+std::string default_box(std::string_view name) {
+  const ClassEntry* e = find_class(name);
+  if (!e) throw std::runtime_error("no class " + std::string(name));
+  std::string box(name);
+  if (!e->analysis.default_arguments.empty())
+    box += " " + std::string(e->analysis.default_arguments);
+  return box;
+}
+
 // The rows under the two pfft~s of the chain: the peaks' objects on the
 // left, the bands' on the right, row by row. The height they take.
 double chain_rows(Patch& p, const std::string& pk, const std::string& ml, double y) {
   const double top = y;
-  const std::string fund = p.object("kiv.fund @freqmin 27.5 @freqmax 4200", 10, y);
+  const std::string fund = p.object(default_box("kiv.fund"), 10, y);
   const std::string split = p.object("zl delace", 290, y);
   const std::string log = p.object("vexpr ln($f1 + 0.000001)", 600, y);
   p.cord(pk, 0, fund, 0);
@@ -741,8 +789,8 @@ double chain_rows(Patch& p, const std::string& pk, const std::string& ml, double
   p.comment("frequencies left, amplitudes right", 370, y, 220);
   y += 34;
   const std::string pitch = p.object("unpack f f", 10, y);
-  const std::string vf = p.object("kiv.virtfund @gridratio 0.02 @quiet 1", 290, y);
-  const std::string dct = p.object("kiv.dct @fbe 1", 600, y);
+  const std::string vf = p.object(default_box("kiv.virtfund"), 290, y);
+  const std::string dct = p.object(default_box("kiv.dct"), 600, y);
   p.cord(fund, 0, pitch, 0);
   p.cord(split, 0, vf, 0);
   p.cord(log, 0, dct, 0);
@@ -884,12 +932,15 @@ std::string refpage_ports(const char* list, const char* item, std::span<const Po
 std::vector<std::string> outlet_types(const ClassFacts& f) {
   const ClassEntry& e = *f.entry;
   std::vector<std::string> out_types;
+  // A message object answers a list on its first outlet when its answer has
+  // more than one value, a float otherwise; a further outlet sends reports.
+  const ColumnCount answer = e.analysis.columns;
+  const bool list_answer = answer == ColumnCount::kNamed || answer == ColumnCount::kSourceWidth;
   for (int k = 0; k < f.counts.outlets; ++k)
-    out_types.push_back(
-        f.counts.outlet_types[static_cast<std::size_t>(k)] == "signal"                  ? "signal"
-        : e.output == ClassOutput::kList || e.name == "kiv.fund" || e.name == "kiv.dct" ? "list"
-        : e.name == "kiv.virtfund" && k == 1                                            ? "message"
-                                                                                        : "float");
+    out_types.push_back(f.counts.outlet_types[static_cast<std::size_t>(k)] == "signal" ? "signal"
+                        : e.output == ClassOutput::kList || (k == 0 && list_answer)    ? "list"
+                        : k > 0                                                        ? "message"
+                                                                                       : "float");
   return out_types;
 }
 
@@ -980,7 +1031,7 @@ std::string classes_table() {
     const char* kind = e.output == ClassOutput::kList      ? "signal in, a list per frame out"
                        : e.output == ClassOutput::kMessage ? "lists in, answers out"
                                                            : "signal, inside pfft~";
-    if (e.name == "kiv.ampstats~") kind = "signal, inside pfft~ or not";
+    if (e.analysis.outside_container) kind = "signal, inside pfft~ or not";
     s += "| `" + std::string(e.name) + "` | " + kind + " | " + std::string(e.summary) + " |\n";
   }
   return s;

@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "classes.h"
 #include "failure.h"
+#include "registry/classes.h"
 
 namespace kiv::tool {
+
+using namespace registry;
 
 namespace {
 
@@ -297,7 +299,8 @@ bool PatcherCheck::create_object(Level& level, const PatcherBox& box, const std:
   for (int k = 0; k < counts.outlets; ++k)
     counts.outlet_types.push_back(host_.outlet_is_signal(object, k) ? "signal" : "");
   node.counts = counts;
-  if (!container && entry && entry->kind == ClassKind::kSignal && cls != "kiv.ampstats~")
+  if (!container && entry && entry->kind == ClassKind::kSignal &&
+      !entry->analysis.outside_container)
     problem(here, cls + " is not inside a pfft~: it reads no spectral frames there");
   return true;
 }

@@ -7,12 +7,12 @@
 #include <map>
 #include <numbers>
 
-#include "classes.h"
 #include "host_fixture.h"
 #include "numbers.h"
 #include "patcher.h"
 #include "pfft.h"
 #include "program_runner.h"
+#include "registry/classes.h"
 
 namespace kiv::test {
 namespace {
@@ -84,8 +84,8 @@ class PfftPatcherRun : public HostTest {};
 TEST_F(PfftPatcherRun, EachSignalObjectsPatcherGivesWhatKivFramesGives) {
   const auto sound = test_sound();
   int patchers = 0;
-  for (const tool::ClassEntry& e : tool::collection()) {
-    if (e.kind != tool::ClassKind::kSignal) continue;
+  for (const registry::ClassEntry& e : registry::collection()) {
+    if (e.kind != registry::ClassKind::kSignal) continue;
     SCOPED_TRACE(std::string(e.name));
     const auto file =
         std::filesystem::path(KIV_SOURCE_DIR) / "patchers" / (std::string(e.name) + ".pfft.maxpat");

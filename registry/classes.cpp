@@ -1,6 +1,8 @@
-#include "classes.h"
+#include "registry/classes.h"
 
-namespace kiv::tool {
+#include <algorithm>
+
+namespace kiv::registry {
 
 namespace {
 
@@ -71,6 +73,7 @@ constexpr sv kAmpstatsNotes[] = {
     "the sum smaller than the maximum.",
     kAssistBeforeAudio,
 };
+constexpr sv kAmpstatsColumns[] = {"min", "mean", "max", "sum"};
 constexpr sv kAmpstatsSeeAlso[] = {"kiv.energy~", "pfft~", "fftin~", "fftout~"};
 
 // kiv.flux~
@@ -229,6 +232,7 @@ constexpr sv kFreqpeakNotes[] = {
     kSilentOutside,
 };
 constexpr sv kFreqpeakExamples[] = {"autolength 1", "autolength 0", "peaks 8", "threshold 0.01"};
+constexpr sv kFreqpeakAnswers[] = {"Freq1 Amp1 Freq2 Amp2 ... of each frame"};
 constexpr sv kFreqpeakSeeAlso[] = {"kiv.fund", "kiv.virtfund", "kiv.decrease", "pfft~", "fftin~"};
 
 constexpr PortText kMelOutlets[] = {
@@ -320,6 +324,8 @@ constexpr sv kFundNotes[] = {
 };
 constexpr sv kFundExamples[] = {"220 1 440 0.5 660 0.33 880 0.25", "262 1 523 0.5 784 0.25",
                                 "440 1"};
+constexpr sv kFundColumns[] = {"pitch", "amp"};
+constexpr sv kFundAnswers[] = {"MIDI pitch, amplitude (summed vote)"};
 constexpr sv kFundSeeAlso[] = {"kiv.freqpeak~", "kiv.virtfund", "kiv.slope"};
 
 constexpr PortText kVirtfundInlets[] = {
@@ -356,6 +362,7 @@ constexpr sv kVirtfundNotes[] = {
     kListNotNumber,
 };
 constexpr sv kVirtfundExamples[] = {"200 300", "220 330 440", "300 400 500", "440 441"};
+constexpr sv kVirtfundAnswers[] = {"virtual fundamental in Hz", "calculation_time, then success"};
 constexpr sv kVirtfundSeeAlso[] = {"kiv.fund", "kiv.freqpeak~"};
 
 constexpr PortText kSlopeListInlets[] = {
@@ -400,6 +407,7 @@ constexpr sv kDctNotes[] = {
     kListNotNumber,
 };
 constexpr sv kDctExamples[] = {"1 2 3 4", "1 1 1 1", "0 0 0 0"};
+constexpr sv kDctAnswers[] = {"the coefficients"};
 constexpr sv kDctSeeAlso[] = {"kiv.mel~", "kiv.bark~"};
 
 constexpr PortText kDecreaseListInlets[] = {
@@ -427,6 +435,7 @@ constexpr ClassEntry kClasses[] = {
      false,
      "power of every bin (re² + im²), bin by bin, as a signal",
      ClassOutput::kPerBin,
+     {.columns = ColumnCount::kBins, .picture = Picture::kSpectrum, .default_place = 18},
      "Turns each spectral frame into its power spectrum: output value k is re_k² + im_k² of bin k, "
      "in squared input units, neither scaled nor square-rooted. Both inlets must carry the "
      "spectrum: real parts on the left, imaginary parts on the right.",
@@ -442,6 +451,7 @@ constexpr ClassEntry kClasses[] = {
      false,
      "minimum, mean, maximum and sum of each frame on four signal outlets",
      ClassOutput::kFrameValue,
+     {.names = kAmpstatsColumns, .default_place = 1, .outside_container = true},
      "Takes the minimum, mean, maximum and sum of the values of each frame, each on its own signal "
      "outlet over the whole frame. With real and imaginary parts on its two inlets it works on the "
      "magnitudes √(re² + im²); with the left inlet alone, on the values as they come. It is the "
@@ -452,78 +462,166 @@ constexpr ClassEntry kClasses[] = {
      kAmpstatsNotes,
      {},
      kAmpstatsSeeAlso},
-    {"kiv.flux~", ClassKind::kSignal, "flux", true,
+    {"kiv.flux~",
+     ClassKind::kSignal,
+     "flux",
+     true,
      "spectral flux against a frame 1 to 16 frames back (Peeters, Positive, Negative, Euclidean)",
      ClassOutput::kFrameValue,
+     {.picture = Picture::kFlux, .default_place = 2},
      "Measures how much the spectrum changes from frame to frame: each frame is compared with the "
      "frame \"frame\" frames before it, by one of four formulas chosen with \"mode\". It works on "
      "the power of each bin (real and imaginary input) or on the amplitudes.",
-     kSpectrumInlets, kFluxOutlets, kFluxAttributes, kFluxNotes, kFluxExamples, kSeeAlsoSpectral},
-    {"kiv.spread~", ClassKind::kSignal, "spread", true,
+     kSpectrumInlets,
+     kFluxOutlets,
+     kFluxAttributes,
+     kFluxNotes,
+     kFluxExamples,
+     kSeeAlsoSpectral},
+    {"kiv.spread~",
+     ClassKind::kSignal,
+     "spread",
+     true,
      "spectral spread: variance of the bin frequencies about the centroid, in Hz²",
      ClassOutput::kFrameValue,
+     {.picture = Picture::kSpread, .default_place = 3},
      "Gives how widely each frame's spectrum spreads about its centroid: the variance of the bin "
      "frequencies weighted by the bins' power (or amplitudes), in Hz². Bins not above "
      "\"threshold\" are left out.",
-     kSpectrumInlets, kSpreadOutlets, kThresholdAttribute, kMomentNotes, kMomentExamples,
+     kSpectrumInlets,
+     kSpreadOutlets,
+     kThresholdAttribute,
+     kMomentNotes,
+     kMomentExamples,
      kSpreadSeeAlso},
-    {"kiv.skewness~", ClassKind::kSignal, "skewness", true,
+    {"kiv.skewness~",
+     ClassKind::kSignal,
+     "skewness",
+     true,
      "spectral skewness: standardised third central moment of the spectrum",
      ClassOutput::kFrameValue,
+     {.picture = Picture::kSkewness, .default_place = 4},
      "Gives the asymmetry of each frame's spectrum about its centroid: the third central moment of "
      "the bin weights divided by the cube of their standard deviation. Bins not above "
      "\"threshold\" are left out.",
-     kSpectrumInlets, kSkewnessOutlets, kThresholdAttribute, kMomentNotes, kMomentExamples,
+     kSpectrumInlets,
+     kSkewnessOutlets,
+     kThresholdAttribute,
+     kMomentNotes,
+     kMomentExamples,
      kSkewnessSeeAlso},
-    {"kiv.kurtosis~", ClassKind::kSignal, "kurtosis", true,
+    {"kiv.kurtosis~",
+     ClassKind::kSignal,
+     "kurtosis",
+     true,
      "spectral kurtosis: standardised fourth central moment of the spectrum",
      ClassOutput::kFrameValue,
+     {.picture = Picture::kKurtosis, .default_place = 5},
      "Gives how peaked or flat each frame's spectrum is about its centroid: the fourth central "
      "moment of the bin weights divided by the square of their variance. Bins not above "
      "\"threshold\" are left out.",
-     kSpectrumInlets, kKurtosisOutlets, kThresholdAttribute, kMomentNotes, kMomentExamples,
+     kSpectrumInlets,
+     kKurtosisOutlets,
+     kThresholdAttribute,
+     kMomentNotes,
+     kMomentExamples,
      kKurtosisSeeAlso},
-    {"kiv.slope~", ClassKind::kSignal, "slope", true,
+    {"kiv.slope~",
+     ClassKind::kSignal,
+     "slope",
+     true,
      "spectral slope: least-squares slope of the spectrum over frequency (Linear or Log)",
      ClassOutput::kFrameValue,
+     {.default_place = 6},
      "Fits a straight line to each frame's spectrum by least squares, the bin values (or their "
      "logarithms, \"mode\" 1) against the bin frequencies, and gives its slope per Hz: negative "
      "for a spectrum that falls towards high frequencies.",
-     kSpectrumInlets, kSlopeOutlets, kSlopeAttributes, kSlopeNotes, kSlopeExamples, kSlopeSeeAlso},
-    {"kiv.rolloff~", ClassKind::kSignal, "rolloff", true,
+     kSpectrumInlets,
+     kSlopeOutlets,
+     kSlopeAttributes,
+     kSlopeNotes,
+     kSlopeExamples,
+     kSlopeSeeAlso},
+    {"kiv.rolloff~",
+     ClassKind::kSignal,
+     "rolloff",
+     true,
      "rolloff frequency, below which a fraction (0.95) of the frame's sum lies",
      ClassOutput::kFrameValue,
+     {.picture = Picture::kRolloff, .default_place = 7},
      "Gives the frequency below which the fraction \"rolloff\" of each frame's sum lies: the "
      "first bin at which the running sum from bin 0 exceeds that fraction of the total, as a "
      "frequency.",
-     kSpectrumInlets, kRolloffOutlets, kRolloffAttributes, kRolloffNotes, kRolloffExamples,
+     kSpectrumInlets,
+     kRolloffOutlets,
+     kRolloffAttributes,
+     kRolloffNotes,
+     kRolloffExamples,
      kSeeAlsoSpectral},
-    {"kiv.decrease~", ClassKind::kSignal, "decrease", true,
-     "spectral decrease of the bins above a reference bin", ClassOutput::kFrameValue,
+    {"kiv.decrease~",
+     ClassKind::kSignal,
+     "decrease",
+     true,
+     "spectral decrease of the bins above a reference bin",
+     ClassOutput::kFrameValue,
+     {.default_place = 8},
      "Gives how fast each frame's spectrum falls away from a reference bin (\"binmin\"): each "
      "higher bin's drop from the reference divided by its distance in bins, summed and divided by "
      "the total weight above the reference.",
-     kSpectrumInlets, kDecreaseOutlets, kDecreaseAttributes, kDecreaseNotes, kDecreaseExamples,
+     kSpectrumInlets,
+     kDecreaseOutlets,
+     kDecreaseAttributes,
+     kDecreaseNotes,
+     kDecreaseExamples,
      kDecreaseSeeAlso},
-    {"kiv.freqpeak~", ClassKind::kSignal, "freqpeak", true,
-     "spectral peaks of each frame as a list of frequency/amplitude pairs", ClassOutput::kList,
+    {"kiv.freqpeak~",
+     ClassKind::kSignal,
+     "freqpeak",
+     true,
+     "spectral peaks of each frame as a list of frequency/amplitude pairs",
+     ClassOutput::kList,
+     {.columns = ColumnCount::kPeakPairs,
+      .attribute = "peaks",
+      .default_place = 9,
+      .default_arguments = "@autolength 1",
+      .level_attribute = "threshold",
+      .peaks_container = true},
      "Finds the local maxima of each frame's spectrum (smoothed across the bins), refines each by "
      "parabolic interpolation to a fractional bin and height, and sends them as one list of "
      "frequency/amplitude pairs, lowest frequency first, at most \"peaks\" of them.",
-     kSpectrumInlets, kFreqpeakOutlets, kFreqpeakAttributes, kFreqpeakNotes, kFreqpeakExamples,
-     kFreqpeakSeeAlso},
-    {"kiv.mel~", ClassKind::kSignal, "mel", true,
-     "sums of triangular mel bands (24 by default) as a list", ClassOutput::kList,
+     kSpectrumInlets,
+     kFreqpeakOutlets,
+     kFreqpeakAttributes,
+     kFreqpeakNotes,
+     kFreqpeakExamples,
+     kFreqpeakSeeAlso,
+     {.answers = kFreqpeakAnswers}},
+    {"kiv.mel~",
+     ClassKind::kSignal,
+     "mel",
+     true,
+     "sums of triangular mel bands (24 by default) as a list",
+     ClassOutput::kList,
+     {.columns = ColumnCount::kAttributeValue,
+      .attribute = "bands",
+      .picture = Picture::kMelBands,
+      .default_place = 10},
      "Sums each frame's spectrum through \"bands\" triangular filters spaced evenly on the mel "
      "scale from 0 Hz to half the sample rate and sends the band sums as one list, lowest band "
      "first. It sums the power of each bin (real and imaginary input) or the amplitudes.",
-     kSpectrumInlets, kMelOutlets, kMelAttributes, kListNotes, kMelExamples, kMelSeeAlso},
+     kSpectrumInlets,
+     kMelOutlets,
+     kMelAttributes,
+     kListNotes,
+     kMelExamples,
+     kMelSeeAlso},
     {"kiv.bark~",
      ClassKind::kSignal,
      "bark",
      false,
      "sums of the 25 Bark critical bands as a list",
      ClassOutput::kList,
+     {.columns = ColumnCount::kFixed, .count = 25, .default_place = 11},
      "Assigns each bin to one of 25 critical bands by the Bark value of its frequency, sums the "
      "magnitudes per band and sends the 25 sums as one list, lowest band first.",
      kSpectrumInlets,
@@ -532,35 +630,81 @@ constexpr ClassEntry kClasses[] = {
      kBarkNotes,
      {},
      kBarkSeeAlso},
-    {"kiv.flatness~", ClassKind::kSignal, "flatness", false,
-     "spectral flatness of the bands between given frequencies as a list", ClassOutput::kList,
+    {"kiv.flatness~",
+     ClassKind::kSignal,
+     "flatness",
+     false,
+     "spectral flatness of the bands between given frequencies as a list",
+     ClassOutput::kList,
+     {.columns = ColumnCount::kAttributeGaps, .attribute = "freq", .default_place = 12},
      "Computes, for each band between two neighbouring frequencies of \"freq\", the spectral "
      "flatness of the magnitudes: their geometric mean over their arithmetic mean. Sends one list "
      "per frame, a value per band.",
-     kSpectrumInlets, kFlatnessOutlets, kFlatnessAttributes, kFlatnessNotes, kFlatnessExamples,
-     kFlatnessSeeAlso},
-    {"kiv.fund", ClassKind::kMessage, "fund", true,
+     kSpectrumInlets,
+     kFlatnessOutlets,
+     kFlatnessAttributes,
+     kFlatnessNotes,
+     kFlatnessExamples,
+     kFlatnessSeeAlso,
+     {.list_top = 1.0}},
+    {"kiv.fund",
+     ClassKind::kMessage,
+     "fund",
+     true,
      "fundamental (MIDI pitch, amplitude) of frequency/amplitude pairs by subharmonic voting",
      ClassOutput::kMessage,
+     {.columns = ColumnCount::kNamed,
+      .names = kFundColumns,
+      .feed = Feed::kPeakPairs,
+      .source = "kiv.freqpeak~",
+      .picture = Picture::kPitch,
+      .default_place = 13,
+      .default_arguments = "@freqmin 27.5 @freqmax 4200"},
      "Estimates the pitch of a sound from its partials. Every frequency/amplitude pair votes, with "
      "its amplitude, for the pitches of its first seven subharmonics, rounded to \"grid\"; the "
      "pitch with the largest vote between \"freqmin\" and \"freqmax\" goes out as a MIDI note "
      "number with its summed vote.",
-     kFundInlets, kFundOutlets, kFundAttributes, kFundNotes, kFundExamples, kFundSeeAlso},
-    {"kiv.virtfund", ClassKind::kMessage, "virtfund", true,
-     "virtual fundamental (Hz) of a list of partial frequencies", ClassOutput::kMessage,
+     kFundInlets,
+     kFundOutlets,
+     kFundAttributes,
+     kFundNotes,
+     kFundExamples,
+     kFundSeeAlso,
+     {.arguments = "@freqmin 100 @freqmax 2000", .answers = kFundAnswers}},
+    {"kiv.virtfund",
+     ClassKind::kMessage,
+     "virtfund",
+     true,
+     "virtual fundamental (Hz) of a list of partial frequencies",
+     ClassOutput::kMessage,
+     {.columns = ColumnCount::kFixed,
+      .count = 1,
+      .feed = Feed::kStrongestPeaks,
+      .source = "kiv.freqpeak~",
+      .default_place = 14,
+      .default_arguments = "@gridratio 0.02 @quiet 1"},
      "Finds the virtual fundamental of a list of partial frequencies: the frequency of which "
      "every partial is a whole multiple within the tolerance \"gridratio\", by a search over the "
      "partials' harmonic numbers bounded by \"max_iterations\". Reports the estimate, whether the "
      "search succeeded and how long it took.",
-     kVirtfundInlets, kVirtfundOutlets, kVirtfundAttributes, kVirtfundNotes, kVirtfundExamples,
-     kVirtfundSeeAlso},
+     kVirtfundInlets,
+     kVirtfundOutlets,
+     kVirtfundAttributes,
+     kVirtfundNotes,
+     kVirtfundExamples,
+     kVirtfundSeeAlso,
+     {.arguments = "@gridratio 0.02", .answers = kVirtfundAnswers}},
     {"kiv.slope",
      ClassKind::kMessage,
-     "slope",
+     "pitch_slope",
      false,
      "least-squares slope of a list of numbers against their positions",
      ClassOutput::kMessage,
+     {.columns = ColumnCount::kFixed,
+      .count = 1,
+      .feed = Feed::kRecentPitches,
+      .source = "kiv.fund",
+      .default_place = 16},
      "Answers every list with the least-squares slope of its values against their positions in "
      "the list: the trend of a sequence, such as the last pitches of a melody in semitones per "
      "step.",
@@ -570,19 +714,38 @@ constexpr ClassEntry kClasses[] = {
      kSlopeListNotes,
      kSlopeListExamples,
      kSlopeListSeeAlso},
-    {"kiv.dct", ClassKind::kMessage, "dct", true,
+    {"kiv.dct",
+     ClassKind::kMessage,
+     "dct",
+     true,
      "type-II discrete cosine transform of a list (cepstral coefficients of log bands)",
      ClassOutput::kMessage,
+     {.columns = ColumnCount::kSourceWidth,
+      .feed = Feed::kLogBands,
+      .source = "kiv.mel~",
+      .default_place = 17,
+      .default_arguments = "@fbe 1"},
      "Answers every list with its type-II discrete cosine transform, as many coefficients as "
      "values. Fed the logarithms of mel band energies it gives cepstral coefficients; \"fbe\" "
      "corrects coefficient 0 for bands floored at 10⁻⁶.",
-     kDctInlets, kDctOutlets, kDctAttributes, kDctNotes, kDctExamples, kDctSeeAlso},
+     kDctInlets,
+     kDctOutlets,
+     kDctAttributes,
+     kDctNotes,
+     kDctExamples,
+     kDctSeeAlso,
+     {.answers = kDctAnswers}},
     {"kiv.decrease",
      ClassKind::kMessage,
-     "decrease",
+     "peak_decrease",
      false,
      "decrease factor of a list of amplitudes",
      ClassOutput::kMessage,
+     {.columns = ColumnCount::kFixed,
+      .count = 1,
+      .feed = Feed::kPeakAmplitudes,
+      .source = "kiv.freqpeak~",
+      .default_place = 15},
      "Answers every list of amplitudes with its decrease factor: how fast the values fall away "
      "from the first one, each value's drop divided by its place in the list, the whole divided by "
      "the sum of the values.",
@@ -604,10 +767,20 @@ const ClassEntry* find_class(std::string_view name) {
   return nullptr;
 }
 
+std::vector<const ClassEntry*> default_chain() {
+  std::vector<const ClassEntry*> chain;
+  for (const ClassEntry& c : kClasses)
+    if (c.analysis.default_place > 0) chain.push_back(&c);
+  std::stable_sort(chain.begin(), chain.end(), [](const ClassEntry* a, const ClassEntry* b) {
+    return a->analysis.default_place < b->analysis.default_place;
+  });
+  return chain;
+}
+
 const PortText* attribute_text(const ClassEntry& entry, std::string_view name) {
   for (const PortText& a : entry.attributes)
     if (a.name == name) return &a;
   return nullptr;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::registry
