@@ -17,42 +17,44 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "registry/classes.h"
 
 namespace kiv::test {
 namespace {
 
+// A class's case, from its row of the registry: the example messages that
+// set an attribute, and each attribute without one set to 1 (a value every
+// numeric attribute takes, clipped where it has a range); the box sets the
+// first of them where the class reads its box's settings; message classes
+// are sent their example lists, then the first cut to two values (a list of
+// another length).
 struct ClassCase {
-  const char* box;                    // creation text, with a setting where the class takes them
-  std::vector<std::string> settings;  // a new value for each attribute
-  std::vector<std::string> lists;     // message classes: lists sent to the object
+  std::string box;
+  std::vector<std::string> settings;
+  std::vector<std::string> lists;
 };
 
-std::ostream& operator<<(std::ostream& os, const ClassCase& c) { return os << c.box; }
-
-const ClassCase kCases[] = {
-    {"kiv.energy~", {}, {}},
-    {"kiv.ampstats~", {}, {}},
-    {"kiv.flux~ @frame 2", {"frame 3", "mode 1"}, {}},
-    {"kiv.spread~ @threshold 0.1", {"threshold 0.5"}, {}},
-    {"kiv.skewness~ @threshold 0.1", {"threshold 0.5"}, {}},
-    {"kiv.kurtosis~ @threshold 0.1", {"threshold 0.5"}, {}},
-    {"kiv.slope~ @mode 1", {"mode 0"}, {}},
-    {"kiv.rolloff~ @rolloff 0.8", {"rolloff 0.5"}, {}},
-    {"kiv.decrease~ @binmin 2", {"binmin 4"}, {}},
-    {"kiv.freqpeak~ @peaks 6", {"threshold 0.2", "autolength 1", "peaks 8"}, {}},
-    {"kiv.mel~ @bands 12", {"bands 40"}, {}},
-    {"kiv.bark~", {}, {}},
-    {"kiv.flatness~", {"freq 100 400 1600 6400"}, {}},
-    {"kiv.fund @grid 0.5",
-     {"grid 0.25", "freqmin 50", "freqmax 5000"},
-     {"440 0.5 880 0.25 1320 0.1", "110 1 220 0.5"}},
-    {"kiv.virtfund @quiet 1",
-     {"gridratio 0.02", "max_iterations 500", "quiet 0"},
-     {"200 300 400 500", "301 452 603"}},
-    {"kiv.slope", {}, {"1 2 3 4 5", "5 1"}},
-    {"kiv.dct @fbe 1", {"fbe 0"}, {"1 2 3 4", "0.5 0.25"}},
-    {"kiv.decrease", {}, {"5 4 3 2 1", "1 1"}},
-};
+ClassCase case_of(const registry::ClassEntry& entry, const host::ClassInfo& info) {
+  ClassCase c{std::string(entry.name), {}, {}};
+  const auto is_setting = [](std::string_view m) {
+    return !m.empty() && std::isalpha(static_cast<unsigned char>(m[0]));
+  };
+  for (std::string_view m : entry.examples) (is_setting(m) ? c.settings : c.lists).emplace_back(m);
+  for (const host::AttributeInfo& a : info.attributes) {
+    if (a.name == "splash") continue;
+    bool given = false;
+    for (const std::string& setting : c.settings)
+      given = given || setting.substr(0, setting.find(' ')) == a.name;
+    if (!given) c.settings.push_back(a.name + " 1");
+  }
+  if (!c.lists.empty()) {
+    const std::string& first = c.lists.front();
+    const auto second_end = first.find(' ', first.find(' ') + 1);
+    if (second_end != std::string::npos) c.lists.push_back(first.substr(0, second_end));
+  }
+  if (entry.box_attributes && !c.settings.empty()) c.box += " @" + c.settings.front();
+  return c;
+}
 
 // What one step of a run showed: the signal outputs bit for bit, and the
 // messages sent.
@@ -86,12 +88,19 @@ std::string message_text(const host::MessageView& m) {
   return text;
 }
 
-class AllocationFailureTest : public HostTest, public ::testing::WithParamInterface<ClassCase> {
+class AllocationFailureTest : public HostTest,
+                              public ::testing::WithParamInterface<const registry::ClassEntry*> {
  protected:
+  void SetUp() override {
+    const auto info = host.class_info(GetParam()->name);
+    ASSERT_TRUE(info);
+    case_ = case_of(*GetParam(), *info);
+  }
+
   Outcome run() {
     Outcome r;
-    const ClassCase& c = GetParam();
-    const bool signal = std::string(c.box).find('~') != std::string::npos;
+    const ClassCase& c = case_;
+    const bool signal = GetParam()->kind == registry::ClassKind::kSignal;
     host::Container container(256, 64);
     t_object* x = host.create(c.box, signal ? &container : nullptr);
     r.created = x != nullptr;
@@ -145,7 +154,7 @@ class AllocationFailureTest : public HostTest, public ::testing::WithParamInterf
     amplitude.start();
     for (std::int32_t n : {128, 128, 0, 7, 128})
       frame(r, amplitude, n, "amplitude frame of " + std::to_string(n));
-    for (const std::string& setting : GetParam().settings) {
+    for (const std::string& setting : case_.settings) {
       EXPECT_TRUE(host.send_text(x, setting)) << setting;
       frame(r, amplitude, 128, setting);
     }
@@ -163,7 +172,8 @@ class AllocationFailureTest : public HostTest, public ::testing::WithParamInterf
   }
 
   void run_messages(Outcome& r, t_object* x) {
-    const ClassCase& c = GetParam();
+    const ClassCase& c = case_;
+    ASSERT_FALSE(c.lists.empty()) << "no example list for " << c.box;
     for (const std::string& list : c.lists) {
       host.send_text(x, list);
       finish_step(r, list);
@@ -180,17 +190,19 @@ class AllocationFailureTest : public HostTest, public ::testing::WithParamInterf
 
   std::mt19937 rng_;
   std::vector<std::string> messages_;
+
+ protected:
+  ClassCase case_;
 };
 
 TEST_P(AllocationFailureTest, EveryAllocationMayFail) {
   // The case changes every attribute the class declares.
-  const std::string box = GetParam().box;
-  const auto info = host.class_info(box.substr(0, box.find(' ')));
+  const auto info = host.class_info(GetParam()->name);
   ASSERT_TRUE(info);
   for (const auto& attribute : info->attributes) {
     if (attribute.name == "splash") continue;
     bool changed = false;
-    for (const std::string& setting : GetParam().settings)
+    for (const std::string& setting : case_.settings)
       changed = changed || setting.substr(0, setting.find(' ')) == attribute.name;
     EXPECT_TRUE(changed) << "no setting for \"" << attribute.name << "\"";
   }
@@ -233,16 +245,22 @@ TEST_P(AllocationFailureTest, EveryAllocationMayFail) {
     }
   }
   RecordProperty("allocation_points", points);
-  std::printf("%s: %d allocation points swept\n", GetParam().box, points);
+  std::printf("%s: %d allocation points swept\n", case_.box.c_str(), points);
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, AllocationFailureTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ClassCase>& param_info) {
+std::vector<const registry::ClassEntry*> every_class() {
+  std::vector<const registry::ClassEntry*> classes;
+  for (const registry::ClassEntry& e : registry::collection()) classes.push_back(&e);
+  return classes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, AllocationFailureTest, ::testing::ValuesIn(every_class()),
+                         [](const auto& param_info) {
                            std::string name;
-                           for (const char* p = param_info.param.box; *p && *p != ' '; ++p)
-                             name += *p == '~' ? "_tilde"
-                                     : std::isalnum(static_cast<unsigned char>(*p))
-                                         ? std::string(1, *p)
+                           for (char c : param_info.param->name)
+                             name += c == '~' ? "_tilde"
+                                     : std::isalnum(static_cast<unsigned char>(c))
+                                         ? std::string(1, c)
                                          : "_";
                            return name;
                          });

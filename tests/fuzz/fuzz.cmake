@@ -25,7 +25,7 @@ function(kiv_add_fuzz_target name source)
   target_compile_options(${name} PRIVATE ${sanitizers} -fsanitize=fuzzer -fno-sanitize=function)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_include_directories(${name} PRIVATE ${kiv_fuzz_dir})
-  target_link_libraries(${name} PRIVATE kivhost)
+  target_link_libraries(${name} PRIVATE kivhost kivclasses)
   add_dependencies(${name} ${ARG_PLUGINS} splash)
 endfunction()
 
@@ -39,13 +39,13 @@ function(kiv_add_fuzz_replay name source corpus)
   add_executable(${name} ${source} ${kiv_fuzz_dir}/replay.cpp)
   target_compile_definitions(${name} PRIVATE KIV_PACKAGE_DIR="${KIV_PACKAGE_DIR}")
   target_include_directories(${name} PRIVATE ${kiv_fuzz_dir})
-  target_link_libraries(${name} PRIVATE kivhost)
+  target_link_libraries(${name} PRIVATE kivhost kivclasses)
   add_dependencies(${name} kiv_plugins)
   add_test(NAME ${name} COMMAND ${name} ${corpus})
 endfunction()
 
-set(kiv_signal_plugins energy_tilde ampstats_tilde flux_tilde spread_tilde skewness_tilde
-    kurtosis_tilde slope_tilde rolloff_tilde decrease_tilde freqpeak_tilde mel_tilde bark_tilde
-    flatness_tilde)
-kiv_add_fuzz_target(kiv_signals_fuzz ${kiv_fuzz_dir}/signals_fuzz.cpp PLUGINS ${kiv_signal_plugins})
+# Every plug-in of the package is instrumented; the target runs the signal
+# classes of the registry.
+get_property(kiv_plugin_targets GLOBAL PROPERTY KIV_EXTERNAL_TARGETS)
+kiv_add_fuzz_target(kiv_signals_fuzz ${kiv_fuzz_dir}/signals_fuzz.cpp PLUGINS ${kiv_plugin_targets})
 kiv_add_fuzz_replay(kiv_signals_replay ${kiv_fuzz_dir}/signals_fuzz.cpp ${kiv_fuzz_dir}/corpus/signals)

@@ -1,4 +1,4 @@
-// libFuzzer target for the thirteen signal objects: spectra of any values
+// libFuzzer target for the signal objects of the registry: spectra of any values
 // (negative, not-a-number, infinite, raw bit patterns) and of any length
 // from 0 to the FFT size, attribute messages between frames, DSP restarts
 // with new sizes and connections, objects set up outside any container,
@@ -17,6 +17,7 @@
 
 #include "fuzz_input.h"
 #include "host.h"
+#include "registry/classes.h"
 
 namespace {
 
@@ -28,35 +29,74 @@ using kiv::host::Host;
 using kiv::host::Message;
 using kiv::host::MessageView;
 
-// What a class's output must look like.
-enum class Kind { kFrameValue, kPerBin, kPeaks, kMel, kBark, kFlatness };
+// What a class's output must look like, from its row of the registry and
+// what it registers with the host.
+enum class Kind { kFrameValue, kPerBin, kList };
 
 struct SignalClass {
-  const char* name;
-  Kind kind;
-  std::vector<const char*> attributes;
+  std::string name;
+  Kind kind = Kind::kFrameValue;
+  kiv::registry::ColumnCount columns = kiv::registry::ColumnCount::kOutlets;
+  std::vector<std::string> attributes;
+  // A list's length: from min_count to max_count, even for peak pairs.
+  std::size_t min_count = 0, max_count = 0;
+  int max_atoms = 4;  // atoms of an attribute message: beyond an array attribute's room
 };
-
-const SignalClass kClasses[] = {
-    {"kiv.energy~", Kind::kPerBin, {}},
-    {"kiv.ampstats~", Kind::kFrameValue, {}},
-    {"kiv.flux~", Kind::kFrameValue, {"frame", "mode"}},
-    {"kiv.spread~", Kind::kFrameValue, {"threshold"}},
-    {"kiv.skewness~", Kind::kFrameValue, {"threshold"}},
-    {"kiv.kurtosis~", Kind::kFrameValue, {"threshold"}},
-    {"kiv.slope~", Kind::kFrameValue, {"mode"}},
-    {"kiv.rolloff~", Kind::kFrameValue, {"rolloff"}},
-    {"kiv.decrease~", Kind::kFrameValue, {"binmin"}},
-    {"kiv.freqpeak~", Kind::kPeaks, {"threshold", "autolength", "peaks"}},
-    {"kiv.mel~", Kind::kMel, {"bands"}},
-    {"kiv.bark~", Kind::kBark, {}},
-    {"kiv.flatness~", Kind::kFlatness, {"freq"}},
-};
-constexpr int kClassCount = static_cast<int>(std::size(kClasses));
-
-const double kSampleRates[] = {8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 1.0};
 
 Host* g_host = nullptr;
+std::vector<SignalClass> g_classes;
+
+SignalClass signal_class(const kiv::registry::ClassEntry& e, const kiv::host::ClassInfo& info) {
+  using kiv::registry::ColumnCount;
+  SignalClass c;
+  c.name = e.name;
+  c.kind = e.output == kiv::registry::ClassOutput::kPerBin ? Kind::kPerBin
+           : e.output == kiv::registry::ClassOutput::kList ? Kind::kList
+                                                           : Kind::kFrameValue;
+  c.columns = e.analysis.columns;
+  for (const auto& a : e.attributes) c.attributes.emplace_back(a.name);
+  const kiv::host::AttributeInfo* sized = nullptr;  // the array of band edges
+  for (const auto& a : info.attributes)
+    if (a.name == e.analysis.attribute) sized = &a;
+  for (const auto& a : info.attributes)
+    if (a.is_array) c.max_atoms = a.max_count + 8;
+  // The range of a count attribute, as an object clips what it is set to.
+  const auto clipped = [&](double value) {
+    t_object* x = g_host->create(c.name, nullptr);
+    if (!x) fail("a signal object could not be created");
+    const t_atom atom = kiv::host::make_float(value);
+    g_host->set_attribute(x, e.analysis.attribute, std::span<const t_atom>(&atom, 1));
+    const auto atoms = g_host->get_attribute(x, e.analysis.attribute);
+    g_host->destroy(x);
+    if (atoms.empty()) fail("a count attribute without a value");
+    const t_atom& a = atoms.front();
+    return static_cast<std::size_t>(a.a_type == A_LONG ? static_cast<double>(a.a_w.w_long)
+                                                       : a.a_w.w_float);
+  };
+  switch (c.columns) {
+    case ColumnCount::kPeakPairs:
+      c.min_count = 2;
+      c.max_count = 2 * clipped(1e9);
+      break;
+    case ColumnCount::kAttributeValue:
+      c.min_count = clipped(-1e9);
+      c.max_count = clipped(1e9);
+      break;
+    case ColumnCount::kAttributeGaps:
+      if (!sized) fail("a band edge attribute missing");
+      c.min_count = 1;
+      c.max_count = static_cast<std::size_t>(sized->max_count) - 1;
+      break;
+    case ColumnCount::kFixed:
+      c.min_count = c.max_count = static_cast<std::size_t>(e.analysis.count);
+      break;
+    default:
+      break;
+  }
+  return c;
+}
+
+const double kSampleRates[] = {8000.0, 22050.0, 44100.0, 48000.0, 96000.0, 192000.0, 1.0};
 
 // One object and what the harness knows of it.
 struct Member {
@@ -72,7 +112,7 @@ class Run {
 
   void start(std::int32_t fft_size, std::int32_t hop_size, double sample_rate) {
     container_ = std::make_unique<Container>(fft_size, hop_size);
-    for (int c = 0; c < kClassCount; ++c) {
+    for (int c = 0; c < static_cast<int>(g_classes.size()); ++c) {
       members_.push_back(std::make_unique<Member>());
       members_.back()->cls = c;
       create(*members_.back(), container_.get());
@@ -117,12 +157,12 @@ class Run {
   // Creates the member's object with box settings read from the input. A
   // creation refused for a failed allocation is tried once more.
   void create(Member& m, const Container* inside) {
-    const SignalClass& c = kClasses[m.cls];
+    const SignalClass& c = g_classes[static_cast<std::size_t>(m.cls)];
     std::string box = c.name;
     if (!c.attributes.empty()) {
       const int settings = in_.byte() % 3;
       for (int i = 0; i < settings; ++i) {
-        box += std::string(" @") + c.attributes[in_.byte() % c.attributes.size()];
+        box += " @" + c.attributes[in_.byte() % c.attributes.size()];
         for (const t_atom& a : in_.atoms(1 + in_.byte() % 2)) box += " " + kiv::host::atom_text(a);
       }
     }
@@ -189,7 +229,8 @@ class Run {
   // What every frame must give, whatever went in.
   static void check(const Member& m, DspChain& chain, int index, std::int32_t n,
                     double sample_rate) {
-    const Kind kind = kClasses[m.cls].kind;
+    const SignalClass& c = g_classes[static_cast<std::size_t>(m.cls)];
+    const Kind kind = c.kind;
     for (int o = 0; o < chain.signal_outlets(index); ++o) {
       const auto v = chain.output(index, o).first(static_cast<std::size_t>(n));
       for (double x : v) {
@@ -209,40 +250,29 @@ class Run {
         v.push_back(a.a_w.w_float);
       }
       const std::size_t count = v.size();
-      switch (kind) {
-        case Kind::kPeaks:
-          if (count < 2 || count > 512 || count % 2 != 0) fail("a peak list of a wrong length");
-          for (std::size_t i = 0; i < count; i += 2) {
-            // A peak refined from non-finite bins has no position: its
-            // frequency is not a number, as bad input gives.
-            if (v[i] < 0.0 || v[i] > sample_rate * 0.5) fail("a peak beyond half the rate");
-            if (!(v[i + 1] >= 0.0 && v[i + 1] <= 1.0)) fail("a peak amplitude outside 0..1");
-          }
-          break;
-        case Kind::kMel:
-          if (count < 4 || count > 256) fail("a mel list of a wrong length");
-          break;
-        case Kind::kBark:
-          if (count != 25) fail("a Bark list of a wrong length");
-          // Amplitude input reports a sum that is not above 0 as 0.
-          if (!(m.connected.size() > 1 && m.connected[1]))
-            for (double x : v)
-              if (!(x >= 0.0)) fail("a Bark amplitude sum below 0 or not a number");
-          break;
-        case Kind::kFlatness:
-          if (count < 1 || count > 31) fail("a flatness list of a wrong length");
-          break;
-        default:
-          fail("a signal object sent a list");
+      if (kind != Kind::kList) fail("a signal object sent a list");
+      if (count < c.min_count || count > c.max_count) fail("a list of a wrong length");
+      if (c.columns == kiv::registry::ColumnCount::kPeakPairs) {
+        if (count % 2 != 0) fail("a peak list of a wrong length");
+        for (std::size_t i = 0; i < count; i += 2) {
+          // A peak refined from non-finite bins has no position: its
+          // frequency is not a number, as bad input gives.
+          if (v[i] < 0.0 || v[i] > sample_rate * 0.5) fail("a peak beyond half the rate");
+          if (!(v[i + 1] >= 0.0 && v[i + 1] <= 1.0)) fail("a peak amplitude outside 0..1");
+        }
       }
+      // kiv.bark~'s amplitude input reports a sum that is not above 0 as 0.
+      if (c.name == "kiv.bark~" && !(m.connected.size() > 1 && m.connected[1]))
+        for (double x : v)
+          if (!(x >= 0.0)) fail("a Bark amplitude sum below 0 or not a number");
     }
   }
 
   void attribute_message(Member& m) {
-    const SignalClass& c = kClasses[m.cls];
-    const char* selector =
+    const SignalClass& c = g_classes[static_cast<std::size_t>(m.cls)];
+    const std::string selector =
         c.attributes.empty() ? "bogus" : c.attributes[in_.byte() % c.attributes.size()];
-    const auto atoms = in_.atoms(in_.byte() % (c.kind == Kind::kFlatness ? 40 : 4));
+    const auto atoms = in_.atoms(in_.byte() % c.max_atoms);
     g_host->send(m.object, selector, atoms);
   }
 
@@ -262,7 +292,7 @@ class Run {
   void outside() {
     chain_->stop();
     Member m;
-    m.cls = in_.byte() % kClassCount;
+    m.cls = in_.byte() % static_cast<int>(g_classes.size());
     create(m, nullptr);
     {
       DspChain chain(sample_rate_, nullptr, 64);
@@ -314,8 +344,13 @@ class Run {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_host = new Host(KIV_PACKAGE_DIR);
   g_host->set_echo(false);
-  for (const SignalClass& c : kClasses)
-    if (!g_host->load(c.name)) fail("a plug-in did not load");
+  for (const kiv::registry::ClassEntry& e : kiv::registry::collection()) {
+    if (e.kind != kiv::registry::ClassKind::kSignal) continue;
+    if (!g_host->load(e.name)) fail("a plug-in did not load");
+    const auto info = g_host->class_info(e.name);
+    if (!info) fail("a class without its description");
+    g_classes.push_back(signal_class(e, *info));
+  }
   return 0;
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "program_runner.h"
+#include "registry/classes.h"
 
 namespace kiv::test {
 namespace {
@@ -181,12 +182,6 @@ std::vector<Case> analyze_cases() {
   };
 }
 
-const char* const kSignalClasses[] = {
-    "kiv.energy~",   "kiv.ampstats~", "kiv.flux~",     "kiv.spread~",   "kiv.skewness~",
-    "kiv.kurtosis~", "kiv.slope~",    "kiv.rolloff~",  "kiv.decrease~", "kiv.freqpeak~",
-    "kiv.mel~",      "kiv.bark~",     "kiv.flatness~",
-};
-
 // "kiv.flux~" gives "flux".
 std::string id_of(std::string_view class_name) {
   std::string id;
@@ -198,7 +193,9 @@ std::string id_of(std::string_view class_name) {
 std::vector<Case> frames_cases() {
   std::vector<Case> cases;
   std::uint64_t seed = 100;
-  for (const char* c : kSignalClasses) {
+  for (const registry::ClassEntry& e : registry::collection()) {
+    if (e.kind != registry::ClassKind::kSignal) continue;
+    const std::string c(e.name);
     const std::string id = id_of(c);
     cases.push_back({"frames_" + id + "_amp",
                      {"frames", c, "--sr", "44100", "--fft", "128", "--hop", "32"},

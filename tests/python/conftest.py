@@ -1,6 +1,7 @@
 """Fixtures of the Python tests: the kiv program of the same build, sound
 files made here, and kiv's CSV tables read back to the bit."""
 
+import json
 import math
 import os
 import pathlib
@@ -12,6 +13,9 @@ import pytest
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 KIV = os.environ.get("KIV_PROGRAM", str(ROOT / "build" / "bin" / "kiv"))
+# The registry of the collection, one row per class, as kiv_classes_json
+# writes it.
+CLASSES = json.loads((ROOT / "registry" / "classes.json").read_text())
 
 
 def pytest_configure(config):

@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import kivdescriptors as kd
-from conftest import run_kiv
+from conftest import CLASSES, run_kiv
 
 # (name, box, frames, keywords, signals per frame: one list per outlet)
 FRAME_CASES = [
@@ -128,7 +128,7 @@ def test_frames_and_send_raise_in_pythons_words(tmp_path):
 
 def test_classes_and_info_are_kiv_infos():
     listed = kd.classes()
-    assert len(listed) == 18
+    assert [c.name for c in listed] == [c["name"] for c in CLASSES]
     assert any(c.name == "kiv.virtfund" and c.kind == "message" and c.built for c in listed)
     _, out, _ = run_kiv("info")
     for c, line in zip(listed, out.decode().splitlines()):

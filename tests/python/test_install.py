@@ -9,7 +9,7 @@ import subprocess
 
 import pytest
 
-from conftest import KIV, run_kiv
+from conftest import CLASSES, KIV, run_kiv
 
 BUILD = pathlib.Path(KIV).resolve().parents[1]
 
@@ -30,7 +30,7 @@ def test_the_installed_program_runs_from_its_prefix(tmp_path):
     kiv = prefix / "bin" / "kiv"
     assert os.readlink(kiv) == "../lib/kiv.descriptors/bin/kiv"
     plugins = sorted((home / "package" / "kiv.descriptors" / "externals").iterdir())
-    assert len(plugins) == 18
+    assert len(plugins) == len(CLASSES)
     for binary in [home / "bin" / "kiv", home / "package" / "kiv.descriptors" / "extensions" /
                    "kiv.splash.so"] + plugins:
         assert all(str(BUILD) not in p for p in runpath(binary)), binary
@@ -38,6 +38,6 @@ def test_the_installed_program_runs_from_its_prefix(tmp_path):
     installed = subprocess.run([str(kiv), *args], capture_output=True, check=True)
     assert installed.stdout == run_kiv(*args)[1]
     listed = subprocess.run([str(kiv), "info"], capture_output=True, text=True, check=True).stdout
-    assert "not built" not in listed and len(listed.splitlines()) == 18
+    assert "not built" not in listed and len(listed.splitlines()) == len(CLASSES)
     # The host package's patchers are there too: kiv check runs them all.
     subprocess.run([str(kiv), "check"], capture_output=True, check=True)

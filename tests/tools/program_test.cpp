@@ -11,6 +11,7 @@
 
 #include "host_fixture.h"
 #include "program_runner.h"
+#include "registry/classes.h"
 
 namespace kiv::test {
 namespace {
@@ -676,7 +677,8 @@ TEST(KivSend, BadInputs) {
 TEST(KivInfo, ListsTheCollectionAndShowsWhatAClassRegistered) {
   const Outcome all = run_kiv({"info"});
   ASSERT_EQ(all.code, 0) << all.err;
-  EXPECT_EQ(split(all.out, '\n').size(), 19u);  // eighteen lines and the last newline
+  // A line per class and the last newline.
+  EXPECT_EQ(split(all.out, '\n').size(), registry::collection().size() + 1);
   EXPECT_NE(all.out.find("kiv.virtfund"), std::string::npos);
 
   const Outcome energy = run_kiv({"info", "kiv.energy~"});

@@ -52,6 +52,10 @@ MAXAPI_FUNCTIONS = {
     "systhread_mutex_free", "systimer_gettime", "sysmem_newptr", "sysmem_freeptr",
 }
 HOST_FUNCTIONS = {"MaxAPI.dll": MAXAPI_FUNCTIONS, "MaxAudio.dll": MAXAUDIO_FUNCTIONS}
+# The registry of the collection, one row per class (kiv_classes_json).
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "registry",
+                       "classes.json"), encoding="utf-8") as _f:
+    CLASSES = json.load(_f)
 
 IMPORTS_BEGIN = "<!-- imports: made by tests/windows/check.py from the built files -->"
 IMPORTS_END = "<!-- end of imports -->"
@@ -261,8 +265,11 @@ def check_zip(win):
                               ("examples", "examples/*.maxpat"), ("plug-ins", "externals/*.mxe64"),
                               ("source archives", "source/*.tar.gz")):
             counts[kind] = len(glob.glob(os.path.join(package, pattern)))
-        for kind, want in (("help", 18), ("pfft~ patchers", 13), ("reference pages", 18),
-                           ("examples", 1), ("plug-ins", 18), ("source archives", 1)):
+        classes = len(CLASSES)
+        signal = sum(c["kind"] == "signal" for c in CLASSES)
+        for kind, want in (("help", classes), ("pfft~ patchers", signal),
+                           ("reference pages", classes), ("examples", 1), ("plug-ins", classes),
+                           ("source archives", 1)):
             if counts[kind] != want:
                 fail(f"the zip holds {counts[kind]} {kind}, not {want}")
         for name in ("README.md", "LICENSE", "icon.png", "package-info.json",
@@ -325,9 +332,9 @@ def main():
     for folder in ("externals", "extensions"):
         d = os.path.join(package, folder)
         files += [os.path.join(d, f) for f in sorted(os.listdir(d)) if f.endswith(".mxe64")]
-    externals = [f for f in files if "/externals/" in f]
-    if len(externals) != 18:
-        fail(f"{len(externals)} plug-in files in externals, not 18")
+    externals = {os.path.basename(f) for f in files if "/externals/" in f}
+    if externals != {c["name"] + ".mxe64" for c in CLASSES}:
+        fail(f"the plug-in files in externals are not the registry's classes: {sorted(externals)}")
     if not os.path.exists(os.path.join(package, "extensions", "kiv.splash.mxe64")):
         fail("no extensions/kiv.splash.mxe64")
     per_file = {}

@@ -1,0 +1,73 @@
+// The registry against the plug-ins it describes: a row for every plug-in
+// file and a plug-in for every row, of the kind the row says, with the
+// attributes its words and its column rules name; the lists a message
+// object is fed come from a class that sends lists, which comes before it
+// in the default chain; the default chain's places are 1, 2, ... once each.
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "host_fixture.h"
+#include "registry/classes.h"
+
+namespace kiv::test {
+namespace {
+
+using registry::ClassEntry;
+
+class RegistryTest : public HostTest {};
+
+TEST_F(RegistryTest, EveryPluginHasARowAndEveryRowAPlugin) {
+  std::set<std::string> files, rows;
+  for (const auto& f : std::filesystem::directory_iterator(package_dir() / "externals"))
+    if (f.path().extension() == host::kPluginSuffix) files.insert(f.path().stem().string());
+  for (const ClassEntry& e : registry::collection()) rows.emplace(e.name);
+  EXPECT_EQ(files, rows);
+}
+
+TEST_F(RegistryTest, RowsMatchWhatThePluginsRegister) {
+  for (const ClassEntry& e : registry::collection()) {
+    SCOPED_TRACE(std::string(e.name));
+    const auto info = host.class_info(e.name);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->signal, e.kind == registry::ClassKind::kSignal);
+    std::set<std::string> registered, described;
+    for (const auto& a : info->attributes)
+      if (a.name != "splash") registered.insert(a.name);
+    for (const auto& a : e.attributes) described.emplace(a.name);
+    EXPECT_EQ(described, registered);
+    for (std::string_view named : {e.analysis.attribute, e.analysis.level_attribute})
+      if (!named.empty()) {
+        EXPECT_TRUE(registered.count(std::string(named))) << named;
+      }
+  }
+}
+
+TEST(Registry, MessageObjectsAreFedListsOfAClassBeforeThemInTheDefaultChain) {
+  for (const ClassEntry& e : registry::collection()) {
+    SCOPED_TRACE(std::string(e.name));
+    const auto& a = e.analysis;
+    EXPECT_EQ(e.kind == registry::ClassKind::kMessage, a.feed != registry::Feed::kNone);
+    EXPECT_EQ(a.feed == registry::Feed::kNone, a.source.empty());
+    if (a.source.empty()) continue;
+    const ClassEntry* source = registry::find_class(a.source);
+    ASSERT_TRUE(source) << a.source;
+    EXPECT_TRUE(source->output == registry::ClassOutput::kList ||
+                source->output == registry::ClassOutput::kMessage);
+    if (a.default_place > 0) {
+      EXPECT_GT(source->analysis.default_place, 0);
+      EXPECT_LT(source->analysis.default_place, a.default_place);
+    }
+  }
+}
+
+TEST(Registry, DefaultChainPlacesAreOneToNOnceEach) {
+  const auto chain = registry::default_chain();
+  ASSERT_FALSE(chain.empty());
+  for (std::size_t i = 0; i < chain.size(); ++i)
+    EXPECT_EQ(chain[i]->analysis.default_place, static_cast<int>(i) + 1) << chain[i]->name;
+}
+
+}  // namespace
+}  // namespace kiv::test
