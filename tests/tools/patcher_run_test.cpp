@@ -83,9 +83,10 @@ class PfftPatcherRun : public HostTest {};
 
 TEST_F(PfftPatcherRun, EachSignalObjectsPatcherGivesWhatKivFramesGives) {
   const auto sound = test_sound();
-  int patchers = 0;
+  int patchers = 0, signal_classes = 0;
   for (const registry::ClassEntry& e : registry::collection()) {
     if (e.kind != registry::ClassKind::kSignal) continue;
+    ++signal_classes;
     SCOPED_TRACE(std::string(e.name));
     const auto file =
         std::filesystem::path(KIV_SOURCE_DIR) / "patchers" / (std::string(e.name) + ".pfft.maxpat");
@@ -143,7 +144,7 @@ TEST_F(PfftPatcherRun, EachSignalObjectsPatcherGivesWhatKivFramesGives) {
     for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "line " << i;
     ++patchers;
   }
-  EXPECT_EQ(patchers, 13);
+  EXPECT_EQ(patchers, signal_classes);
 }
 
 }  // namespace
