@@ -190,6 +190,10 @@ std::string id_of(std::string_view class_name) {
   return id;
 }
 
+// Two cases per signal class of the registry. The seeds of their inputs
+// follow the registry's order: a class added after the last signal class
+// leaves the other cases as they are, one added before it moves the inputs
+// of those after it.
 std::vector<Case> frames_cases() {
   std::vector<Case> cases;
   std::uint64_t seed = 100;
