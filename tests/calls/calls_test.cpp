@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host_fixture.h"
+#include "registry/classes.h"
 
 namespace kiv::test {
 namespace {
@@ -47,7 +48,7 @@ std::string attribute_value(const host::AttributeInfo& a) {
   return "3";
 }
 
-class Calls : public ::testing::TestWithParam<const char*> {
+class Calls : public ::testing::TestWithParam<std::string> {
  protected:
   Calls() : host(package()) {
     host.set_echo(false);
@@ -199,13 +200,13 @@ TEST_P(Calls, InOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryClass, Calls,
-                         ::testing::Values("kiv.energy~", "kiv.ampstats~", "kiv.flux~",
-                                           "kiv.spread~", "kiv.skewness~", "kiv.kurtosis~",
-                                           "kiv.slope~", "kiv.rolloff~", "kiv.decrease~",
-                                           "kiv.freqpeak~", "kiv.mel~", "kiv.bark~",
-                                           "kiv.flatness~", "kiv.fund", "kiv.virtfund", "kiv.slope",
-                                           "kiv.dct", "kiv.decrease"),
+std::vector<std::string> every_class() {
+  std::vector<std::string> names;
+  for (const registry::ClassEntry& e : registry::collection()) names.emplace_back(e.name);
+  return names;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryClass, Calls, ::testing::ValuesIn(every_class()),
                          [](const auto& param) {
                            std::string n = param.param;
                            for (char& c : n)
