@@ -69,8 +69,7 @@ AnalyzeReply analyze(AnalyzeRequest request) {
     sink = [&reply](std::span<const double> values, std::span<const std::uint8_t> present) {
       if (reply.table.empty()) reply.table.resize(values.size());
       for (std::size_t c = 0; c < values.size(); ++c)
-        reply.table[c].push_back(present[c] ? values[c]
-                                            : std::numeric_limits<double>::quiet_NaN());
+        reply.table[c].push_back(present[c] ? values[c] : std::numeric_limits<double>::quiet_NaN());
     };
   const kt::AnalyzeOutcome outcome = kt::analyze_source(*source, job, context, false, sink);
   reply.columns = outcome.columns;

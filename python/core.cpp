@@ -133,9 +133,8 @@ py::tuple frames(const std::string& box, const std::vector<DoubleArray>& spectra
                  const std::string& package) {
   std::vector<std::vector<double>> rows;
   for (const auto& a : spectra) rows.emplace_back(a.data(), a.data() + a.size());
-  const kp::FramesReply reply = with_host([&] {
-    return kp::frames(box, rows, sample_rate, fft_size, hop, messages, input, package);
-  });
+  const kp::FramesReply reply = with_host(
+      [&] { return kp::frames(box, rows, sample_rate, fft_size, hop, messages, input, package); });
   py::list out;
   for (const auto& f : reply.frames) {
     py::list signals;

@@ -84,8 +84,8 @@ class FileSource final : public AudioSource {
       if (error == SF_ERR_SYSTEM)
         throw Failure(kIoError, path_.string() + ": reading failed: " + sf_strerror(file_.get()));
       if (error != SF_ERR_NO_ERROR)
-        throw Failure(kBadData, path_.string() + ": the file is damaged: " +
-                                    sf_strerror(file_.get()));
+        throw Failure(kBadData,
+                      path_.string() + ": the file is damaged: " + sf_strerror(file_.get()));
     }
     const auto frames = static_cast<std::size_t>(got < 0 ? 0 : got);
     to_mono(interleaved_.data(), frames, channels, channel_, out);

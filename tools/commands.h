@@ -31,7 +31,7 @@ struct AnalyzeOptions {
   bool spectrum = false;
   bool force = false;
   bool quiet = false;
-  int jobs = 0;  // 0: one per core
+  int jobs = 0;                // 0: one per core
   std::optional<int> threads;  // --threads: each analysis's share of threads
   std::vector<ObjectSpec> objects;
   std::string package;

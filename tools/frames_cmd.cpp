@@ -71,7 +71,8 @@ FrameRunner::FrameRunner(const FramesOptions& o) {
       make_object(s.host, box_text(o.class_name, o.box_args), &s.container, o.messages, notes_);
   s.chain = std::make_unique<host::DspChain>(o.sample_rate, &s.container);
   s.index = s.chain->add(s.object, {true, s.reim});
-  s.host.set_sink(s.object, [&s](t_object*, const host::MessageView& m) { s.sent.emplace_back(m); });
+  s.host.set_sink(s.object,
+                  [&s](t_object*, const host::MessageView& m) { s.sent.emplace_back(m); });
   s.chain->start();
 }
 
@@ -86,9 +87,10 @@ FrameRunner::~FrameRunner() {
 void FrameRunner::run(std::span<const double> values, const std::string& where) {
   State& s = *state_;
   if (s.reim && values.size() % 2 != 0)
-    throw Failure(kBadData,
-                  where + std::to_string(values.size()) +
-                      " values; with --input reim a line holds n real parts, then n imaginary parts");
+    throw Failure(
+        kBadData,
+        where + std::to_string(values.size()) +
+            " values; with --input reim a line holds n real parts, then n imaginary parts");
   const std::size_t bins = s.reim ? values.size() / 2 : values.size();
   if (bins > static_cast<std::size_t>(s.fft_size))
     throw Failure(kBadData, where + std::to_string(bins) + " bins, more than the FFT size " +

@@ -40,7 +40,7 @@ class Plot {
     std::vector<double> means() const;  // NaN where a column got nothing
   };
   void grow(std::size_t column);  // columns up to this one are in use
-  void fold();                     // every two columns become one
+  void fold();                    // every two columns become one
   // The picture's panels, top to bottom; draw_curves returns the top of
   // the space left below them.
   struct Axes;
@@ -51,9 +51,9 @@ class Plot {
 
   Geometry geometry_;
   std::string title_;
-  std::int64_t frames_ = 0;   // frames added
-  std::int64_t span_ = 1;     // frames per column
-  std::size_t columns_ = 0;   // columns in use
+  std::int64_t frames_ = 0;     // frames added
+  std::int64_t span_ = 1;       // frames per column
+  std::size_t columns_ = 0;     // columns in use
   std::size_t rows_ = 0;        // spectrogram rows, each a group of bins from bin 1 up
   std::int32_t bin_group_ = 1;  // bins per row
   std::vector<double> power_;   // columns_ × rows_, summed power

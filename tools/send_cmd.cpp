@@ -46,7 +46,8 @@ SendRunner::SendRunner(const SendOptions& o) {
   s.host.set_strict_blocks(false);
   for (const auto& problem : extension_problems(s.host)) notes_.push_back("left out: " + problem);
   s.object = make_object(s.host, box_text(o.class_name, o.box_args), nullptr, o.messages, notes_);
-  s.host.set_sink(s.object, [&s](t_object*, const host::MessageView& m) { s.sent.emplace_back(m); });
+  s.host.set_sink(s.object,
+                  [&s](t_object*, const host::MessageView& m) { s.sent.emplace_back(m); });
 }
 
 SendRunner::~SendRunner() {

@@ -29,7 +29,8 @@ bool StdinLines::next(std::string& line) {
     const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
-      throw Failure(kIoError, std::string("reading standard input failed: ") + std::strerror(errno));
+      throw Failure(kIoError,
+                    std::string("reading standard input failed: ") + std::strerror(errno));
     }
     if (n == 0)
       ended_ = true;

@@ -44,13 +44,11 @@ class CsvWriter final : public TableWriter, public RowText {
 
   RowText* row_text() override { return this; }
 
-  std::string_view format_rows(const double* values, const std::uint8_t* present,
-                               std::size_t rows, std::size_t width,
-                               TextRoom& room) const override {
+  std::string_view format_rows(const double* values, const std::uint8_t* present, std::size_t rows,
+                               std::size_t width, TextRoom& room) const override {
     // Room for every cell a number and its separator, and for what the
     // last number may write past its text.
-    char* const start =
-        room.at_least(rows * (width * (kMaxNumberText + 1) + 1) + kNumberRoom);
+    char* const start = room.at_least(rows * (width * (kMaxNumberText + 1) + 1) + kNumberRoom);
     char* p = start;
     for (std::size_t r = 0; r < rows; ++r) {
       for (std::size_t c = 0; c < width; ++c) {
@@ -361,8 +359,8 @@ class JsonWriter final : public TableWriter {
     static constexpr std::size_t kCell = sizeof(double) + 1;
     const std::string name =
         k ? std::string()
-          : nlohmann::json(columns_[column]).dump(-1, ' ', false,
-                                                  nlohmann::json::error_handler_t::replace);
+          : nlohmann::json(columns_[column])
+                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const std::size_t rows = chunks_.empty() ? 0 : chunks_[k].rows;
     // The raw cells at the start (at a multiple of 8), the text after them:
     // every cell a quoted number and its comma at the most, and what the
@@ -377,7 +375,8 @@ class JsonWriter final : public TableWriter {
       p = std::copy_n(": [", 3, p);
     }
     if (rows) {
-      read_at(raw, rows * kCell, static_cast<std::size_t>(chunks_[k].offset) + column * rows * kCell);
+      read_at(raw, rows * kCell,
+              static_cast<std::size_t>(chunks_[k].offset) + column * rows * kCell);
       const char* const flags = raw + rows * sizeof(double);
       for (std::size_t r = 0; r < rows; ++r) {
         if (k || r) *p++ = ',';

@@ -23,7 +23,7 @@ struct Metadata {
   std::int32_t hop_size = 0;
   std::string window;
   std::optional<int> channel;  // the channel picked (from 1); none: the mix
-  std::string input;    // "reim" or "amp"
+  std::string input;           // "reim" or "amp"
   std::vector<std::string> objects;
   // The default chain's pitch settings, tied to each peak frame's level;
   // absent when the objects were given.
@@ -92,8 +92,7 @@ std::unique_ptr<TableWriter> make_csv_writer(Output& out);
 // wait in a temporary file, not in memory. At the end, the columns are
 // formatted on `formatters` threads besides the calling one (none: on the
 // calling thread alone) and written in order.
-std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata,
-                                              int formatters = 0);
+std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata, int formatters = 0);
 // Formats and writes the rows of the inner writer on threads of their own:
 // the rows wait, in order, in a bounded ring of batches (a MiB or so,
 // whatever the length of the table). When the inner writer has row_text(),

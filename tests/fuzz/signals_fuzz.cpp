@@ -173,7 +173,8 @@ class Run {
     }
     if (!m.object) fail("a signal object could not be created");
     m.out.clear();
-    g_host->set_sink(m.object, [&m](t_object*, const MessageView& msg) { m.out.emplace_back(msg); });
+    g_host->set_sink(m.object,
+                     [&m](t_object*, const MessageView& msg) { m.out.emplace_back(msg); });
   }
 
   std::vector<bool> connections() {

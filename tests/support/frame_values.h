@@ -44,8 +44,10 @@ inline const char* mix_name(ValueMix mix) {
 // values about one value in three is taken from the special ones.
 inline std::vector<double> mixed_frame(std::int32_t n, std::uint64_t seed, ValueMix mix) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  const double extremes[] = {0.0,    -0.0,   5e-324, -2.5e-320, 1e-160, 3e-300, 1e154, 1e200,
-                             -1e300, 1.5,    -0.75,  std::numeric_limits<double>::max(), 4.0};
+  const double extremes[] = {0.0,    -0.0,   5e-324, -2.5e-320,
+                             1e-160, 3e-300, 1e154,  1e200,
+                             -1e300, 1.5,    -0.75,  std::numeric_limits<double>::max(),
+                             4.0};
   const double non_finite[] = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf};
   std::vector<double> v(static_cast<std::size_t>(n));
   for (double& x : v) {

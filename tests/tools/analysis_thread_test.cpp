@@ -78,9 +78,8 @@ void expect_same(const Table& a, const Table& b) {
   for (std::size_t r = 0; r < a.values.size(); ++r) {
     ASSERT_EQ(a.present[r], b.present[r]) << "row " << r;
     ASSERT_EQ(a.values[r].size(), b.values[r].size());
-    EXPECT_EQ(std::memcmp(a.values[r].data(), b.values[r].data(),
-                          a.values[r].size() * sizeof(double)),
-              0)
+    EXPECT_EQ(
+        std::memcmp(a.values[r].data(), b.values[r].data(), a.values[r].size() * sizeof(double)), 0)
         << "row " << r;
   }
 }
@@ -90,8 +89,12 @@ class AnalysisThreadTest : public HostTest {};
 TEST_F(AnalysisThreadTest, ThreadedTableEqualsTheInlineOne) {
   using host::SpectralInput;
   const std::vector<ObjectSpec> two_peaks = {
-      {"kiv.freqpeak~ @peaks 8", {}}, {"kiv.fund", {}}, {"kiv.mel~", {}},
-      {"kiv.freqpeak~ @peaks 3 @threshold 0.5", {}}, {"kiv.virtfund", {}}, {"kiv.dct", {}},
+      {"kiv.freqpeak~ @peaks 8", {}},
+      {"kiv.fund", {}},
+      {"kiv.mel~", {}},
+      {"kiv.freqpeak~ @peaks 3 @threshold 0.5", {}},
+      {"kiv.virtfund", {}},
+      {"kiv.dct", {}},
   };
   struct Case {
     const char* name;

@@ -32,7 +32,8 @@ std::vector<double> busy_signal(double seconds) {
 
 std::vector<std::size_t> ogg_pages(const std::string& bytes) {
   std::vector<std::size_t> pages;
-  for (std::size_t at = bytes.find("OggS"); at != std::string::npos; at = bytes.find("OggS", at + 4))
+  for (std::size_t at = bytes.find("OggS"); at != std::string::npos;
+       at = bytes.find("OggS", at + 4))
     pages.push_back(at);
   return pages;
 }
@@ -74,7 +75,8 @@ TEST(KivInput, OggWhoseLengthCannotBeToldIsAnalysedAsFarAsItDecodes) {
   r = run_kiv({"analyze", "-q", (dir / "all.ogg").string()});
   EXPECT_EQ(r.code, 65) << r.err;
   EXPECT_EQ(r.out, "");  // not even a header row
-  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"all.ogg", "last.json", "last.ogg", "last.png"}));
+  EXPECT_EQ(dir.entries(),
+            (std::vector<std::string>{"all.ogg", "last.json", "last.ogg", "last.png"}));
 }
 
 // The 36-bit sample count of a FLAC file's stream information set to its
@@ -184,7 +186,8 @@ TEST(KivNames, NamesThatAreNotUtf8AreWrittenWithTheBadBytesReplaced) {
     std::vector<std::string> extra;
   } cases[] = {
       {"JSON table", {"-o", (dir / "t.json").string()}},
-      {"JSON table and picture", {"-o", (dir / "t.json").string(), "--plot", (dir / "p.png").string()}},
+      {"JSON table and picture",
+       {"-o", (dir / "t.json").string(), "--plot", (dir / "p.png").string()}},
       {"box text of -x", {"-o", (dir / "t.json").string(), "-x", "kiv.spread~ \xfe"}},
   };
   for (const auto& c : cases) {
@@ -212,7 +215,10 @@ TEST(KivNames, ControlCharactersInNamesAreEscapedInMessages) {
       {"escape sequence", "x\x1b[31mRED.wav", "x\\x1b[31mRED.wav"},
       {"line break", "two\nlines.wav", "two\\x0alines.wav"},
       {"carriage return and bell", "a\r\x07.wav", "a\\x0d\\x07.wav"},
-      {"C1 control sequence introducer", "c\xc2\x9b" "1m.wav", "c\\u009b1m.wav"},
+      {"C1 control sequence introducer",
+       "c\xc2\x9b"
+       "1m.wav",
+       "c\\u009b1m.wav"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

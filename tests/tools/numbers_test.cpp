@@ -56,8 +56,8 @@ TEST(Numbers, EdgeCasesAreWrittenAsToChars) {
   // Powers of ten and their neighbours, and a digit or two times them.
   for (int e = -325; e <= 308; ++e) {
     const double p = std::pow(10.0, e);
-    for (double x : {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), 2 * p, 12 * p,
-                     99 * p, 123 * p})
+    for (double x :
+         {p, std::nextafter(p, 0.0), std::nextafter(p, HUGE_VAL), 2 * p, 12 * p, 99 * p, 123 * p})
       values.push_back(x);
   }
   // Around 2^53, where the doubles stop being every integer, and the

@@ -29,10 +29,17 @@ TEST(KivOutput, EveryTerminatingSignalLeavesNoTemporaryFile) {
     int sig;
     bool ends_run;  // false: the run goes on and the table is whole
   } cases[] = {
-      {"SIGINT", SIGINT, true},     {"SIGTERM", SIGTERM, true}, {"SIGHUP", SIGHUP, true},
-      {"SIGQUIT", SIGQUIT, true},   {"SIGUSR1", SIGUSR1, true}, {"SIGUSR2", SIGUSR2, true},
-      {"SIGALRM", SIGALRM, true},   {"SIGXCPU", SIGXCPU, true}, {"SIGXFSZ", SIGXFSZ, true},
-      {"SIGVTALRM", SIGVTALRM, true}, {"SIGPROF", SIGPROF, true},
+      {"SIGINT", SIGINT, true},
+      {"SIGTERM", SIGTERM, true},
+      {"SIGHUP", SIGHUP, true},
+      {"SIGQUIT", SIGQUIT, true},
+      {"SIGUSR1", SIGUSR1, true},
+      {"SIGUSR2", SIGUSR2, true},
+      {"SIGALRM", SIGALRM, true},
+      {"SIGXCPU", SIGXCPU, true},
+      {"SIGXFSZ", SIGXFSZ, true},
+      {"SIGVTALRM", SIGVTALRM, true},
+      {"SIGPROF", SIGPROF, true},
       {"SIGPIPE (ignored: a closed pipe is a write error)", SIGPIPE, false},
   };
   for (const auto& c : cases) {
@@ -229,7 +236,8 @@ TEST(KivOutput, FullDiskKeepsNothing) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     std::vector<std::string> args = {"analyze", "-q"};
-    for (const auto& o : c.outputs) args.push_back(o.find('.') == std::string::npos ? o : (dir / o).string());
+    for (const auto& o : c.outputs)
+      args.push_back(o.find('.') == std::string::npos ? o : (dir / o).string());
     RunOptions options;
     options.stdout_pipe = c.pipe;
     options.file_size_limit = 20000;
@@ -244,16 +252,19 @@ TEST(KivOutput, JsonScratchFileGoesBesideTheOutputOrIntoTmpdir) {
   TempDir dir;
   const std::string missing = "TMPDIR=" + (dir / "none").string();
   // Beside the output: the temporary folder is not needed.
-  Outcome r = run_kiv({"analyze", "-q", "-o", (dir / "t.json").string()}, with(&RunOptions::env, std::vector<std::string>{missing}));
+  Outcome r = run_kiv({"analyze", "-q", "-o", (dir / "t.json").string()},
+                      with(&RunOptions::env, std::vector<std::string>{missing}));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(nlohmann::json::accept(read_file(dir / "t.json")));
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"t.json"});
   // On standard output it goes to $TMPDIR.
-  r = run_kiv({"analyze", "-q", "--format", "json"}, with(&RunOptions::env, std::vector<std::string>{missing}));
+  r = run_kiv({"analyze", "-q", "--format", "json"},
+              with(&RunOptions::env, std::vector<std::string>{missing}));
   EXPECT_EQ(r.code, 73) << r.err;
   EXPECT_NE(r.err.find((dir / "none").string()), std::string::npos) << r.err;
   const std::string present = "TMPDIR=" + dir.path().string();
-  r = run_kiv({"analyze", "-q", "--format", "json"}, with(&RunOptions::env, std::vector<std::string>{present}));
+  r = run_kiv({"analyze", "-q", "--format", "json"},
+              with(&RunOptions::env, std::vector<std::string>{present}));
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(nlohmann::json::accept(r.out));
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"t.json"});

@@ -44,8 +44,9 @@ TEST(PfftFrames, CountIsTheHopsThatStartInsideTheInput) {
     std::int64_t samples;
     std::int32_t hop;
     std::int64_t frames;
-  } cases[] = {{0, 4, 0},      {1, 4, 1},       {4, 4, 1},
-               {5, 4, 2},      {10, 4, 3},      {7, 1, 7},
+  } cases[] = {{0, 4, 0},      {1, 4, 1},
+               {4, 4, 1},      {5, 4, 2},
+               {10, 4, 3},     {7, 1, 7},
                {1000, 256, 4}, {INT64_MAX, 256, INT64_MAX / 256 + 1}};  // no overflow at the top
   for (const auto& c : cases)
     EXPECT_EQ(Pfft::frame_count(c.samples, c.hop), c.frames) << c.samples << " / " << c.hop;

@@ -1,8 +1,8 @@
 #include "program_runner.h"
 
 #include <fcntl.h>
-#include <sndfile.h>
 #include <signal.h>
+#include <sndfile.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -55,8 +55,8 @@ struct Running::Io {
 
 Running::Running(const std::vector<std::string>& args, const RunOptions& options)
     : io_(std::make_unique<Io>()) {
-  const auto in_path = options.stdin_path.empty() ? io_->dir / "stdin"
-                                                  : std::filesystem::path(options.stdin_path);
+  const auto in_path =
+      options.stdin_path.empty() ? io_->dir / "stdin" : std::filesystem::path(options.stdin_path);
   const auto out_path = io_->dir / "stdout", err_path = io_->dir / "stderr";
   if (options.stdin_path.empty()) std::ofstream(in_path, std::ios::binary) << options.input;
   int pipe_fds[2] = {-1, -1};
@@ -188,9 +188,9 @@ void WavFeed::start() {
 bool WavFeed::write(std::uint32_t frames) {
   std::string block;
   for (std::uint32_t i = 0; i < frames; ++i, ++written_) {
-    const auto v = static_cast<std::int16_t>(
-        8000.0 * std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(written_) /
-                          sample_rate_));
+    const auto v =
+        static_cast<std::int16_t>(8000.0 * std::sin(2.0 * std::numbers::pi * 440.0 *
+                                                    static_cast<double>(written_) / sample_rate_));
     block += static_cast<char>(v & 0xff);
     block += static_cast<char>((v >> 8) & 0xff);
   }

@@ -245,8 +245,8 @@ TEST(KivAnalyze, JsonHasMetadataAndOneArrayPerColumn) {
   // The last frames are silent: kiv.fund was sent nothing.
   EXPECT_TRUE(cols.at("fund_pitch")[645].is_null());
   // A channel picked is a number.
-  const Outcome picked = run_kiv({"analyze", "-q", "--channel", "1", "--format", "json", "-x",
-                                  "kiv.spread~"});
+  const Outcome picked =
+      run_kiv({"analyze", "-q", "--channel", "1", "--format", "json", "-x", "kiv.spread~"});
   ASSERT_EQ(picked.code, 0) << picked.err;
   EXPECT_EQ(nlohmann::json::parse(picked.out).at("metadata").at("channel"), 1);
   EXPECT_TRUE(cols.at("fund_pitch")[10].is_number());
@@ -343,7 +343,9 @@ TEST(KivAnalyze, PluginFileThatDoesNotLoadIsLeftOutLikeAMissingOne) {
   } cases[] = {
       {"a text file", "not a plug-in at all\n"},
       {"an empty file", ""},
-      {"a truncated ELF header", std::string("\x7f" "ELF\x02\x01\x01", 7)},
+      {"a truncated ELF header", std::string("\x7f"
+                                             "ELF\x02\x01\x01",
+                                             7)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

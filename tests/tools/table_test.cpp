@@ -315,8 +315,7 @@ TEST(JsonWriter, FormattingThreadsWriteTheSameBytes) {
       Metadata meta;
       meta.hop_size = 1;
       // Rows reach it through the threaded writer, as in the program.
-      auto writer =
-          make_threaded_writer(make_json_writer(*out, meta, formatters), formatters);
+      auto writer = make_threaded_writer(make_json_writer(*out, meta, formatters), formatters);
       write_rows(*writer, rows);
       out->commit();
       const std::string got = read_file(dir / "table.json");
@@ -360,8 +359,7 @@ TEST(ThreadedWriter, AFullDiskComesBackFromTheFormattingThreads) {
       Metadata meta;
       meta.hop_size = 1;
       auto writer = make_threaded_writer(
-          json ? make_json_writer(*out, meta, formatters) : make_csv_writer(*out),
-          formatters);
+          json ? make_json_writer(*out, meta, formatters) : make_csv_writer(*out), formatters);
       try {
         write_rows(*writer, rows);
         out->commit();

@@ -22,8 +22,8 @@ void expect_outputs(const std::vector<std::vector<double>>& outs,
   ASSERT_EQ(outs.size(), expected.size());
   for (std::size_t o = 0; o < outs.size(); ++o)
     for (double v : outs[o])
-      ASSERT_TRUE(same_bits(v, expected[o])) << "outlet " << o << ": " << v << ", expected "
-                                             << expected[o];
+      ASSERT_TRUE(same_bits(v, expected[o]))
+          << "outlet " << o << ": " << v << ", expected " << expected[o];
 }
 
 // Minimum, mean, maximum and sum, the first value seeding the three running
@@ -102,8 +102,9 @@ double slope_reference(const std::vector<double>& y, double sample_rate) {
 
 TEST_F(FrameLoopsTest, SlopeSumsTheFitInOrder) {
   constexpr double kSampleRate = 44100.0;
-  SpectralRig amplitudes(host, "kiv.slope~",
-                         {.fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, false}});
+  SpectralRig amplitudes(
+      host, "kiv.slope~",
+      {.fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, false}});
   SpectralRig real_imag(host, "kiv.slope~",
                         {.fft_size = 1024, .sample_rate = kSampleRate, .connected = {true, true}});
   for_each_frame("kiv.slope~", [&](const auto& re, const auto& im) {
