@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs the tests. With --sanitize, the build and the run
+# Sets up, builds and runs the tests, and checks that the C++ sources are
+# formatted as the root .clang-format says. With --sanitize, the build and the run
 # use AddressSanitizer and UndefinedBehaviorSanitizer (in build-asan/); with
 # --tsan, ThreadSanitizer (in build-tsan/; of the program's tests, those of
 # its threads only), where a single race report fails the test that shows it.
@@ -55,5 +56,7 @@ if [ -z "${1:-}" ]; then
     echo "test: pytest collected no test" >&2
     exit 1
   fi
+  # The C++ sources as the root .clang-format makes them.
+  bash "$root/scripts/check-format.sh" || status=1
   exit "$status"
 fi
