@@ -129,10 +129,16 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
   make_containers(sample_rate);
   std::vector<std::pair<std::string, int>> seen;  // column bases and how often each came
   columns_ = {"frame", "time"};
-  for (const ObjectSpec& spec : settings.objects) {
-    auto node = make_node(spec, notes);
-    add_columns(*node, column_suffixes(*node), seen);
-    nodes_.push_back(std::move(node));
+  try {
+    for (const ObjectSpec& spec : settings.objects) {
+      nodes_.push_back(make_node(spec, notes));
+      add_columns(*nodes_.back(), column_suffixes(*nodes_.back()), seen);
+    }
+  } catch (...) {
+    // The destructor does not run for a constructor that throws: the
+    // objects made so far leave the host here, their sinks with them.
+    release_nodes();
+    throw;
   }
   values_.assign(columns_.size(), 0.0);
   present_.assign(columns_.size(), 0);
@@ -160,14 +166,31 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
   auto node = std::make_unique<Node>();
   node->entry = &class_of_box(spec.box);
   node->role = role_of(*node->entry);
+  // The object it reads its lists from, before anything is made.
+  if (const std::string wanted(node->entry->analysis.source); !wanted.empty()) {
+    for (const auto& other : nodes_)
+      if (other->entry->name == wanted) {
+        node->source = other.get();
+        break;
+      }
+    if (!node->source)
+      throw Failure(kUsage, std::string(node->entry->name) + " takes its lists from a " + wanted +
+                                ": give one before it (-x " + wanted + ")");
+  }
   const bool signal = node->entry->kind == ClassKind::kSignal;
   const bool peaks = node->entry->analysis.peaks_container;
   if (signal) node->pfft = pitch_ && peaks ? &pitch_->container() : pfft_.get();
   node->object = make_object(host_, spec.box, signal ? &node->pfft->container() : nullptr,
                              spec.messages, notes);
-  if (signal)
-    node->chain_index = pitch_ && peaks ? pitch_->add(node->object, settings_.input)
-                                        : node->pfft->add(node->object, settings_.input);
+  if (signal) {
+    try {
+      node->chain_index = pitch_ && peaks ? pitch_->add(node->object, settings_.input)
+                                          : node->pfft->add(node->object, settings_.input);
+    } catch (...) {
+      host_.destroy(node->object);
+      throw;
+    }
+  }
   if (spec.threshold_follows_level && !node->entry->analysis.level_attribute.empty() &&
       !level_peaks_) {
     // Frame i of the peaks' container is centred on the main frame's
@@ -182,17 +205,6 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
   }
   Node* raw = node.get();
   host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
-
-  if (const std::string wanted(node->entry->analysis.source); !wanted.empty()) {
-    for (const auto& other : nodes_)
-      if (other->entry->name == wanted) {
-        node->source = other.get();
-        break;
-      }
-    if (!node->source)
-      throw Failure(kUsage, std::string(node->entry->name) + " takes its lists from a " + wanted +
-                                ": give one before it (-x " + wanted + ")");
-  }
   return node;
 }
 
@@ -256,10 +268,15 @@ Analysis::~Analysis() {
   // first.
   if (pitch_) pitch_->stop();
   pfft_->stop();
+  release_nodes();
+}
+
+void Analysis::release_nodes() {
   for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
     host_.set_sink((*it)->object, nullptr);
     host_.destroy((*it)->object);
   }
+  nodes_.clear();
 }
 
 std::int64_t Analysis::frame_count(std::int64_t samples) const {

@@ -180,6 +180,8 @@ class Analysis {
   // lists it takes; fails (usage) when it cannot be made or its source is
   // missing.
   std::unique_ptr<Node> make_node(const ObjectSpec& spec, std::vector<std::string>& notes);
+  // The objects made, in reverse, out of the host.
+  void release_nodes();
   // The suffixes of a node's columns; none: one column named by the base.
   std::vector<std::string> column_suffixes(const Node& node);
   // Names the node's columns after its base, numbered from the second

@@ -63,13 +63,21 @@ t_object* make_object(host::Host& host, std::string_view box_text, const host::C
                     " does not apply attribute settings typed into its box; send them as "
                     "messages instead (-m \"NAME VALUES\")");
   t_object* object = host.create(box_text, container);
-  check_console(host, notes);
-  if (!object) throw Failure(kUsage, "could not create \"" + std::string(box_text) + "\"");
-  for (const std::string& message : messages) {
-    if (split_tokens(message, false).empty())
-      throw Failure(kUsage, "an empty message for " + std::string(entry.name));
-    host.send_text(object, message);
+  if (!object) {
     check_console(host, notes);
+    throw Failure(kUsage, "could not create \"" + std::string(box_text) + "\"");
+  }
+  try {
+    check_console(host, notes);
+    for (const std::string& message : messages) {
+      if (split_tokens(message, false).empty())
+        throw Failure(kUsage, "an empty message for " + std::string(entry.name));
+      host.send_text(object, message);
+      check_console(host, notes);
+    }
+  } catch (...) {
+    host.destroy(object);  // an error or a refused message leaves no object behind
+    throw;
   }
   return object;
 }

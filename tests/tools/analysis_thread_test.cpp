@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "analysis.h"
+#include "failure.h"
 #include "frame_worker.h"
 #include "host_fixture.h"
 #include "watchdog.h"
@@ -160,6 +161,39 @@ TEST_F(AnalysisThreadTest, FailedRowLeavesTheHostAsItWas) {
       expect_same(analyse(host, s, sound, 512), whole);
     }
   }
+}
+
+// A set-up refused half-way (an object without the one it reads from, a
+// message an object does not take, an empty message) leaves no object in the
+// host, and so no sink pointing into the analysis that was never made.
+TEST_F(AnalysisThreadTest, RefusedSetUpLeavesNoObjectBehind) {
+  struct Case {
+    const char* name;
+    std::vector<ObjectSpec> objects;
+  } cases[] = {
+      {"a list object without its source", {{"kiv.spread~", {}}, {"kiv.fund", {}}}},
+      {"a message not understood",
+       {{"kiv.freqpeak~", {}}, {"kiv.mel~", {}}, {"kiv.fund", {"nonsense 1"}}}},
+      {"an empty message", {{"kiv.flux~", {}}, {"kiv.bark~", {""}}}},
+  };
+  const std::vector<double> sound = test_sound(4000, 22050.0);
+  const std::size_t before = host.live_objects();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AnalysisSettings s;
+    s.fft_size = 256;
+    s.pitch_fft_size = 1024;
+    s.objects = c.objects;
+    EXPECT_THROW(analyse(host, s, sound, 512), Failure);
+    EXPECT_EQ(host.live_objects(), before);
+  }
+  // The host goes on as before.
+  AnalysisSettings s;
+  s.fft_size = 256;
+  s.pitch_fft_size = 1024;
+  s.objects = default_objects(s);
+  EXPECT_FALSE(analyse(host, s, sound, 512).values.empty());
+  EXPECT_EQ(host.live_objects(), before);
 }
 
 TEST(FrameWorkerTest, RunsInTurnAndHandsFailuresBack) {
