@@ -4,13 +4,13 @@
 #include <limits>
 #include <memory>
 
-#include "audio.h"
-#include "commands.h"
-#include "failure.h"
 #include "host.h"
-#include "package.h"
 #include "registry/classes.h"
-#include "table.h"
+#include "tools/analysis/audio.h"
+#include "tools/cli/commands.h"
+#include "tools/failure.h"
+#include "tools/output/table.h"
+#include "tools/package/package.h"
 
 namespace kiv::python {
 

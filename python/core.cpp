@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bridge.h"
-#include "failure.h"
+#include "tools/failure.h"
 
 namespace py = pybind11;
 namespace kp = kiv::python;

@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "analysis.h"
-#include "failure.h"
-#include "frame_worker.h"
 #include "host_fixture.h"
-#include "watchdog.h"
+#include "tools/analysis/analysis.h"
+#include "tools/analysis/frame_worker.h"
+#include "tools/analysis/watchdog.h"
+#include "tools/failure.h"
 
 namespace kiv::tool {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "budget.h"
+#include "tools/analysis/budget.h"
 
 namespace kiv::tool {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "numbers.h"
+#include "tools/output/numbers.h"
 
 namespace kiv::tool {
 namespace {

@@ -1,7 +1,7 @@
 // The patcher check: a small sound patch (a pfft~ patcher with kiv.flux~, a
 // message object fed from message boxes) passes; each fault a patcher can
 // have, made in a copy of it, is found and named.
-#include "patcher_check.h"
+#include "tools/package/patcher_check.h"
 
 #include <fstream>
 #include <functional>

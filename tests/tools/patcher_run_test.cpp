@@ -8,11 +8,11 @@
 #include <numbers>
 
 #include "host_fixture.h"
-#include "numbers.h"
-#include "patcher.h"
 #include "pfft.h"
 #include "program_runner.h"
 #include "registry/classes.h"
+#include "tools/output/numbers.h"
+#include "tools/package/patcher.h"
 
 namespace kiv::test {
 namespace {

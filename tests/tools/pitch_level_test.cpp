@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "analysis.h"
-#include "frame_energy.h"
 #include "host_fixture.h"
+#include "tools/analysis/analysis.h"
+#include "tools/analysis/frame_energy.h"
 
 namespace kiv::tool {
 namespace {

@@ -20,11 +20,11 @@
 #include <thread>
 #include <vector>
 
-#include "failure.h"
-#include "numbers.h"
-#include "output.h"
-#include "table.h"
-#include "watchdog.h"
+#include "tools/analysis/watchdog.h"
+#include "tools/failure.h"
+#include "tools/output/numbers.h"
+#include "tools/output/output.h"
+#include "tools/output/table.h"
 
 namespace kiv::tool {
 namespace {

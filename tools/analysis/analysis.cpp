@@ -1,0 +1,554 @@
+#include "tools/analysis/analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <string_view>
+#include <system_error>
+
+#include "tools/analysis/objects.h"
+#include "tools/failure.h"
+#include "tools/output/numbers.h"
+
+namespace kiv::tool {
+
+namespace {
+
+// The message objects' inputs, chosen so that the estimates mean something
+// on recordings of instruments (README, "The default chain").
+constexpr double kPitchSlopeSeconds = 0.05;  // the pitches of about the last 50 ms
+constexpr double kBandEnergyFloor = 1e-6;    // kiv.dct's band-energy floor
+
+// How the analysis reads an object's result.
+enum class Role {
+  kFrameValue,  // one value per signal outlet
+  kSpectrum,    // one value per bin
+  kList,        // a list object's list
+  kMessage,     // a message object's answer to what it is fed
+};
+
+Role role_of(const ClassEntry& entry) {
+  switch (entry.output) {
+    case ClassOutput::kPerBin:
+      return Role::kSpectrum;
+    case ClassOutput::kList:
+      return Role::kList;
+    case ClassOutput::kMessage:
+      return Role::kMessage;
+    default:
+      return Role::kFrameValue;
+  }
+}
+
+std::vector<std::string> numbered(int count) {
+  std::vector<std::string> subs;
+  for (int k = 1; k <= count; ++k) subs.push_back(std::to_string(k));
+  return subs;
+}
+
+double first_number(const std::vector<t_atom>& atoms) {
+  return atoms.empty() ? 0.0 : host::float_of(atoms.front());
+}
+
+}  // namespace
+
+bool AnalysisSettings::pitch_container() const {
+  return pitch_fft_size != fft_size &&
+         std::any_of(objects.begin(), objects.end(), [](const ObjectSpec& spec) {
+           return class_of_box(spec.box).analysis.peaks_container;
+         });
+}
+
+std::string_view list_source(std::string_view class_name) {
+  const ClassEntry* entry = find_class(class_name);
+  return entry ? entry->analysis.source : std::string_view();
+}
+
+struct Analysis::Node {
+  const ClassEntry* entry = nullptr;
+  Role role = Role::kFrameValue;
+  t_object* object = nullptr;
+  host::Pfft* pfft = nullptr;  // the container of a signal object
+  int chain_index = -1;
+  std::size_t first_column = 0;
+  std::size_t width = 0;
+  Node* source = nullptr;
+  // The messages the object sent since the inbox was last emptied: the first
+  // inbox_size of inbox, whose storage is kept from frame to frame.
+  std::vector<host::Message> inbox;
+  std::size_t inbox_size = 0;
+  void receive(const host::MessageView& m) {
+    if (inbox_size == inbox.size()) inbox.emplace_back();
+    host::Message& slot = inbox[inbox_size++];
+    slot.outlet = m.outlet;
+    slot.selector.assign(m.selector);
+    slot.atoms.assign(m.atoms.begin(), m.atoms.end());
+  }
+  std::span<const host::Message> messages() const { return {inbox.data(), inbox_size}; }
+  // This frame's result: the list sent, or the value.
+  bool sent = false;
+  std::vector<double> list;
+  std::vector<double> history;  // kiv.slope: the recent pitches
+  std::vector<t_atom> atoms;    // the list a message object is sent
+};
+
+PeakLevel::PeakLevel(const AnalysisSettings& settings)
+    : size_(settings.pitch_fft_size), power_(settings.input == host::SpectralInput::kRealImag) {
+  const auto window = host::make_window(settings.window, settings.pitch_fft_size);
+  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / size_;
+  unit_height_ = size_ * gain / 2.0;
+}
+
+double PeakLevel::height(double frame_energy, double db) const {
+  const double level = std::sqrt(2.0 * frame_energy / size_);
+  const double magnitude = level * std::pow(10.0, -db / 20.0) * unit_height_;
+  return power_ ? magnitude * magnitude : magnitude;
+}
+
+double PeakLevel::list_amplitude(double frame_energy, double db) const {
+  return std::sqrt(height(frame_energy, db)) / (size_ / 2.0);
+}
+
+std::vector<ObjectSpec> default_objects(const AnalysisSettings&) {
+  std::vector<ObjectSpec> objects;
+  for (const ClassEntry* c : default_chain()) {
+    std::string box(c->name);
+    if (!c->analysis.default_arguments.empty())
+      box += " " + std::string(c->analysis.default_arguments);
+    objects.push_back({std::move(box), {}, !c->analysis.level_attribute.empty()});
+  }
+  return objects;
+}
+
+Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sample_rate,
+                   std::vector<std::string>& notes)
+    : host_(host),
+      settings_(settings),
+      pitch_slope_frames_(static_cast<std::size_t>(
+          std::max(3.0, std::round(kPitchSlopeSeconds * sample_rate / settings.hop_size())))) {
+  make_containers(sample_rate);
+  std::vector<std::pair<std::string, int>> seen;  // column bases and how often each came
+  columns_ = {"frame", "time"};
+  try {
+    for (const ObjectSpec& spec : settings.objects) {
+      nodes_.push_back(make_node(spec, notes));
+      add_columns(*nodes_.back(), column_suffixes(*nodes_.back()), seen);
+    }
+  } catch (...) {
+    // The destructor does not run for a constructor that throws: the
+    // objects made so far leave the host here, their sinks with them.
+    release_nodes();
+    throw;
+  }
+  values_.assign(columns_.size(), 0.0);
+  present_.assign(columns_.size(), 0);
+  host_.clear_console();
+  pfft_->start();
+  if (pitch_) pitch_->start();
+  note_console();
+}
+
+void Analysis::make_containers(double sample_rate) {
+  try {
+    pfft_ = std::make_unique<host::Pfft>(host::Pfft::Options{
+        settings_.fft_size, settings_.hop_size(), sample_rate, settings_.window});
+    if (settings_.pitch_container())
+      pitch_ = std::make_unique<PitchPipeline>(host_, *pfft_, settings_.pitch_fft_size,
+                                               settings_.input, settings_.pitch_threads,
+                                               [this](std::int64_t i) { follow_level(i); });
+  } catch (const std::invalid_argument& e) {
+    throw Failure(kUsage, e.what());
+  }
+}
+
+std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
+                                                    std::vector<std::string>& notes) {
+  auto node = std::make_unique<Node>();
+  node->entry = &class_of_box(spec.box);
+  node->role = role_of(*node->entry);
+  // The object it reads its lists from, before anything is made.
+  if (const std::string wanted(node->entry->analysis.source); !wanted.empty()) {
+    for (const auto& other : nodes_)
+      if (other->entry->name == wanted) {
+        node->source = other.get();
+        break;
+      }
+    if (!node->source)
+      throw Failure(kUsage, std::string(node->entry->name) + " takes its lists from a " + wanted +
+                                ": give one before it (-x " + wanted + ")");
+  }
+  const bool signal = node->entry->kind == ClassKind::kSignal;
+  const bool peaks = node->entry->analysis.peaks_container;
+  if (signal) node->pfft = pitch_ && peaks ? &pitch_->container() : pfft_.get();
+  node->object = make_object(host_, spec.box, signal ? &node->pfft->container() : nullptr,
+                             spec.messages, notes);
+  if (signal) {
+    try {
+      node->chain_index = pitch_ && peaks ? pitch_->add(node->object, settings_.input)
+                                          : node->pfft->add(node->object, settings_.input);
+    } catch (...) {
+      host_.destroy(node->object);
+      throw;
+    }
+  }
+  if (spec.threshold_follows_level && !node->entry->analysis.level_attribute.empty() &&
+      !level_peaks_) {
+    // Frame i of the peaks' container is centred on the main frame's
+    // centre, i·hop + N/2.
+    const std::int32_t size = node->pfft->fft_size();
+    level_peaks_ = node->object;
+    level_attribute_ = node->entry->analysis.level_attribute;
+    energy_ =
+        std::make_unique<FrameEnergy>((settings_.fft_size - size) / 2, settings_.hop_size(), size);
+    peak_level_.emplace(settings_);
+    threshold_atom_.resize(1);
+  }
+  Node* raw = node.get();
+  host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
+  return node;
+}
+
+std::vector<std::string> Analysis::column_suffixes(const Node& node) {
+  // Column counts, read from the attributes as the messages left them.
+  const AnalysisFacts& facts = node.entry->analysis;
+  const auto attr = [&] { return host_.get_attribute(node.object, facts.attribute); };
+  switch (facts.columns) {
+    case ColumnCount::kOutlets: {
+      const int outlets = node.pfft->chain().signal_outlets(node.chain_index);
+      if (facts.names.size() == static_cast<std::size_t>(outlets))
+        return {facts.names.begin(), facts.names.end()};
+      return outlets == 1 ? std::vector<std::string>() : numbered(outlets);
+    }
+    case ColumnCount::kBins:
+      return settings_.spectrum ? numbered(pfft_->bins()) : std::vector<std::string>();
+    case ColumnCount::kPeakPairs: {
+      std::vector<std::string> subs;
+      const auto peaks = static_cast<int>(first_number(attr()));
+      for (int k = 1; k <= peaks; ++k) {
+        subs.push_back("freq_" + std::to_string(k));
+        subs.push_back("amp_" + std::to_string(k));
+      }
+      return subs;
+    }
+    case ColumnCount::kFixed:
+      return facts.count == 1 ? std::vector<std::string>() : numbered(facts.count);
+    case ColumnCount::kNamed:
+      return {facts.names.begin(), facts.names.end()};
+    case ColumnCount::kAttributeValue:
+      return numbered(static_cast<int>(first_number(attr())));
+    case ColumnCount::kAttributeGaps:
+      return numbered(static_cast<int>(attr().size()) - 1);
+    case ColumnCount::kSourceWidth:
+      return numbered(static_cast<int>(node.source->width));
+  }
+  return {};
+}
+
+void Analysis::add_columns(Node& node, const std::vector<std::string>& subs,
+                           std::vector<std::pair<std::string, int>>& seen) {
+  std::string base(node.entry->column_base);
+  int count = 1;
+  for (auto& [b, c] : seen)
+    if (b == base) count = ++c;
+  if (count == 1) seen.emplace_back(base, 1);
+  if (count > 1) base += "." + std::to_string(count);
+  node.first_column = columns_.size();
+  const bool spectrum_off =
+      node.entry->analysis.columns == ColumnCount::kBins && !settings_.spectrum;
+  if (subs.empty() && !spectrum_off) {
+    columns_.push_back(base);
+  } else {
+    for (const auto& s : subs) columns_.push_back(base + "_" + s);
+  }
+  node.width = columns_.size() - node.first_column;
+}
+
+Analysis::~Analysis() {
+  // A pitch frame or transform still posted (the row after it failed) ends
+  // first.
+  if (pitch_) pitch_->stop();
+  pfft_->stop();
+  release_nodes();
+}
+
+void Analysis::release_nodes() {
+  for (auto it = nodes_.rbegin(); it != nodes_.rend(); ++it) {
+    host_.set_sink((*it)->object, nullptr);
+    host_.destroy((*it)->object);
+  }
+  nodes_.clear();
+}
+
+std::int64_t Analysis::frame_count(std::int64_t samples) const {
+  return host::Pfft::frame_count(samples, settings_.hop_size());
+}
+
+void Analysis::follow_level(std::int64_t i) {
+  if (!level_peaks_) return;
+  const double energy = energy_->frame(i);
+  // Row i is made after frame i + 1 was handed over, at the latest.
+  frame_energy_[i % 2] = energy;
+  host::set_float(threshold_atom_[0], peak_level_->height(energy, kPeakBelowLevelDb));
+  host_.set_attribute(level_peaks_, level_attribute_, threshold_atom_);
+}
+
+void Analysis::collect(std::int64_t index, double time) {
+  std::fill(present_.begin(), present_.end(), 0);
+  values_[0] = static_cast<double>(index);
+  values_[1] = time;
+  present_[0] = present_[1] = 1;
+  view_ = FrameView{};
+  collect_signal_objects();
+  feed_message_objects(frame_energy_[index % 2]);
+  fill_view();
+  note_console();
+}
+
+void Analysis::collect_signal_objects() {
+  const auto bins = static_cast<std::size_t>(pfft_->bins());
+  const auto set = [&](const Node& node, std::size_t k, double v) {
+    if (k >= node.width) return;
+    values_[node.first_column + k] = v;
+    present_[node.first_column + k] = 1;
+  };
+  for (auto& node : nodes_) {
+    node->sent = false;
+    node->list.clear();
+    switch (node->role) {
+      case Role::kFrameValue:
+        if (node->pfft->chain().has_routine(node->chain_index)) {
+          node->sent = true;
+          for (std::size_t k = 0; k < node->width; ++k)
+            set(*node, k, node->pfft->chain().output(node->chain_index, static_cast<int>(k))[0]);
+        }
+        break;
+      case Role::kSpectrum:
+        if (node->pfft->chain().has_routine(node->chain_index)) {
+          node->sent = true;
+          const auto out = node->pfft->chain().output(node->chain_index, 0).first(bins);
+          if (view_.spectrum.empty() && node->entry->analysis.picture == Picture::kSpectrum)
+            view_.spectrum = out;
+          for (std::size_t k = 0; k < node->width; ++k) set(*node, k, out[k]);
+        }
+        break;
+      case Role::kList:
+        for (const auto& m : node->messages())
+          if (m.selector == "list") {
+            node->sent = true;
+            node->list.clear();
+            for (const t_atom& a : m.atoms) node->list.push_back(host::float_of(a));
+          }
+        for (std::size_t k = 0; k < node->list.size(); ++k) set(*node, k, node->list[k]);
+        node->inbox_size = 0;
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Analysis::fill_view() {
+  // The picture takes the first object of each class.
+  const auto cell = [&](const Node& node, std::size_t k) -> std::optional<double> {
+    if (k >= node.width || !present_[node.first_column + k]) return std::nullopt;
+    return values_[node.first_column + k];
+  };
+  bool seen[kPictureCount] = {};
+  for (const auto& node : nodes_) {
+    const Picture picture = node->entry->analysis.picture;
+    bool& first = seen[static_cast<int>(picture)];
+    if (picture == Picture::kNone || first) continue;
+    first = true;
+    switch (picture) {
+      case Picture::kPitch:
+        if (node->list.size() >= 2 && node->list[1] > 0.0)
+          view_.pitch_hz = 440.0 * std::pow(2.0, (node->list[0] - 69.0) / 12.0);
+        break;
+      case Picture::kMelBands:
+        if (node->sent) view_.mel = node->list;
+        break;
+      case Picture::kRolloff:
+        view_.rolloff_hz = cell(*node, 0);
+        break;
+      case Picture::kFlux:
+        view_.flux = cell(*node, 0);
+        break;
+      case Picture::kSpread:
+        view_.spread_hz2 = cell(*node, 0);
+        break;
+      case Picture::kSkewness:
+        view_.skewness = cell(*node, 0);
+        break;
+      case Picture::kKurtosis:
+        view_.kurtosis = cell(*node, 0);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+namespace {
+
+// The peaks a kiv.freqpeak~ list holds: pairs with an amplitude above 0.
+// Slots it did not fill (and peaks whose height came out negative) carry
+// amplitude 0 and are left out.
+void found_peaks(const std::vector<double>& list, std::vector<ListPeak>& peaks) {
+  peaks.clear();
+  for (std::size_t i = 0; i + 1 < list.size(); i += 2)
+    if (list[i + 1] > 0.0) peaks.push_back(ListPeak{list[i], list[i + 1]});
+}
+
+// Sorts peaks stably in place without the temporary buffer of
+// std::stable_sort: an insertion sort. A stable order is the only one, so
+// it is std::stable_sort's whatever the count; the lists are a frame's
+// peaks, at most kiv.freqpeak~'s "peaks" of them, short enough for its
+// quadratic time.
+template <class Less>
+void sort_few(std::vector<ListPeak>& v, Less less) {
+  for (std::size_t i = 1; i < v.size(); ++i) {
+    const ListPeak p = v[i];
+    if (less(p, v[0])) {
+      std::move_backward(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i),
+                         v.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      v[0] = p;
+    } else {
+      std::size_t j = i;
+      for (; j > 0 && less(p, v[j - 1]); --j) v[j] = v[j - 1];
+      v[j] = p;
+    }
+  }
+}
+
+void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
+  if (atoms.size() <= i) atoms.resize(i + 1);
+  host::set_float(atoms[i], v);
+}
+
+}  // namespace
+
+void Analysis::feed_message_objects(double frame_energy) {
+  // A frame none of whose peaks stands near its level is noise or the tail
+  // of a sound, not a note: the pitch estimators get no peak of it. The level
+  // is known only for the frames of the default kiv.freqpeak~.
+  const double tonal_floor =
+      peak_level_ ? peak_level_->list_amplitude(frame_energy, kTonalBelowLevelDb) : 0.0;
+  // kiv.slope takes kiv.fund's pitches of this frame: it goes last.
+  for (const bool slopes : {false, true}) {
+    for (auto& node_ptr : nodes_) {
+      Node& node = *node_ptr;
+      if (node.entry->kind != ClassKind::kMessage) continue;
+      if ((node.entry->analysis.feed == Feed::kRecentPitches) != slopes) continue;
+      node.sent = false;
+      node.list.clear();
+      node.inbox_size = 0;
+      const std::size_t count = message_input(node, tonal_floor);
+      if (count) send_input(node, count);
+    }
+  }
+}
+
+std::size_t Analysis::message_input(Node& node, double tonal_floor) {
+  std::size_t count = 0;
+  const Node& source = *node.source;
+  switch (node.entry->analysis.feed) {
+    case Feed::kPeakPairs:
+    case Feed::kStrongestPeaks:
+    case Feed::kPeakAmplitudes:
+      if (source.sent) count = peak_input(node, tonal_floor);
+      break;
+    case Feed::kLogBands:
+      if (!source.sent) break;
+      // Log band energies over a floor, the input the band-energy
+      // correction of coefficient 0 is made for.
+      for (double v : source.list)
+        set_atoms(node.atoms, count++, std::log(std::max(v, kBandEnergyFloor)));
+      break;
+    case Feed::kRecentPitches:
+      // The slope of the pitches of the last frames, while every one of
+      // them had a pitch.
+      if (source.list.size() >= 2 && source.list[1] > 0.0) {
+        node.history.push_back(source.list[0]);
+        if (node.history.size() > pitch_slope_frames_) node.history.erase(node.history.begin());
+      } else {
+        node.history.clear();
+      }
+      if (node.history.size() == pitch_slope_frames_)
+        for (double p : node.history) set_atoms(node.atoms, count++, p);
+      break;
+    default:
+      break;
+  }
+  return count;
+}
+
+std::size_t Analysis::peak_input(Node& node, double tonal_floor) {
+  const Node& source = *node.source;
+  std::size_t count = 0;
+  found_peaks(source.list, peaks_);
+  const Feed feed = node.entry->analysis.feed;
+  if (feed == Feed::kPeakPairs) {
+    if (source.object == level_peaks_ &&
+        std::none_of(peaks_.begin(), peaks_.end(),
+                     [&](const ListPeak& p) { return p.amp >= tonal_floor; }))
+      return 0;
+    for (const ListPeak& p : peaks_) {
+      set_atoms(node.atoms, count++, p.freq);
+      set_atoms(node.atoms, count++, p.amp);
+    }
+  } else if (feed == Feed::kStrongestPeaks) {
+    // Weak spurious peaks drag a common fundamental down: only the
+    // strongest partials take part, in rising frequency, and of those only
+    // the ones near the strongest and, from the default kiv.freqpeak~, near
+    // the frame's level.
+    sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
+    if (peaks_.size() > kVirtfundPartials) peaks_.resize(kVirtfundPartials);
+    if (!peaks_.empty()) {
+      const double floor =
+          std::max(source.object == level_peaks_ ? tonal_floor : 0.0,
+                   peaks_.front().amp * std::pow(10.0, -kVirtfundBelowStrongestDb / 20.0));
+      while (!peaks_.empty() && peaks_.back().amp < floor) peaks_.pop_back();
+    }
+    sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
+    for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.freq);
+  } else {
+    for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.amp);
+  }
+  return count;
+}
+
+void Analysis::send_input(Node& node, std::size_t count) {
+  host_.send(node.object, "list", std::span<const t_atom>(node.atoms.data(), count));
+  for (const auto& m : node.messages()) {
+    if (m.outlet != 0) continue;  // kiv.virtfund's timing and success reports
+    if (m.selector == "list" || m.selector == "float") {
+      node.list.clear();
+      for (const t_atom& a : m.atoms) node.list.push_back(host::float_of(a));
+      node.sent = true;
+    }
+  }
+  node.inbox_size = 0;
+  for (std::size_t k = 0; k < node.list.size() && k < node.width; ++k) {
+    values_[node.first_column + k] = node.list[k];
+    present_[node.first_column + k] = 1;
+  }
+}
+
+void Analysis::note_console() {
+  const auto lines = host_.take_console();
+  for (const auto& line : lines) {
+    std::string text = host::console_text(line);
+    auto it = std::find_if(console_.begin(), console_.end(),
+                           [&](const auto& entry) { return entry.first == text; });
+    if (it == console_.end())
+      console_.emplace_back(std::move(text), 1);
+    else
+      ++it->second;
+  }
+}
+
+std::vector<std::pair<std::string, std::int64_t>> Analysis::console_summary() const {
+  return console_;
+}
+
+}  // namespace kiv::tool

@@ -1,0 +1,76 @@
+// kiv check: the patchers of the package (or the files given) checked by
+// the stand-in host, box by box and patch cord by patch cord.
+#include <algorithm>
+#include <map>
+#include <system_error>
+
+#include "tools/cli/commands.h"
+#include "tools/failure.h"
+#include "tools/output/output.h"
+#include "tools/package/package.h"
+#include "tools/package/patcher_check.h"
+
+namespace kiv::tool {
+
+namespace {
+
+// The folders of a package that hold patchers.
+constexpr const char* kPatcherFolders[] = {"help", "patchers", "examples"};
+
+bool is_patcher_file(const std::filesystem::path& p) {
+  const auto e = p.extension();
+  return e == ".maxhelp" || e == ".maxpat";
+}
+
+}  // namespace
+
+int run_check(const CheckOptions& o) {
+  const auto package = find_package(o.package);
+  std::vector<std::filesystem::path> files;
+  std::map<std::string, int> per_folder;
+  if (o.files.empty()) {
+    for (const char* folder : kPatcherFolders) {
+      std::error_code ec;
+      std::vector<std::filesystem::path> found;
+      for (const auto& entry : std::filesystem::directory_iterator(package / folder, ec))
+        if (entry.is_regular_file() && is_patcher_file(entry.path())) found.push_back(entry.path());
+      std::sort(found.begin(), found.end());
+      per_folder[folder] = static_cast<int>(found.size());
+      files.insert(files.end(), found.begin(), found.end());
+    }
+    if (files.empty())
+      throw Failure(kNoInput,
+                    package.string() + " holds no patcher in help/, patchers/ or examples/");
+  } else {
+    for (const auto& f : o.files) files.emplace_back(f);
+  }
+
+  host::Host host(package, false);
+  std::string text;
+  for (const auto& problem : extension_problems(host)) text += "left out: " + problem + "\n";
+  PatcherCheck check(host, {package / "patchers"});
+  for (const auto& f : files) check.check_file(f);
+  for (const auto& p : check.problems()) text += p + "\n";
+
+  const CheckCounts& c = check.counts();
+  std::string where;
+  for (const auto& [folder, n] : per_folder)
+    where += (where.empty() ? " (" : ", ") + std::to_string(n) + " in " + folder + "/";
+  if (!where.empty()) where += ")";
+  text +=
+      "checked " + std::to_string(c.files) + " files" + where + ", " + std::to_string(c.patchers) +
+      " patchers with their subpatchers and pfft~ patchers: " + std::to_string(c.boxes) +
+      " boxes, " + std::to_string(c.lines) + " patch cords; " + std::to_string(c.objects) +
+      " objects of " + std::to_string(c.classes.size()) + " classes of the collection created, " +
+      std::to_string(c.host_boxes) + " boxes of the host's classes compared, " +
+      std::to_string(c.pfft_loads) + " pfft~ patchers loaded, " + std::to_string(c.messages) +
+      " messages delivered, " + std::to_string(c.attruis) + " attruis looked up: ";
+  text += check.problems().empty() ? std::string("no problem\n")
+                                   : std::to_string(check.problems().size()) + " problems\n";
+  auto out = Output::to_stdout();
+  out->write(text);
+  out->commit();
+  return check.problems().empty() ? kOk : kBadData;
+}
+
+}  // namespace kiv::tool

@@ -1,0 +1,341 @@
+#include "tools/output/output.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include "tools/failure.h"
+
+namespace kiv::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Temporary files a signal may have to remove, and the worker processes it
+// is passed on to: plain arrays so that the handler only reads memory and
+// calls unlink, kill and waitpid.
+constexpr int kSlots = 8;
+constexpr std::size_t kPathMax = 4096;
+char g_paths[kSlots][kPathMax];
+std::atomic<bool> g_used[kSlots];
+std::atomic<pid_t> g_workers[kMaxWorkers];
+
+// The signals that end the program and can be caught. A closed pipe is
+// not among them: it is ignored, so that writing to it is an error.
+constexpr int kTerminating[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO,   SIGPWR};
+
+sigset_t terminating_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int sig : kTerminating) sigaddset(&set, sig);
+  return set;
+}
+
+// The terminating signals are held back while it lives.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    const sigset_t block = terminating_set();
+    ::sigprocmask(SIG_BLOCK, &block, &old_);
+  }
+  ~SignalsHeld() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t old_;
+};
+
+int register_temp(const std::string& path) {
+  if (path.size() >= kPathMax) return -1;
+  for (int i = 0; i < kSlots; ++i) {
+    bool expected = false;
+    if (!g_used[i].load() && g_used[i].compare_exchange_strong(expected, true)) {
+      std::memcpy(g_paths[i], path.c_str(), path.size() + 1);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void release_temp(int slot) {
+  if (slot >= 0) g_used[slot].store(false);
+}
+
+// Passes the signal on to the workers and waits for them (each removes its
+// own temporary files), removes ours, and ends the program by the signal.
+extern "C" void on_terminating_signal(int sig) {
+  for (auto& w : g_workers)
+    if (const pid_t pid = w.load(); pid > 0) ::kill(pid, sig);
+  for (auto& w : g_workers)
+    if (const pid_t pid = w.load(); pid > 0)
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+  remove_pending_files();
+  ::signal(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(sig);
+}
+
+std::string why() { return std::strerror(errno); }
+
+}  // namespace
+
+void remove_pending_files() {
+  for (int i = 0; i < kSlots; ++i)
+    if (g_used[i].load()) ::unlink(g_paths[i]);
+}
+
+void install_signal_handlers() {
+  ::signal(SIGPIPE, SIG_IGN);
+  struct sigaction action {};
+  action.sa_handler = on_terminating_signal;
+  action.sa_mask = terminating_set();
+  for (int sig : kTerminating) {
+    // A signal ignored by whoever started the program (nohup) stays ignored.
+    struct sigaction old {};
+    if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
+pid_t fork_worker() {
+  // Held back until the worker is on the list: a signal in between would
+  // otherwise leave it running.
+  const SignalsHeld held;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    for (auto& w : g_workers) w.store(0);
+    for (auto& u : g_used) u.store(false);
+  } else if (pid > 0) {
+    for (auto& w : g_workers) {
+      pid_t expected = 0;
+      if (w.compare_exchange_strong(expected, pid)) break;
+    }
+  }
+  return pid;
+}
+
+void worker_ended(pid_t pid) {
+  for (auto& w : g_workers) {
+    pid_t expected = pid;
+    if (w.compare_exchange_strong(expected, 0)) break;
+  }
+}
+
+namespace {
+
+// What a path names once symbolic links are followed.
+enum class Kind { kMissing, kRegular, kDirectory, kSpecial };
+
+Kind kind_of(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (!fs::exists(status)) {
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      throw Failure(kCantCreate, path.string() + ": cannot be reached: " + ec.message());
+    return Kind::kMissing;
+  }
+  if (fs::is_directory(status)) return Kind::kDirectory;
+  if (fs::is_regular_file(status)) return Kind::kRegular;
+  // A device or a pipe (/dev/null, /dev/stdout, a FIFO, the terminal).
+  return Kind::kSpecial;
+}
+
+bool is_link(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+fs::path folder_of(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+}  // namespace
+
+void check_can_create(const fs::path& path, bool force) {
+  const Kind kind = kind_of(path);
+  if (kind == Kind::kDirectory) throw Failure(kCantCreate, path.string() + ": is a directory");
+  if (kind == Kind::kSpecial) return;
+  if (kind == Kind::kMissing && is_link(path))
+    throw Failure(kCantCreate,
+                  path.string() + ": is a symbolic link to a file that does not exist");
+  if (!force && kind == Kind::kRegular)
+    throw Failure(kCantCreate, path.string() + ": exists already (use --force to overwrite it)");
+  const auto dir = folder_of(path);
+  const Kind dir_kind = kind_of(dir);
+  if (dir_kind != Kind::kDirectory)
+    throw Failure(kCantCreate, path.string() + ": the folder " + dir.string() + " does not exist");
+}
+
+PendingFile::PendingFile(const fs::path& path, bool force) : path_(path), force_(force) {
+  check_can_create(path, force);
+  if (kind_of(path) == Kind::kSpecial) {
+    // Written in place: it cannot be replaced by a renamed file, and there
+    // is nothing to keep.
+    direct_ = true;
+    temp_ = path.string();
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd_ < 0) throw Failure(kCantCreate, temp_ + ": cannot be opened: " + why());
+    return;
+  }
+  // A link to a file: the file is replaced, in its own folder; the link
+  // stays as it is.
+  target_ = path;
+  if (is_link(path)) {
+    std::error_code ec;
+    target_ = fs::canonical(path, ec);
+    if (ec) throw Failure(kCantCreate, path.string() + ": cannot follow the link: " + ec.message());
+  }
+  // A short name, so that any legal name of the output leaves room for it.
+  std::string pattern = (folder_of(target_) / ".kiv-XXXXXX").string();
+  {
+    // A signal between the making and the listing would leave the file.
+    const SignalsHeld held;
+    fd_ = ::mkstemp(pattern.data());
+    if (fd_ >= 0) slot_ = register_temp(pattern);
+  }
+  if (fd_ < 0) throw Failure(kCantCreate, path.string() + ": cannot be created: " + why());
+  temp_ = pattern;
+}
+
+PendingFile::~PendingFile() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!committed_ && !direct_) ::unlink(temp_.c_str());
+  release_temp(slot_);
+}
+
+int PendingFile::take_fd() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+fs::path PendingFile::folder() const { return direct_ ? fs::path() : folder_of(target_); }
+
+void PendingFile::commit() {
+  if (fd_ >= 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw Failure(kIoError, "cannot write " + path_.string() + ": " + why());
+  }
+  if (direct_) {
+    committed_ = true;
+    return;
+  }
+  // The temporary file was made with mode 0600: give it the usual mode.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(temp_.c_str(), 0666 & ~mask);
+  const unsigned flags = force_ ? 0 : RENAME_NOREPLACE;
+  if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), flags) != 0) {
+    if (errno == EEXIST)
+      throw Failure(kCantCreate, path_.string() + ": exists already (use --force to overwrite it)");
+    throw Failure(kCantCreate, path_.string() + ": cannot be created: " + why());
+  }
+  committed_ = true;
+}
+
+std::unique_ptr<Output> Output::to_file(const std::filesystem::path& path, bool force) {
+  std::unique_ptr<Output> out(new Output());
+  out->name_ = path.string();
+  out->pending_ = std::make_unique<PendingFile>(path, force);
+  out->stream_ = ::fdopen(out->pending_->take_fd(), "w");
+  if (!out->stream_) throw Failure(kCantCreate, out->name_ + ": cannot be created: " + why());
+  out->use_buffer();
+  return out;
+}
+
+std::unique_ptr<Output> Output::to_stdout() {
+  std::unique_ptr<Output> out(new Output());
+  out->name_ = "standard output";
+  out->stream_ = stdout;
+  if (!::isatty(STDOUT_FILENO)) out->use_buffer();
+  return out;
+}
+
+// glibc's setvbuf keeps its own 4 KiB buffer when given none: the buffer is
+// ours. Standard output gets one for the process, before anything is
+// written to it, and keeps it.
+void Output::use_buffer() {
+  if (stream_ == stdout) {
+    static char* const stdout_buffer = [] {
+      char* b = new char[kOutputBuffer];
+      std::setvbuf(stdout, b, _IOFBF, kOutputBuffer);
+      return b;
+    }();
+    (void)stdout_buffer;
+    return;
+  }
+  buffer_.reset(new char[kOutputBuffer]);
+  std::setvbuf(stream_, buffer_.get(), _IOFBF, kOutputBuffer);
+}
+
+std::FILE* Output::scratch() const {
+  fs::path dir = pending_ ? pending_->folder() : fs::path();
+  if (dir.empty()) {
+    const char* tmp = std::getenv("TMPDIR");
+    dir = tmp && *tmp ? fs::path(tmp) : fs::path("/tmp");
+  }
+  std::string pattern = (dir / ".kiv-XXXXXX").string();
+  int fd = -1;
+  {
+    const SignalsHeld held;  // until it is unlinked
+    fd = ::mkstemp(pattern.data());
+    if (fd >= 0) ::unlink(pattern.c_str());
+  }
+  if (fd < 0)
+    throw Failure(kCantCreate, "cannot make a scratch file in " + dir.string() + ": " + why());
+  std::FILE* f = ::fdopen(fd, "w+");
+  if (!f) {
+    ::close(fd);
+    throw Failure(kCantCreate, "cannot make a scratch file in " + dir.string() + ": " + why());
+  }
+  return f;
+}
+
+Output::~Output() {
+  if (stream_ && stream_ != stdout) std::fclose(stream_);
+}
+
+void Output::fail() {
+  if (errno == EPIPE) throw Failure(kIoError, name_ + " was closed before the output was complete");
+  throw Failure(kIoError, "cannot write " + name_ + ": " + why());
+}
+
+void Output::write(std::string_view text) {
+  if (text.empty()) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) fail();
+}
+
+void Output::commit() {
+  errno = 0;
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) fail();
+  if (!pending_) return;
+  if (stream_ != stdout) {
+    std::FILE* s = stream_;
+    stream_ = nullptr;
+    if (std::fclose(s) != 0) {
+      stream_ = nullptr;
+      fail();
+    }
+  }
+  pending_->commit();
+}
+
+}  // namespace kiv::tool

@@ -1,0 +1,171 @@
+// Outputs on Windows: the counterparts of output.cpp, which is written for
+// POSIX systems. A file is written under a temporary name in its own folder
+// and moved onto its name when complete; standard output is binary, so
+// that every byte is written as on Linux.
+#include <fcntl.h>
+#include <io.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+#include <utility>
+
+#include "tools/failure.h"
+#include "tools/output/output.h"
+
+namespace kiv::tool {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Temporary files an interrupt has to remove: plain arrays, so that the
+// handler only reads memory and removes files.
+constexpr int kSlots = 8;
+constexpr std::size_t kPathMax = 4096;
+wchar_t g_paths[kSlots][kPathMax];
+std::atomic<bool> g_used[kSlots];
+
+int register_temp(const std::wstring& path) {
+  if (path.size() >= kPathMax) return -1;
+  for (int i = 0; i < kSlots; ++i) {
+    bool expected = false;
+    if (!g_used[i].load() && g_used[i].compare_exchange_strong(expected, true)) {
+      std::wmemcpy(g_paths[i], path.c_str(), path.size() + 1);
+      return i;
+    }
+  }
+  return -1;
+}
+
+void remove_and_exit(int sig) {
+  remove_pending_files();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+
+std::string why() { return std::strerror(errno); }
+
+fs::path folder_of(const fs::path& path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+}  // namespace
+
+void remove_pending_files() {
+  for (int i = 0; i < kSlots; ++i)
+    if (g_used[i].load()) ::_wunlink(g_paths[i]);
+}
+
+void install_signal_handlers() {
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  for (int sig : {SIGINT, SIGTERM, SIGBREAK}) ::signal(sig, remove_and_exit);
+}
+
+void check_can_create(const fs::path& path, bool force) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw Failure(kCantCreate, path.string() + ": is a directory");
+  if (!force && fs::exists(path, ec))
+    throw Failure(kCantCreate, path.string() + ": exists already (use --force to overwrite it)");
+  if (!fs::is_directory(folder_of(path), ec))
+    throw Failure(kCantCreate,
+                  path.string() + ": the folder " + folder_of(path).string() + " does not exist");
+}
+
+PendingFile::PendingFile(const fs::path& path, bool force)
+    : path_(path), target_(path), force_(force) {
+  check_can_create(path, force);
+  unsigned seed =
+      static_cast<unsigned>(GetTickCount()) ^ static_cast<unsigned>(GetCurrentProcessId());
+  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+    std::string name = ".kiv-";
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      name += "abcdefghijklmnopqrstuvwxyz0123456789"[(seed >> 16) % 36];
+    }
+    temp_ = (folder_of(path) / name).string();
+    fd_ = ::_wopen(fs::path(temp_).c_str(),
+                   _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (fd_ < 0 && errno != EEXIST) break;
+  }
+  if (fd_ < 0) throw Failure(kCantCreate, path.string() + ": cannot be created: " + why());
+  slot_ = register_temp(fs::path(temp_).wstring());
+}
+
+PendingFile::~PendingFile() {
+  if (fd_ >= 0) ::_close(fd_);
+  if (!committed_) ::_wunlink(fs::path(temp_).c_str());
+  if (slot_ >= 0) g_used[slot_].store(false);
+}
+
+int PendingFile::take_fd() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+fs::path PendingFile::folder() const { return folder_of(target_); }
+
+void PendingFile::commit() {
+  if (fd_ >= 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::_close(fd) != 0) throw Failure(kIoError, "cannot write " + path_.string() + ": " + why());
+  }
+  if (!MoveFileExW(fs::path(temp_).c_str(), target_.c_str(),
+                   force_ ? MOVEFILE_REPLACE_EXISTING : 0)) {
+    const DWORD code = GetLastError();
+    if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS)
+      throw Failure(kCantCreate, path_.string() + ": exists already (use --force to overwrite it)");
+    throw Failure(kCantCreate,
+                  path_.string() + ": cannot be created: error " + std::to_string(code));
+  }
+  committed_ = true;
+}
+
+std::unique_ptr<Output> Output::to_file(const fs::path& path, bool force) {
+  std::unique_ptr<Output> out(new Output());
+  out->name_ = path.string();
+  out->pending_ = std::make_unique<PendingFile>(path, force);
+  out->stream_ = ::_fdopen(out->pending_->take_fd(), "wb");
+  if (!out->stream_) throw Failure(kCantCreate, out->name_ + ": cannot be created: " + why());
+  return out;
+}
+
+std::unique_ptr<Output> Output::to_stdout() {
+  std::unique_ptr<Output> out(new Output());
+  out->name_ = "standard output";
+  out->stream_ = stdout;
+  return out;
+}
+
+Output::~Output() {
+  if (stream_ && stream_ != stdout) std::fclose(stream_);
+}
+
+void Output::fail() {
+  if (errno == EPIPE || errno == EINVAL)
+    throw Failure(kIoError, name_ + " was closed before the output was complete");
+  throw Failure(kIoError, "cannot write " + name_ + ": " + why());
+}
+
+void Output::write(std::string_view text) {
+  if (text.empty()) return;
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) fail();
+}
+
+void Output::commit() {
+  errno = 0;
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) fail();
+  if (!pending_) return;
+  std::FILE* s = std::exchange(stream_, nullptr);
+  if (s != stdout && std::fclose(s) != 0) fail();
+  pending_->commit();
+}
+
+}  // namespace kiv::tool
