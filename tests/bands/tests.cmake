@@ -1,12 +1,4 @@
-kiv_add_test(kiv_bands_tests SOURCES
-  ${CMAKE_CURRENT_SOURCE_DIR}/kernels_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/frame_loops_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/list_output_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/freqpeak_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/mel_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/bark_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/flatness_test.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/stress_test.cpp)
+kiv_add_test_folder(kiv_bands_tests EXCLUDE freqpeak_sine_test.cpp)
 # The sine test makes its frames with the time-domain side of pfft~, which
 # needs FFTW (not built for Windows).
 if(TARGET kivhost_pfft)

@@ -1,12 +1,7 @@
 # Tests of the message objects through the host, and their fuzz target.
 set(lists_tests_dir ${CMAKE_CURRENT_LIST_DIR})
 
-kiv_add_test(kiv_lists_tests SOURCES
-  ${lists_tests_dir}/fund_test.cpp
-  ${lists_tests_dir}/virtfund_test.cpp
-  ${lists_tests_dir}/slope_test.cpp
-  ${lists_tests_dir}/dct_test.cpp
-  ${lists_tests_dir}/decrease_test.cpp)
+kiv_add_test_folder(kiv_lists_tests)
 target_include_directories(kiv_lists_tests PRIVATE ${lists_tests_dir})
 
 # The fuzz target of the message objects.
