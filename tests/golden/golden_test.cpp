@@ -190,23 +190,32 @@ std::string id_of(std::string_view class_name) {
   return id;
 }
 
-// Two cases per signal class of the registry. The seeds of their inputs
-// follow the registry's order: a class added after the last signal class
-// leaves the other cases as they are, one added before it moves the inputs
-// of those after it.
+// The seed of a case's frames, from the case's name (64-bit FNV-1a): a
+// class added to the registry, wherever its row stands, leaves the inputs of
+// the other cases as they are.
+std::uint64_t seed_of(std::string_view case_name) {
+  std::uint64_t h = 14695981039346656037ULL;
+  for (char c : case_name) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ULL;
+  }
+  return h;
+}
+
+// Two cases per signal class of the registry.
 std::vector<Case> frames_cases() {
   std::vector<Case> cases;
-  std::uint64_t seed = 100;
   for (const registry::ClassEntry& e : registry::collection()) {
     if (e.kind != registry::ClassKind::kSignal) continue;
     const std::string c(e.name);
-    const std::string id = id_of(c);
-    cases.push_back({"frames_" + id + "_amp",
+    const std::string amp = "frames_" + id_of(c) + "_amp";
+    const std::string reim = "frames_" + id_of(c) + "_reim";
+    cases.push_back({amp,
                      {"frames", c, "--sr", "44100", "--fft", "128", "--hop", "32"},
-                     frame_lines(false, seed++)});
-    cases.push_back({"frames_" + id + "_reim",
+                     frame_lines(false, seed_of(amp))});
+    cases.push_back({reim,
                      {"frames", c, "--sr", "22050", "--fft", "128", "--input", "reim"},
-                     frame_lines(true, seed++)});
+                     frame_lines(true, seed_of(reim))});
   }
   cases.push_back({"frames_freqpeak_autolength",
                    {"frames", "kiv.freqpeak~", "@peaks", "5", "@autolength", "1", "--sr", "8000",
