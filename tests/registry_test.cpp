@@ -1,8 +1,9 @@
 // The registry against the plug-ins it describes: a row for every plug-in
 // file and a plug-in for every row, of the kind the row says, with the
-// attributes its words and its column rules name; the lists a message
-// object is fed come from a class that sends lists, which comes before it
-// in the default chain; the default chain's places are 1, 2, ... once each.
+// attributes its words and its column rules name and words for each of its
+// inlets and outlets; the lists a message object is fed come from a class
+// that sends lists, which comes before it in the default chain; the default
+// chain's places are 1, 2, ... once each.
 #include <algorithm>
 #include <filesystem>
 #include <set>
@@ -37,6 +38,14 @@ TEST_F(RegistryTest, RowsMatchWhatThePluginsRegister) {
       if (a.name != "splash") registered.insert(a.name);
     for (const auto& a : e.attributes) described.emplace(a.name);
     EXPECT_EQ(described, registered);
+    // Words for each inlet and outlet the object makes (the help and the
+    // reference pages show one per port).
+    host::Container container(1024, 256);
+    t_object* x = host.create(e.name, info->signal ? &container : nullptr);
+    ASSERT_TRUE(x);
+    EXPECT_EQ(e.inlets.size(), static_cast<std::size_t>(host.inlet_count(x)));
+    EXPECT_EQ(e.outlets.size(), static_cast<std::size_t>(host.outlet_count(x)));
+    host.destroy(x);
     for (std::string_view named : {e.analysis.attribute, e.analysis.level_attribute})
       if (!named.empty()) {
         EXPECT_TRUE(registered.count(std::string(named))) << named;
