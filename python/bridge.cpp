@@ -18,8 +18,8 @@ namespace kt = kiv::tool;
 
 namespace {
 
-kt::AnalyzeOptions options_of(const Settings& s) {
-  kt::AnalyzeOptions o;
+kt::cli::AnalyzeOptions options_of(const Settings& s) {
+  kt::cli::AnalyzeOptions o;
   o.fft_size = s.fft;
   o.pitch_fft_size = s.pitch_fft;
   o.overlap = s.overlap;
@@ -30,50 +30,52 @@ kt::AnalyzeOptions options_of(const Settings& s) {
   o.package = s.package;
   o.threads = s.threads;
   o.quiet = true;
-  for (const auto& [box, messages] : s.objects) o.objects.push_back(kt::ObjectSpec{box, messages});
+  for (const auto& [box, messages] : s.objects)
+    o.objects.push_back(kt::analysis::ObjectSpec{box, messages});
   return o;
 }
 
 }  // namespace
 
 std::vector<std::string> check(const Settings& settings) {
-  return kt::prepare_analyze(options_of(settings)).remarks;
+  return kt::cli::prepare_analyze(options_of(settings)).remarks;
 }
 
 AnalyzeReply analyze(AnalyzeRequest request) {
-  kt::AnalyzeOptions o = options_of(request.settings);
+  kt::cli::AnalyzeOptions o = options_of(request.settings);
   o.force = request.force;
 
   AnalyzeReply reply;
-  const kt::AnalyzeContext context = kt::prepare_analyze(o);
-  std::unique_ptr<kt::AudioSource> source;
-  kt::AnalyzeJob job;
+  const kt::cli::AnalyzeContext context = kt::cli::prepare_analyze(o);
+  std::unique_ptr<kt::analysis::AudioSource> source;
+  kt::cli::AnalyzeJob job;
   if (request.path) {
-    source = kt::AudioSource::open_file(*request.path, o.channel);
+    source = kt::analysis::AudioSource::open_file(*request.path, o.channel);
     job.name = std::filesystem::path(*request.path).stem().string();
     if (job.name.empty()) job.name = *request.path;
   } else if (request.samples) {
-    source = kt::AudioSource::from_samples(std::move(*request.samples), request.channels,
-                                           request.sample_rate, o.channel, "array");
+    source = kt::analysis::AudioSource::from_samples(std::move(*request.samples), request.channels,
+                                                     request.sample_rate, o.channel, "array");
     job.name = "array";
   } else {
-    source = kt::AudioSource::demo();
+    source = kt::analysis::AudioSource::demo();
     job.name = "demo";
   }
   if (request.output) {
     job.data = std::filesystem::path(*request.output);
     job.format = request.format;
   }
-  kt::RowSink sink;
+  kt::cli::RowSink sink;
   if (request.collect)
     sink = [&reply](std::span<const double> values, std::span<const std::uint8_t> present) {
       if (reply.table.empty()) reply.table.resize(values.size());
       for (std::size_t c = 0; c < values.size(); ++c)
         reply.table[c].push_back(present[c] ? values[c] : std::numeric_limits<double>::quiet_NaN());
     };
-  const kt::AnalyzeOutcome outcome = kt::analyze_source(*source, job, context, false, sink);
+  const kt::cli::AnalyzeOutcome outcome =
+      kt::cli::analyze_source(*source, job, context, false, sink);
   reply.columns = outcome.columns;
-  reply.metadata_json = kt::metadata_json(outcome.metadata);
+  reply.metadata_json = kt::output::metadata_json(outcome.metadata);
   reply.frames = outcome.metadata.frames;
   reply.remarks = context.remarks;
   reply.remarks.insert(reply.remarks.end(), outcome.remarks.begin(), outcome.remarks.end());
@@ -124,7 +126,7 @@ FramesReply frames(const std::string& box, const std::vector<std::vector<double>
                    double sample_rate, std::int32_t fft_size, std::optional<std::int32_t> hop,
                    const std::vector<std::string>& messages, const std::string& input,
                    const std::string& package) {
-  kt::FramesOptions o;
+  kt::cli::FramesOptions o;
   o.class_name = box;
   o.messages = messages;
   o.sample_rate = sample_rate;
@@ -133,7 +135,7 @@ FramesReply frames(const std::string& box, const std::vector<std::vector<double>
   o.input = input;
   o.package = package;
   FramesReply reply;
-  kt::FrameRunner runner(o);
+  kt::cli::FrameRunner runner(o);
   reply.notes = runner.notes();
   reply.console = texts(runner.take_console());
   for (std::size_t i = 0; i < spectra.size(); ++i) {
@@ -152,13 +154,13 @@ FramesReply frames(const std::string& box, const std::vector<std::vector<double>
 
 SendReply send(const std::string& box, const std::vector<std::vector<Atom>>& lists,
                const std::vector<std::string>& messages, bool ints, const std::string& package) {
-  kt::SendOptions o;
+  kt::cli::SendOptions o;
   o.class_name = box;
   o.messages = messages;
   o.ints = ints;
   o.package = package;
   SendReply reply;
-  kt::SendRunner runner(o);
+  kt::cli::SendRunner runner(o);
   reply.notes = runner.notes();
   std::vector<t_atom> atoms;
   for (std::size_t i = 0; i < lists.size(); ++i) {
@@ -188,20 +190,20 @@ SendReply send(const std::string& box, const std::vector<std::vector<Atom>>& lis
 }
 
 std::vector<ClassLine> classes(const std::string& package) {
-  const auto dir = kt::find_package(package);
+  const auto dir = kt::package::find_package(package);
   std::vector<ClassLine> out;
   for (const registry::ClassEntry& c : registry::collection())
     out.push_back(ClassLine{std::string(c.name),
                             c.kind == registry::ClassKind::kSignal ? "signal" : "message",
-                            std::string(c.summary), kt::plugin_built(dir, c.name)});
+                            std::string(c.summary), kt::package::plugin_built(dir, c.name)});
   return out;
 }
 
 std::string info(const std::string& name, const std::string& package) {
-  kt::InfoOptions o;
+  kt::cli::InfoOptions o;
   o.class_name = name;
   o.package = package;
-  return kt::info_text(o);
+  return kt::cli::info_text(o);
 }
 
 }  // namespace kiv::python

@@ -26,7 +26,7 @@
 #include "tools/analysis/watchdog.h"
 #include "tools/failure.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 namespace {
 
 using test::HostTest;
@@ -337,4 +337,4 @@ TEST(FrameWorkerTest, TakesNoSignal) {
 }
 
 }  // namespace
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

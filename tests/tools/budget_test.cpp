@@ -7,7 +7,7 @@
 
 #include "tools/analysis/budget.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 namespace {
 
 AnalysisSettings settings_of(std::int32_t fft, std::int32_t pitch, bool peaks = true) {
@@ -77,4 +77,4 @@ TEST(ThreadBudget, ProcessorsAreThoseThisThreadMayRunOn) {
 }
 
 }  // namespace
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -13,7 +13,7 @@
 
 #include "tools/output/numbers.h"
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 namespace {
 
 std::string reference(double v) {
@@ -96,4 +96,4 @@ TEST(Numbers, RandomDoublesAreWrittenAsToChars) {
 }
 
 }  // namespace
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

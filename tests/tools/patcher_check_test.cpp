@@ -14,7 +14,7 @@ namespace kiv::test {
 namespace {
 
 using nlohmann::json;
-using tool::PatcherCheck;
+using tool::package::PatcherCheck;
 
 json box(const std::string& id, const std::string& maxclass, const std::string& text, int inlets,
          std::vector<std::string> types, json extra = json::object()) {
@@ -231,14 +231,14 @@ TEST(PatcherCheckCounts, HostClassesFromTheirText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const auto counts = tool::host_box_counts(c.maxclass, c.text);
+    const auto counts = tool::package::host_box_counts(c.maxclass, c.text);
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->inlets, c.inlets);
     EXPECT_EQ(counts->outlets, c.outlets);
     EXPECT_EQ(counts->outlet_types, c.types);
   }
-  EXPECT_FALSE(tool::host_box_counts("newobj", "pfft~ x 1024 4"));
-  EXPECT_FALSE(tool::host_box_counts("newobj", "nosuch~"));
+  EXPECT_FALSE(tool::package::host_box_counts("newobj", "pfft~ x 1024 4"));
+  EXPECT_FALSE(tool::package::host_box_counts("newobj", "nosuch~"));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace kiv::test {
 namespace {
 
-using tool::PatcherBox;
+using tool::package::PatcherBox;
 
 constexpr std::int32_t kFftSize = 1024;
 constexpr std::int32_t kHop = 256;
@@ -46,7 +46,7 @@ struct Wiring {
   std::map<int, int> pfft_outlet;  // object outlet -> the pfft~'s outlet
 };
 
-Wiring read_wiring(const tool::Patcher& p) {
+Wiring read_wiring(const tool::package::Patcher& p) {
   Wiring w;
   const PatcherBox* fftin = nullptr;
   for (const PatcherBox& b : p.boxes) {
@@ -75,7 +75,7 @@ Wiring read_wiring(const tool::Patcher& p) {
 void append_values(std::string& line, std::span<const double> values) {
   for (double v : values) {
     line += ' ';
-    tool::append_number(line, v);
+    tool::output::append_number(line, v);
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(PfftPatcherRun, EachSignalObjectsPatcherGivesWhatKivFramesGives) {
     SCOPED_TRACE(std::string(e.name));
     const auto file =
         std::filesystem::path(KIV_SOURCE_DIR) / "patchers" / (std::string(e.name) + ".pfft.maxpat");
-    const tool::Patcher patcher = tool::read_patcher(file);
+    const tool::package::Patcher patcher = tool::package::read_patcher(file);
     const Wiring w = read_wiring(patcher);
     ASSERT_TRUE(w.object) << file;
     ASSERT_TRUE(w.real_imag) << "fftin~ does not feed both inlets";
@@ -133,7 +133,7 @@ TEST_F(PfftPatcherRun, EachSignalObjectsPatcherGivesWhatKivFramesGives) {
     host.destroy(object);
 
     std::vector<std::string> args{"frames"};
-    for (const std::string& word : tool::box_words(w.object->text)) args.push_back(word);
+    for (const std::string& word : tool::package::box_words(w.object->text)) args.push_back(word);
     for (const char* a : {"--sr", "44100", "--fft", "1024", "--hop", "256", "--input", "reim"})
       args.emplace_back(a);
     const Outcome r = run_kiv(args, with(&RunOptions::input, spectra));

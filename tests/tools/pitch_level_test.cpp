@@ -15,7 +15,7 @@
 #include "tools/analysis/analysis.h"
 #include "tools/analysis/frame_energy.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 namespace {
 
 using test::HostTest;
@@ -211,4 +211,4 @@ TEST_F(PitchLevelTest, PitchOnlyFromPeaksNearTheFramesLevel) {
 }
 
 }  // namespace
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -26,7 +26,7 @@
 #include "tools/output/output.h"
 #include "tools/output/table.h"
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 namespace {
 
 // Records what it is given; throws on the row numbered fail_at.
@@ -128,7 +128,7 @@ TEST(ThreadedWriter, AStoppedThreadMeetsTheDeadlineAndASlowOutputDoesNot) {
     } else {
       hooked.on_write = [] { std::this_thread::sleep_for(60ms); };
     }
-    auto writer = make_threaded_writer(std::move(inner), 1, Deadline{3, 10ms}, [&] {
+    auto writer = make_threaded_writer(std::move(inner), 1, analysis::Deadline{3, 10ms}, [&] {
       ++stalls;
       release = true;
     });
@@ -390,4 +390,4 @@ TEST(ThreadedWriter, FormattingThreadsEndWithoutEnd) {
 }
 
 }  // namespace
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

@@ -6,11 +6,23 @@
 #include <string_view>
 #include <system_error>
 
+#include "registry/classes.h"
 #include "tools/analysis/objects.h"
 #include "tools/failure.h"
-#include "tools/output/numbers.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
+
+// The registry's rows and what they say, by their own names.
+using registry::AnalysisFacts;
+using registry::ClassEntry;
+using registry::ClassKind;
+using registry::ClassOutput;
+using registry::ColumnCount;
+using registry::default_chain;
+using registry::Feed;
+using registry::find_class;
+using registry::kPictureCount;
+using registry::Picture;
 
 namespace {
 
@@ -551,4 +563,4 @@ std::vector<std::pair<std::string, std::int64_t>> Analysis::console_summary() co
   return console_;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -18,7 +18,7 @@
 #include "tools/analysis/frame_energy.h"
 #include "tools/analysis/pitch_pipeline.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 // One object as the user gives it: its box text and the messages sent to it
 // after creation, before the DSP set-up.
@@ -229,4 +229,4 @@ class Analysis {
   std::vector<std::pair<std::string, std::int64_t>> console_;
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

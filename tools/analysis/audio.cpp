@@ -13,7 +13,7 @@
 #include "tools/analysis/demo.h"
 #include "tools/failure.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 namespace {
 
@@ -196,4 +196,4 @@ std::size_t AudioSource::read(std::span<double> out) {
   return n;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 class AudioSource {
  public:
@@ -50,4 +50,4 @@ class AudioSource {
   std::int64_t non_finite_ = 0;
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <thread>
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 int usable_processors() {
   cpu_set_t set;
@@ -35,4 +35,4 @@ ThreadBudget thread_budget(int processors, int analyses, int threads,
   return b;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

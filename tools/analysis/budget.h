@@ -6,7 +6,7 @@
 
 #include "tools/analysis/analysis.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 struct ThreadBudget {
   int threads = 1;  // the analysis's share, its own thread included
@@ -31,4 +31,4 @@ int usable_processors();
 ThreadBudget thread_budget(int processors, int analyses, int threads,
                            const AnalysisSettings& settings);
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 namespace {
 
@@ -62,4 +62,4 @@ std::vector<double> demo_sound() {
   return out;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -9,10 +9,10 @@
 
 #include <vector>
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 inline constexpr double kDemoSampleRate = 44100.0;
 
 std::vector<double> demo_sound();
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 class FrameEnergy {
  public:
@@ -76,4 +76,4 @@ class FrameEnergy {
   std::int64_t length_ = 0;      // positions received
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 namespace {
 
@@ -150,4 +150,4 @@ void FrameWorker::loop() {
   }
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -28,7 +28,7 @@
 
 #include "tools/analysis/watchdog.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 class FrameWorker {
  public:
@@ -76,4 +76,4 @@ class FrameWorker {
   std::thread thread_;
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -3,7 +3,7 @@
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 namespace {
 
@@ -26,10 +26,10 @@ std::string box_text(const std::string& class_name, const std::vector<std::strin
   return s;
 }
 
-const ClassEntry& class_of_box(std::string_view box_text) {
-  const auto tokens = split_tokens(box_text, false);
+const registry::ClassEntry& class_of_box(std::string_view box_text) {
+  const auto tokens = output::split_tokens(box_text, false);
   if (tokens.empty()) throw Failure(kUsage, "an empty box: give a class name such as kiv.flux~");
-  const ClassEntry* entry = find_class(tokens[0]);
+  const registry::ClassEntry* entry = registry::find_class(tokens[0]);
   if (!entry)
     throw Failure(kUsage, "unknown class \"" + std::string(tokens[0]) +
                               "\" (kiv info lists the classes of the collection)");
@@ -38,14 +38,14 @@ const ClassEntry& class_of_box(std::string_view box_text) {
 
 t_object* make_object(host::Host& host, std::string_view box_text, const host::Container* container,
                       const std::vector<std::string>& messages, std::vector<std::string>& notes) {
-  const ClassEntry& entry = class_of_box(box_text);
+  const registry::ClassEntry& entry = class_of_box(box_text);
   host.clear_console();
   const auto info = host.class_info(entry.name);
   if (!info) {
     check_console(host, notes);
     throw Failure(kUsage, std::string(entry.name) + " cannot be loaded");
   }
-  const auto tokens = split_tokens(box_text, false);
+  const auto tokens = output::split_tokens(box_text, false);
   bool attribute_given = false;
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     if (tokens[i].size() < 2 || tokens[i][0] != '@') continue;
@@ -70,7 +70,7 @@ t_object* make_object(host::Host& host, std::string_view box_text, const host::C
   try {
     check_console(host, notes);
     for (const std::string& message : messages) {
-      if (split_tokens(message, false).empty())
+      if (output::split_tokens(message, false).empty())
         throw Failure(kUsage, "an empty message for " + std::string(entry.name));
       host.send_text(object, message);
       check_console(host, notes);
@@ -82,4 +82,4 @@ t_object* make_object(host::Host& host, std::string_view box_text, const host::C
   return object;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

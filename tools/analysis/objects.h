@@ -11,17 +11,14 @@
 #include "host.h"
 #include "registry/classes.h"
 
-namespace kiv::tool {
-
-// The program reads the rows of the registry by their own names.
-using namespace registry;
+namespace kiv::tool::analysis {
 
 // "kiv.flux~" and its box arguments as one box text.
 std::string box_text(const std::string& class_name, const std::vector<std::string>& args);
 
 // The class named at the start of a box text; fails (usage) for a name
 // that is not one of the collection's classes.
-const ClassEntry& class_of_box(std::string_view box_text);
+const registry::ClassEntry& class_of_box(std::string_view box_text);
 
 // Creates the object, checks the attribute names typed into its box, then
 // sends each message in order. notes receives remarks for the user (an
@@ -29,4 +26,4 @@ const ClassEntry& class_of_box(std::string_view box_text);
 t_object* make_object(host::Host& host, std::string_view box_text, const host::Container* container,
                       const std::vector<std::string>& messages, std::vector<std::string>& notes);
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

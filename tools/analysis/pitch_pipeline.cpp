@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 PitchPipeline::PitchPipeline(host::Host& host, host::Pfft& main, std::int32_t pitch_fft_size,
                              host::SpectralInput input, PitchThreads threads,
@@ -163,4 +163,4 @@ void PitchPipeline::drop_taken_input() {
   audio_start_ = taken;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -14,7 +14,7 @@
 #include "pfft.h"
 #include "tools/analysis/frame_worker.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 // Where the peaks' container runs its frames when there is one: on the
 // calling thread (kNone); on a thread of its own beside the main container
@@ -153,4 +153,4 @@ class PitchPipeline {
   int transform_slot_ = 0, pitch_slot_ = 0;  // the slots of the frames posted
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

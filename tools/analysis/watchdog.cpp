@@ -9,7 +9,7 @@
 #include "tools/output/output.h"
 #include "tools/output/text.h"
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 Deadline thread_deadline() {
   static const Deadline deadline = [] {
@@ -28,13 +28,13 @@ Deadline thread_deadline() {
 void thread_stalled(const std::string& who) {
   // Written with one call, past stdio: the thread that stopped may hold
   // the stream's lock.
-  const std::string line = "kiv: " + escape_controls(who) + " has not answered for " +
+  const std::string line = "kiv: " + output::escape_controls(who) + " has not answered for " +
                            std::to_string(thread_deadline().slices) +
                            " s: kiv gives up (a fault of kiv; please report it with the command "
                            "line)\n";
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-  remove_pending_files();
+  output::remove_pending_files();
   ::_exit(kSoftware);
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -16,7 +16,7 @@
 #include <mutex>
 #include <string>
 
-namespace kiv::tool {
+namespace kiv::tool::analysis {
 
 struct Deadline {
   int slices = 60;
@@ -54,4 +54,4 @@ void wait_for_answer(std::condition_variable& cv, std::unique_lock<std::mutex>& 
   }
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::analysis

@@ -3,7 +3,7 @@
 #include "tools/cli/commands.h"
 #include "tools/failure.h"
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 int run_analyze(const AnalyzeOptions&) {
   throw Failure(kUsage,
@@ -11,4 +11,4 @@ int run_analyze(const AnalyzeOptions&) {
                 "not built for Windows here); frames, send and info are");
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli

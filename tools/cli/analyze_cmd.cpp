@@ -28,7 +28,7 @@
 #include "tools/output/text.h"
 #include "tools/package/package.h"
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 namespace {
 
@@ -53,7 +53,7 @@ std::string output_key(const fs::path& p) {
   return key.string();
 }
 
-std::string objects_text(const ObjectSpec& spec) {
+std::string objects_text(const analysis::ObjectSpec& spec) {
   std::string s = spec.box;
   for (const auto& m : spec.messages) s += " -m \"" + m + "\"";
   return s;
@@ -63,14 +63,15 @@ std::string objects_text(const ObjectSpec& spec) {
 int run_one(const Job& job, const Context& ctx, bool show_progress,
             volatile std::uint8_t* ended_early = nullptr) {
   try {
-    std::unique_ptr<AudioSource> source =
-        job.file ? AudioSource::open_file(*job.file, ctx.channel) : AudioSource::demo();
+    std::unique_ptr<analysis::AudioSource> source =
+        job.file ? analysis::AudioSource::open_file(*job.file, ctx.channel)
+                 : analysis::AudioSource::demo();
     const AnalyzeOutcome outcome = analyze_source(*source, job, ctx, show_progress, {});
-    for (const auto& remark : outcome.remarks) say(remark);
+    for (const auto& remark : outcome.remarks) output::say(remark);
     if (ended_early && outcome.ended_early) *ended_early = 1;
     return kOk;
   } catch (const Failure& f) {
-    say(f.what());
+    output::say(f.what());
     return f.code();
   }
 }
@@ -78,18 +79,18 @@ int run_one(const Job& job, const Context& ctx, bool show_progress,
 // The default set without the objects whose plug-ins are not built or do
 // not load, and without the message objects whose lists would come from
 // one of them.
-std::vector<ObjectSpec> available_defaults(const Context& ctx, host::Host& host,
-                                           std::vector<std::string>& remarks) {
-  std::vector<ObjectSpec> kept;
+std::vector<analysis::ObjectSpec> available_defaults(const Context& ctx, host::Host& host,
+                                                     std::vector<std::string>& remarks) {
+  std::vector<analysis::ObjectSpec> kept;
   std::vector<std::string> missing, orphaned;
   std::set<std::string> present;
-  for (const ObjectSpec& spec : default_objects(ctx.settings)) {
-    const std::string cls(class_of_box(spec.box).name);
-    if (const auto problem = plugin_problem(host, cls)) {
+  for (const analysis::ObjectSpec& spec : analysis::default_objects(ctx.settings)) {
+    const std::string cls(analysis::class_of_box(spec.box).name);
+    if (const auto problem = package::plugin_problem(host, cls)) {
       missing.push_back(*problem == "not built" ? cls : cls + " (" + *problem + ")");
       continue;
     }
-    if (const std::string_view source = list_source(cls);
+    if (const std::string_view source = analysis::list_source(cls);
         !source.empty() && !present.count(std::string(source))) {
       orphaned.push_back(cls);
       continue;
@@ -118,7 +119,7 @@ bool reap_worker(std::map<pid_t, std::size_t>& running, const std::vector<Job>& 
   // it is reaped, so that its process id cannot have been reused.
   siginfo_t ended{};
   if (::waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT) != 0) return errno == EINTR;
-  worker_ended(ended.si_pid);
+  output::worker_ended(ended.si_pid);
   int status = 0;
   const pid_t pid = ::waitpid(ended.si_pid, &status, 0);
   if (pid < 0) return true;
@@ -129,7 +130,8 @@ bool reap_worker(std::map<pid_t, std::size_t>& running, const std::vector<Job>& 
   if (WIFEXITED(status)) {
     codes[i] = WEXITSTATUS(status);
   } else {
-    say(jobs[i].name + ": the analysis stopped on signal " + std::to_string(WTERMSIG(status)));
+    output::say(jobs[i].name + ": the analysis stopped on signal " +
+                std::to_string(WTERMSIG(status)));
     codes[i] = kIoError;
   }
   return true;
@@ -146,7 +148,8 @@ int summarise(const std::vector<Job>& jobs, const std::vector<int>& codes,
       ++failed;
       if (first_failure == kOk) first_failure = code;
     }
-  if (failed) say(std::to_string(failed) + " of " + std::to_string(jobs.size()) + " files failed");
+  if (failed)
+    output::say(std::to_string(failed) + " of " + std::to_string(jobs.size()) + " files failed");
   if (ended_early) {
     std::string names;
     std::size_t short_files = 0;
@@ -156,9 +159,9 @@ int summarise(const std::vector<Job>& jobs, const std::vector<int>& codes,
         names += (names.empty() ? "" : ", ") + jobs[i].name;
       }
     if (short_files)
-      say(std::to_string(short_files) + " of " + std::to_string(jobs.size()) + " file" +
-          (jobs.size() == 1 ? "" : "s") + " ended before their header said and " +
-          (short_files == 1 ? "was" : "were") + " analysed as far as they go: " + names);
+      output::say(std::to_string(short_files) + " of " + std::to_string(jobs.size()) + " file" +
+                  (jobs.size() == 1 ? "" : "s") + " ended before their header said and " +
+                  (short_files == 1 ? "was" : "were") + " analysed as far as they go: " + names);
   }
   return first_failure;
 }
@@ -167,7 +170,7 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
   std::vector<int> codes(jobs.size(), kOk);
   std::map<pid_t, std::size_t> running;
   std::size_t next = 0, finished = 0;
-  Progress progress(static_cast<std::int64_t>(jobs.size()), "files", !ctx.quiet);
+  output::Progress progress(static_cast<std::int64_t>(jobs.size()), "files", !ctx.quiet);
   std::fflush(nullptr);
   // Where the workers mark a file that ended before its header said.
   const std::size_t marks_size = std::max<std::size_t>(jobs.size(), 1);
@@ -177,7 +180,7 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
   while (next < jobs.size() || !running.empty()) {
     while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
       const std::size_t i = next++;
-      const pid_t pid = fork_worker();
+      const pid_t pid = output::fork_worker();
       if (pid == 0) {
         const int code = run_one(jobs[i], ctx, false, ended_early ? ended_early + i : nullptr);
         std::fflush(nullptr);
@@ -235,7 +238,7 @@ void check_settings(const AnalyzeOptions& o) {
 AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   check_settings(o);
   Context ctx;
-  ctx.package = find_package(o.package);
+  ctx.package = package::find_package(o.package);
   ctx.settings.fft_size = o.fft_size;
   ctx.settings.pitch_fft_size = o.pitch_fft_size;
   ctx.settings.overlap = o.overlap;
@@ -249,14 +252,14 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   ctx.threads = o.threads.value_or(0);
   // An extension or plug-in that does not load is left out with a warning.
   host::Host host(ctx.package, false);
-  for (const auto& problem : extension_problems(host))
+  for (const auto& problem : package::extension_problems(host))
     ctx.remarks.push_back("warning: left out: " + problem);
   if (o.objects.empty()) {
     ctx.settings.objects = available_defaults(ctx, host, ctx.remarks);
   } else {
-    for (const ObjectSpec& spec : o.objects) {
-      const ClassEntry& entry = class_of_box(spec.box);
-      require_plugin(ctx.package, entry.name);
+    for (const analysis::ObjectSpec& spec : o.objects) {
+      const registry::ClassEntry& entry = analysis::class_of_box(spec.box);
+      package::require_plugin(ctx.package, entry.name);
     }
     ctx.settings.objects = o.objects;
   }
@@ -265,15 +268,16 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   // Make the chain once before any file is read: a wrong box text or
   // message is reported once, not once per file.
   std::vector<std::string> notes;
-  Analysis probe(host, ctx.settings, 44100.0, notes);
+  analysis::Analysis probe(host, ctx.settings, 44100.0, notes);
   std::set<std::string> said;
   for (const auto& note : notes)
     if (said.insert(note).second) ctx.remarks.push_back("note: " + note);
   return ctx;
 }
 
-Metadata table_metadata(const AudioSource& source, const AnalyzeContext& ctx, std::int64_t frames) {
-  Metadata meta;
+output::Metadata table_metadata(const analysis::AudioSource& source, const AnalyzeContext& ctx,
+                                std::int64_t frames) {
+  output::Metadata meta;
   meta.file = source.description();
   meta.sample_rate = source.sample_rate();
   meta.fft_size = ctx.settings.fft_size;
@@ -285,9 +289,9 @@ Metadata table_metadata(const AudioSource& source, const AnalyzeContext& ctx, st
   for (const auto& spec : ctx.settings.objects) {
     meta.objects.push_back(objects_text(spec));
     if (spec.threshold_follows_level)
-      meta.pitch_chain =
-          Metadata::PitchChain{kPeakBelowLevelDb, kTonalBelowLevelDb,
-                               static_cast<int>(kVirtfundPartials), kVirtfundBelowStrongestDb};
+      meta.pitch_chain = output::Metadata::PitchChain{
+          analysis::kPeakBelowLevelDb, analysis::kTonalBelowLevelDb,
+          static_cast<int>(analysis::kVirtfundPartials), analysis::kVirtfundBelowStrongestDb};
   }
   meta.version = KIV_VERSION;
   meta.frames = frames;
@@ -298,30 +302,32 @@ namespace {
 
 // The table's writer on its output, its header written; none without a
 // table.
-std::unique_ptr<TableWriter> open_table(const AnalyzeJob& job, const AnalyzeContext& ctx,
-                                        const Metadata& metadata,
-                                        const std::vector<std::string>& columns, int formatters,
-                                        std::unique_ptr<Output>& out) {
+std::unique_ptr<output::TableWriter> open_table(const AnalyzeJob& job, const AnalyzeContext& ctx,
+                                                const output::Metadata& metadata,
+                                                const std::vector<std::string>& columns,
+                                                int formatters,
+                                                std::unique_ptr<output::Output>& out) {
   if (job.format.empty()) return nullptr;
-  out = job.data ? Output::to_file(*job.data, ctx.force) : Output::to_stdout();
-  std::unique_ptr<TableWriter> writer =
-      job.format == "json" ? make_json_writer(*out, metadata, formatters) : make_csv_writer(*out);
-  if (formatters > 0) writer = make_threaded_writer(std::move(writer), formatters);
+  out = job.data ? output::Output::to_file(*job.data, ctx.force) : output::Output::to_stdout();
+  std::unique_ptr<output::TableWriter> writer =
+      job.format == "json" ? output::make_json_writer(*out, metadata, formatters)
+                           : output::make_csv_writer(*out);
+  if (formatters > 0) writer = output::make_threaded_writer(std::move(writer), formatters);
   writer->begin(columns);
   return writer;
 }
 
-std::string plot_title(const AnalyzeJob& job, const AnalysisSettings& settings,
+std::string plot_title(const AnalyzeJob& job, const analysis::AnalysisSettings& settings,
                        double sample_rate) {
   return job.name + "  (FFT " + std::to_string(settings.fft_size) +
          (settings.pitch_container() ? ", peaks " + std::to_string(settings.pitch_fft_size)
                                      : std::string()) +
          ", hop " + std::to_string(settings.hop_size()) + ", " +
-         host::window_name(settings.window) + ", " + number_text(sample_rate) + " Hz)";
+         host::window_name(settings.window) + ", " + output::number_text(sample_rate) + " Hz)";
 }
 
 // Draws the picture into its pending file.
-void draw_picture(const Plot& plot, const AnalyzeJob& job, PendingFile& picture) {
+void draw_picture(const output::Plot& plot, const AnalyzeJob& job, output::PendingFile& picture) {
   const int fd = picture.take_fd();
   try {
     plot.render(job.plot_format, fd, job.plot->string());
@@ -334,9 +340,9 @@ void draw_picture(const Plot& plot, const AnalyzeJob& job, PendingFile& picture)
 }
 
 // What the user is told after the analysis of a source.
-void add_remarks(AnalyzeOutcome& outcome, const AnalyzeJob& job, const AudioSource& source,
-                 const Analysis& analysis, std::int64_t done, std::int64_t promised,
-                 bool length_known) {
+void add_remarks(AnalyzeOutcome& outcome, const AnalyzeJob& job,
+                 const analysis::AudioSource& source, const analysis::Analysis& analysis,
+                 std::int64_t done, std::int64_t promised, bool length_known) {
   if (length_known && done < promised) {
     outcome.ended_early = true;
     outcome.remarks.push_back("warning: " + job.name + ": the file ended after " +
@@ -353,19 +359,19 @@ void add_remarks(AnalyzeOutcome& outcome, const AnalyzeJob& job, const AudioSour
 
 }  // namespace
 
-AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const AnalyzeContext& ctx,
-                              bool show_progress, const RowSink& sink) {
-  if (job.data) check_can_create(*job.data, ctx.force);
-  if (job.plot) check_can_create(*job.plot, ctx.force);
+AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& job,
+                              const AnalyzeContext& ctx, bool show_progress, const RowSink& sink) {
+  if (job.data) output::check_can_create(*job.data, ctx.force);
+  if (job.plot) output::check_can_create(*job.plot, ctx.force);
 
   host::Host host(ctx.package, false);
   host.set_strict_blocks(false);
   std::vector<std::string> notes;  // reported once, before the files were started
-  const ThreadBudget budget =
-      thread_budget(usable_processors(), ctx.analyses_at_once, ctx.threads, ctx.settings);
-  AnalysisSettings settings = ctx.settings;
+  const analysis::ThreadBudget budget = analysis::thread_budget(
+      analysis::usable_processors(), ctx.analyses_at_once, ctx.threads, ctx.settings);
+  analysis::AnalysisSettings settings = ctx.settings;
   settings.pitch_threads = budget.pitch;
-  Analysis analysis(host, settings, source.sample_rate(), notes);
+  analysis::Analysis analysis(host, settings, source.sample_rate(), notes);
   // The header's length is only a promise: the counts follow what is read.
   const std::optional<std::int64_t> length = source.length();
   const std::int64_t promised = length ? analysis.frame_count(*length) : 0;
@@ -379,19 +385,19 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   std::size_t got = source.read(block);
   if (got == 0) throw Failure(kBadData, source.description() + ": no audio could be decoded");
 
-  std::unique_ptr<Output> out;
-  const std::unique_ptr<TableWriter> writer =
+  std::unique_ptr<output::Output> out;
+  const std::unique_ptr<output::TableWriter> writer =
       open_table(job, ctx, outcome.metadata, analysis.columns(), budget.formatters, out);
-  std::optional<Plot> plot;
+  std::optional<output::Plot> plot;
   if (job.plot)
-    plot.emplace(Plot::Geometry{ctx.settings.fft_size, ctx.settings.hop_size(),
-                                source.sample_rate(), ctx.settings.window},
+    plot.emplace(output::Plot::Geometry{ctx.settings.fft_size, ctx.settings.hop_size(),
+                                        source.sample_rate(), ctx.settings.window},
                  plot_title(job, ctx.settings, source.sample_rate()));
 
-  Progress progress(promised, job.name, show_progress);
+  output::Progress progress(promised, job.name, show_progress);
   std::int64_t done = 0;
   const auto on_row = [&](std::span<const double> values, std::span<const std::uint8_t> present,
-                          const FrameView& view) {
+                          const analysis::FrameView& view) {
     if (writer) writer->row(values, present);
     if (sink) sink(values, present);
     if (plot) plot->add(view);
@@ -405,7 +411,7 @@ AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job, const 
   if (writer) writer->end();
   progress.finish();
 
-  std::optional<PendingFile> picture;
+  std::optional<output::PendingFile> picture;
   if (plot) draw_picture(*plot, job, picture.emplace(*job.plot, ctx.force));
   if (out) out->commit();
   if (picture) picture->commit();
@@ -491,7 +497,7 @@ int run_analyze(const AnalyzeOptions& o) {
   check_settings(o);
   check_outputs(o);
   Context ctx = prepare_analyze(o);
-  for (const auto& remark : ctx.remarks) say(remark);
+  for (const auto& remark : ctx.remarks) output::say(remark);
 
   const std::vector<Job> jobs = make_jobs(o);
   if (!o.dir.empty()) {
@@ -503,10 +509,10 @@ int run_analyze(const AnalyzeOptions& o) {
 
   if (jobs.size() == 1) return run_one(jobs.front(), ctx, !ctx.quiet);
   const int workers = std::min(
-      kMaxWorkers,
+      output::kMaxWorkers,
       o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   ctx.analyses_at_once = static_cast<int>(std::min<std::size_t>(workers, jobs.size()));
   return run_parallel(jobs, ctx, workers);
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli

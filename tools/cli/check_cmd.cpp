@@ -10,7 +10,7 @@
 #include "tools/package/package.h"
 #include "tools/package/patcher_check.h"
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 namespace {
 
@@ -25,14 +25,14 @@ bool is_patcher_file(const std::filesystem::path& p) {
 }  // namespace
 
 int run_check(const CheckOptions& o) {
-  const auto package = find_package(o.package);
+  const auto package_dir = package::find_package(o.package);
   std::vector<std::filesystem::path> files;
   std::map<std::string, int> per_folder;
   if (o.files.empty()) {
     for (const char* folder : kPatcherFolders) {
       std::error_code ec;
       std::vector<std::filesystem::path> found;
-      for (const auto& entry : std::filesystem::directory_iterator(package / folder, ec))
+      for (const auto& entry : std::filesystem::directory_iterator(package_dir / folder, ec))
         if (entry.is_regular_file() && is_patcher_file(entry.path())) found.push_back(entry.path());
       std::sort(found.begin(), found.end());
       per_folder[folder] = static_cast<int>(found.size());
@@ -40,19 +40,20 @@ int run_check(const CheckOptions& o) {
     }
     if (files.empty())
       throw Failure(kNoInput,
-                    package.string() + " holds no patcher in help/, patchers/ or examples/");
+                    package_dir.string() + " holds no patcher in help/, patchers/ or examples/");
   } else {
     for (const auto& f : o.files) files.emplace_back(f);
   }
 
-  host::Host host(package, false);
+  host::Host host(package_dir, false);
   std::string text;
-  for (const auto& problem : extension_problems(host)) text += "left out: " + problem + "\n";
-  PatcherCheck check(host, {package / "patchers"});
+  for (const auto& problem : package::extension_problems(host))
+    text += "left out: " + problem + "\n";
+  package::PatcherCheck check(host, {package_dir / "patchers"});
   for (const auto& f : files) check.check_file(f);
   for (const auto& p : check.problems()) text += p + "\n";
 
-  const CheckCounts& c = check.counts();
+  const package::CheckCounts& c = check.counts();
   std::string where;
   for (const auto& [folder, n] : per_folder)
     where += (where.empty() ? " (" : ", ") + std::to_string(n) + " in " + folder + "/";
@@ -67,10 +68,10 @@ int run_check(const CheckOptions& o) {
       " messages delivered, " + std::to_string(c.attruis) + " attruis looked up: ";
   text += check.problems().empty() ? std::string("no problem\n")
                                    : std::to_string(check.problems().size()) + " problems\n";
-  auto out = Output::to_stdout();
+  auto out = output::Output::to_stdout();
   out->write(text);
   out->commit();
   return check.problems().empty() ? kOk : kBadData;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli

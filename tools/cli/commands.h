@@ -14,7 +14,7 @@
 #include "tools/analysis/audio.h"
 #include "tools/output/table.h"
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 struct AnalyzeOptions {
   std::vector<std::string> files;  // none: the demo sound
@@ -33,7 +33,7 @@ struct AnalyzeOptions {
   bool quiet = false;
   int jobs = 0;                // 0: one per core
   std::optional<int> threads;  // --threads: each analysis's share of threads
-  std::vector<ObjectSpec> objects;
+  std::vector<analysis::ObjectSpec> objects;
   std::string package;
 };
 int run_analyze(const AnalyzeOptions& options);
@@ -43,7 +43,7 @@ int run_analyze(const AnalyzeOptions& options);
 // input is read). Throws Failure with the program's messages.
 struct AnalyzeContext {
   std::filesystem::path package;
-  AnalysisSettings settings;
+  analysis::AnalysisSettings settings;
   std::optional<int> channel;
   bool force = false;
   bool quiet = false;
@@ -64,12 +64,12 @@ struct AnalyzeJob {
 };
 
 // The metadata of the JSON table of one source.
-Metadata table_metadata(const AudioSource& source, const AnalyzeContext& context,
-                        std::int64_t frames);
+output::Metadata table_metadata(const analysis::AudioSource& source, const AnalyzeContext& context,
+                                std::int64_t frames);
 
 struct AnalyzeOutcome {
   std::vector<std::string> columns;
-  Metadata metadata;
+  output::Metadata metadata;
   std::vector<std::string> remarks;  // lines for the user after the run
   bool ended_early = false;          // the file ended before its header said
 };
@@ -80,7 +80,7 @@ using RowSink =
 // Analyses one source as kiv analyze does: the table (when the job has a
 // format) and the picture are written whole or not at all, and every row
 // also goes to sink when one is given. Throws Failure.
-AnalyzeOutcome analyze_source(AudioSource& source, const AnalyzeJob& job,
+AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& job,
                               const AnalyzeContext& context, bool show_progress,
                               const RowSink& sink);
 
@@ -171,4 +171,4 @@ struct CheckOptions {
 };
 int run_check(const CheckOptions& options);
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli

@@ -13,7 +13,7 @@
 #include "tools/output/text.h"
 #include "tools/package/package.h"
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 namespace {
 
@@ -41,8 +41,8 @@ struct FrameRunner::State {
 };
 
 FrameRunner::FrameRunner(const FramesOptions& o) {
-  const ClassEntry& entry = class_of_box(o.class_name);
-  if (entry.kind != ClassKind::kSignal)
+  const registry::ClassEntry& entry = analysis::class_of_box(o.class_name);
+  if (entry.kind != registry::ClassKind::kSignal)
     throw Failure(kUsage,
                   std::string(entry.name) + " is a message object: send it lists with kiv send");
   const std::int32_t n = o.fft_size;
@@ -58,17 +58,18 @@ FrameRunner::FrameRunner(const FramesOptions& o) {
     throw Failure(kUsage, "--sr: the sample rate must be a positive number");
   if (o.input != "amp" && o.input != "reim")
     throw Failure(kUsage, "--input " + o.input + ": use amp or reim");
-  const auto package = find_package(o.package);
-  require_plugin(package, entry.name);
+  const auto package_dir = package::find_package(o.package);
+  package::require_plugin(package_dir, entry.name);
 
-  state_ = std::make_unique<State>(package, n, hop);
+  state_ = std::make_unique<State>(package_dir, n, hop);
   State& s = *state_;
   s.reim = o.input == "reim";
   s.fft_size = n;
   s.host.set_strict_blocks(false);
-  for (const auto& problem : extension_problems(s.host)) notes_.push_back("left out: " + problem);
-  s.object =
-      make_object(s.host, box_text(o.class_name, o.box_args), &s.container, o.messages, notes_);
+  for (const auto& problem : package::extension_problems(s.host))
+    notes_.push_back("left out: " + problem);
+  s.object = analysis::make_object(s.host, analysis::box_text(o.class_name, o.box_args),
+                                   &s.container, o.messages, notes_);
   s.chain = std::make_unique<host::DspChain>(o.sample_rate, &s.container);
   s.index = s.chain->add(s.object, {true, s.reim});
   s.host.set_sink(s.object,
@@ -117,14 +118,14 @@ std::vector<host::ConsoleLine> FrameRunner::take_console() { return state_->host
 
 int run_frames(const FramesOptions& o) {
   FrameRunner runner(o);
-  for (const auto& note : runner.notes()) say("note: " + note);
+  for (const auto& note : runner.notes()) output::say("note: " + note);
   const auto echo_console = [&runner] {
     for (const auto& l : runner.take_console())
-      std::fprintf(stderr, "%s\n", escape_controls(host::console_text(l)).c_str());
+      std::fprintf(stderr, "%s\n", output::escape_controls(host::console_text(l)).c_str());
   };
   echo_console();
 
-  auto out = Output::to_stdout();
+  auto out = output::Output::to_stdout();
   std::string text, line;
   std::vector<double> values;
   std::int64_t frame = 0, line_number = 0;
@@ -132,8 +133,8 @@ int run_frames(const FramesOptions& o) {
   while (input.next(text)) {
     ++line_number;
     values.clear();
-    for (std::string_view token : split_tokens(text, true)) {
-      const auto v = parse_number(token);
+    for (std::string_view token : output::split_tokens(text, true)) {
+      const auto v = output::parse_number(token);
       if (!v)
         throw Failure(kBadData, "line " + std::to_string(line_number) + ": \"" +
                                     std::string(token) + "\" is not a number");
@@ -146,7 +147,7 @@ int run_frames(const FramesOptions& o) {
       line = prefix + std::to_string(k) + " signal";
       for (double v : runner.output(k)) {
         line += ' ';
-        append_number(line, v);
+        output::append_number(line, v);
       }
       line += '\n';
       out->write(line);
@@ -163,4 +164,4 @@ int run_frames(const FramesOptions& o) {
   return kOk;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli

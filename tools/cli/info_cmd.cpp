@@ -11,7 +11,7 @@
 #include "tools/output/output.h"
 #include "tools/package/package.h"
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string atoms_text(const std::vector<t_atom>& atoms) {
 // The text in lines of at most 78 columns, each after the indent.
 std::string wrapped(std::string_view text, std::string_view indent) {
   std::string s, line(indent);
-  for (std::string_view word : split_tokens(text, false)) {
+  for (std::string_view word : output::split_tokens(text, false)) {
     if (line.size() > indent.size() && line.size() + 1 + word.size() > 78) {
       s += line + "\n";
       line = indent;
@@ -40,7 +40,7 @@ std::string wrapped(std::string_view text, std::string_view indent) {
 }
 
 std::string attribute_lines(host::Host& host, t_object* object, const host::AttributeInfo& a,
-                            const ClassEntry& entry) {
+                            const registry::ClassEntry& entry) {
   std::string s = "  @" + a.name + "  (" + a.type;
   if (a.is_array) s += ", up to " + std::to_string(a.max_count) + " values";
   s += ")";
@@ -49,18 +49,20 @@ std::string attribute_lines(host::Host& host, t_object* object, const host::Attr
   s += "      initial value: " + atoms_text(host.get_attribute(object, a.name)) + "\n";
   if (const auto def = a.property("default")) s += "      declared default: " + *def + "\n";
   if (a.clip_min && a.clip_max)
-    s += "      range: " + number_text(*a.clip_min) + " to " + number_text(*a.clip_max) +
-         " (values outside are clipped)\n";
+    s += "      range: " + output::number_text(*a.clip_min) + " to " +
+         output::number_text(*a.clip_max) + " (values outside are clipped)\n";
   else if (a.clip_min)
-    s += "      range: " + number_text(*a.clip_min) + " and above (lower values are clipped)\n";
+    s += "      range: " + output::number_text(*a.clip_min) +
+         " and above (lower values are clipped)\n";
   else if (a.clip_max)
-    s += "      range: up to " + number_text(*a.clip_max) + " (higher values are clipped)\n";
+    s +=
+        "      range: up to " + output::number_text(*a.clip_max) + " (higher values are clipped)\n";
   if (a.custom_setter) s += "      set through the object's own setter\n";
   const auto style = a.property("style");
   if (style) s += "      style: " + *style + "\n";
   if (const auto values = a.property("enumvals")) {
     s += "      values:";
-    const auto words = split_tokens(*values, false);
+    const auto words = output::split_tokens(*values, false);
     for (std::size_t i = 0; i < words.size(); ++i) {
       s += ' ';
       if (style && *style == "enumindex") s += std::to_string(i) + " ";
@@ -69,7 +71,7 @@ std::string attribute_lines(host::Host& host, t_object* object, const host::Attr
     }
     s += '\n';
   }
-  if (const PortText* text = attribute_text(entry, a.name))
+  if (const registry::PortText* text = registry::attribute_text(entry, a.name))
     s += wrapped(text->description, "      ");
   return s;
 }
@@ -78,14 +80,15 @@ std::string attribute_lines(host::Host& host, t_object* object, const host::Attr
 std::string class_list(const std::filesystem::path& package) {
   std::string text;
   host::Host host(package, false);
-  for (const auto& problem : extension_problems(host)) text += "left out: " + problem + "\n";
-  for (const ClassEntry& c : collection()) {
+  for (const auto& problem : package::extension_problems(host))
+    text += "left out: " + problem + "\n";
+  for (const registry::ClassEntry& c : registry::collection()) {
     char line[256];
     std::snprintf(line, sizeof line, "%-14s %-8s %s", std::string(c.name).c_str(),
-                  c.kind == ClassKind::kSignal ? "signal" : "message",
+                  c.kind == registry::ClassKind::kSignal ? "signal" : "message",
                   std::string(c.summary).c_str());
     text += line;
-    if (const auto problem = plugin_problem(host, c.name))
+    if (const auto problem = package::plugin_problem(host, c.name))
       text += *problem == "not built" ? "  (not built)" : "  (unloadable: " + *problem + ")";
     text += '\n';
   }
@@ -93,12 +96,12 @@ std::string class_list(const std::filesystem::path& package) {
 }
 
 // A signal object's inlets and outlets inside a container.
-std::string signal_ports(host::Host& host, const ClassEntry& entry, host::Container& container,
-                         std::vector<std::string>& notes) {
+std::string signal_ports(host::Host& host, const registry::ClassEntry& entry,
+                         host::Container& container, std::vector<std::string>& notes) {
   // Inlet texts follow the input mode, which the DSP set-up chooses from
   // the connections: shown for real/imaginary input and for amplitudes.
-  t_object* reim = make_object(host, entry.name, &container, {}, notes);
-  t_object* amp = make_object(host, entry.name, &container, {}, notes);
+  t_object* reim = analysis::make_object(host, entry.name, &container, {}, notes);
+  t_object* amp = analysis::make_object(host, entry.name, &container, {}, notes);
   host::DspChain chain(44100.0, &container);
   const int i_reim = chain.add(reim, {true, true});
   chain.add(amp, {true, false});
@@ -120,9 +123,9 @@ std::string signal_ports(host::Host& host, const ClassEntry& entry, host::Contai
   return text;
 }
 
-std::string message_ports(host::Host& host, const ClassEntry& entry,
+std::string message_ports(host::Host& host, const registry::ClassEntry& entry,
                           std::vector<std::string>& notes) {
-  t_object* object = make_object(host, entry.name, nullptr, {}, notes);
+  t_object* object = analysis::make_object(host, entry.name, nullptr, {}, notes);
   std::string text = "inlet:\n  0: " + host.assist(object, true, 0) + "\n";
   text += "outlets:\n";
   for (int k = 0; k < host.outlet_count(object); ++k)
@@ -131,9 +134,10 @@ std::string message_ports(host::Host& host, const ClassEntry& entry,
 }
 
 // The visible attributes of a fresh object, with their values.
-std::string attributes_text(host::Host& host, const ClassEntry& entry, const host::ClassInfo& info,
-                            host::Container* container, std::vector<std::string>& notes) {
-  t_object* fresh = make_object(host, entry.name, container, {}, notes);
+std::string attributes_text(host::Host& host, const registry::ClassEntry& entry,
+                            const host::ClassInfo& info, host::Container* container,
+                            std::vector<std::string>& notes) {
+  t_object* fresh = analysis::make_object(host, entry.name, container, {}, notes);
   std::string attrs;
   for (const auto& a : info.attributes) {
     if (a.property("invisible") == std::optional<std::string>("1")) continue;
@@ -146,7 +150,7 @@ std::string attributes_text(host::Host& host, const ClassEntry& entry, const hos
 }
 
 // What is worth knowing of the class, and where its help and patcher are.
-std::string notes_and_help(const ClassEntry& entry, bool signal) {
+std::string notes_and_help(const registry::ClassEntry& entry, bool signal) {
   std::string text;
   if (!entry.notes.empty()) {
     text += "worth knowing:\n";
@@ -164,18 +168,18 @@ std::string notes_and_help(const ClassEntry& entry, bool signal) {
 }  // namespace
 
 std::string info_text(const InfoOptions& o) {
-  const auto package = find_package(o.package);
-  if (o.class_name.empty()) return class_list(package);
+  const auto package_dir = package::find_package(o.package);
+  if (o.class_name.empty()) return class_list(package_dir);
 
-  const ClassEntry& entry = class_of_box(o.class_name);
-  require_plugin(package, entry.name);
-  host::Host host(package, false);
-  extension_problems(host);
-  if (const auto problem = plugin_problem(host, entry.name))
+  const registry::ClassEntry& entry = analysis::class_of_box(o.class_name);
+  package::require_plugin(package_dir, entry.name);
+  host::Host host(package_dir, false);
+  package::extension_problems(host);
+  if (const auto problem = package::plugin_problem(host, entry.name))
     throw Failure(kUsage, std::string(entry.name) + " cannot be loaded: " + *problem);
   const auto info = host.class_info(entry.name);
   if (!info) throw Failure(kUsage, std::string(entry.name) + " cannot be loaded");
-  const bool signal = entry.kind == ClassKind::kSignal;
+  const bool signal = entry.kind == registry::ClassKind::kSignal;
   std::string text = std::string(entry.name) + ": " + std::string(entry.summary) + "\n";
   text += wrapped(entry.description, "");
   text += signal ? "signal object, made to run inside pfft~ on spectral frames\n"
@@ -191,10 +195,10 @@ std::string info_text(const InfoOptions& o) {
 
 int run_info(const InfoOptions& o) {
   const std::string text = info_text(o);
-  auto out = Output::to_stdout();
+  auto out = output::Output::to_stdout();
   out->write(text);
   out->commit();
   return kOk;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli

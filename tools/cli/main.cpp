@@ -11,7 +11,7 @@
 #include "tools/output/output.h"
 #include "tools/output/text.h"
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 namespace {
 
@@ -80,14 +80,15 @@ types; patch cords, pfft~ patchers, attruis and the messages that reach the
 collection's objects are followed. Exit code 65 when a problem is found.)";
 
 // -x and -m as given, each -m going to the -x before it.
-std::vector<ObjectSpec> object_specs(CLI::App& app, CLI::Option* x_option, CLI::Option* m_option,
-                                     const std::vector<std::string>& xs,
-                                     const std::vector<std::string>& ms) {
-  std::vector<ObjectSpec> specs;
+std::vector<analysis::ObjectSpec> object_specs(CLI::App& app, CLI::Option* x_option,
+                                               CLI::Option* m_option,
+                                               const std::vector<std::string>& xs,
+                                               const std::vector<std::string>& ms) {
+  std::vector<analysis::ObjectSpec> specs;
   std::size_t xi = 0, mi = 0;
   for (CLI::Option* opt : app.parse_order()) {
     if (opt == x_option) {
-      specs.push_back(ObjectSpec{xs.at(xi++), {}});
+      specs.push_back(analysis::ObjectSpec{xs.at(xi++), {}});
     } else if (opt == m_option) {
       if (specs.empty())
         throw Failure(kUsage,
@@ -283,7 +284,7 @@ std::optional<int> parse(CLI::App& app, const std::vector<std::string>& args) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    kiv::tool::say(e.what());
+    output::say(e.what());
     std::fprintf(stderr, "Run kiv --help, or kiv COMMAND --help, for the options.\n");
     return kUsage;
   }
@@ -339,17 +340,17 @@ int run(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli
 
 int main(int argc, char** argv) {
-  kiv::tool::install_signal_handlers();
+  kiv::tool::output::install_signal_handlers();
   try {
-    return kiv::tool::run(argc, argv);
+    return kiv::tool::cli::run(argc, argv);
   } catch (const kiv::tool::Failure& f) {
-    kiv::tool::say(f.what());
+    kiv::tool::output::say(f.what());
     return f.code();
   } catch (const std::exception& e) {
-    kiv::tool::say(e.what());
+    kiv::tool::output::say(e.what());
     return kiv::tool::kIoError;
   }
 }

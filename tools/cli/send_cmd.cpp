@@ -12,7 +12,7 @@
 #include "tools/output/text.h"
 #include "tools/package/package.h"
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 namespace {
 
@@ -20,8 +20,8 @@ namespace {
 // anything else a symbol.
 t_atom to_atom(std::string_view token, bool ints) {
   if (ints)
-    if (const auto i = parse_integer(token)) return host::make_long(*i);
-  if (const auto v = parse_number(token)) return host::make_float(*v);
+    if (const auto i = output::parse_integer(token)) return host::make_long(*i);
+  if (const auto v = output::parse_number(token)) return host::make_float(*v);
   return host::make_symbol(token);
 }
 
@@ -35,17 +35,19 @@ struct SendRunner::State {
 };
 
 SendRunner::SendRunner(const SendOptions& o) {
-  const ClassEntry& entry = class_of_box(o.class_name);
-  if (entry.kind != ClassKind::kMessage)
+  const registry::ClassEntry& entry = analysis::class_of_box(o.class_name);
+  if (entry.kind != registry::ClassKind::kMessage)
     throw Failure(kUsage, std::string(entry.name) +
                               " is a signal object: run it on spectral frames with kiv frames");
-  const auto package = find_package(o.package);
-  require_plugin(package, entry.name);
-  state_ = std::make_unique<State>(package);
+  const auto package_dir = package::find_package(o.package);
+  package::require_plugin(package_dir, entry.name);
+  state_ = std::make_unique<State>(package_dir);
   State& s = *state_;
   s.host.set_strict_blocks(false);
-  for (const auto& problem : extension_problems(s.host)) notes_.push_back("left out: " + problem);
-  s.object = make_object(s.host, box_text(o.class_name, o.box_args), nullptr, o.messages, notes_);
+  for (const auto& problem : package::extension_problems(s.host))
+    notes_.push_back("left out: " + problem);
+  s.object = analysis::make_object(s.host, analysis::box_text(o.class_name, o.box_args), nullptr,
+                                   o.messages, notes_);
   s.host.set_sink(s.object,
                   [&s](t_object*, const host::MessageView& m) { s.sent.emplace_back(m); });
 }
@@ -68,8 +70,8 @@ std::vector<host::ConsoleLine> SendRunner::take_console() { return state_->host.
 
 int run_send(const SendOptions& o) {
   SendRunner runner(o);
-  for (const auto& note : runner.notes()) say("note: " + note);
-  auto out = Output::to_stdout();
+  for (const auto& note : runner.notes()) output::say("note: " + note);
+  auto out = output::Output::to_stdout();
 
   std::string line;
   const auto send_list = [&](const std::vector<std::string_view>& tokens,
@@ -85,7 +87,7 @@ int run_send(const SendOptions& o) {
       out->write(line);
     }
     for (const auto& l : runner.take_console())
-      std::fprintf(stderr, "%s\n", escape_controls(host::console_text(l)).c_str());
+      std::fprintf(stderr, "%s\n", output::escape_controls(host::console_text(l)).c_str());
     if (!delivered) throw Failure(kBadData, where + "the list was not delivered");
   };
 
@@ -98,11 +100,11 @@ int run_send(const SendOptions& o) {
     StdinLines input;
     while (input.next(text)) {
       ++line_number;
-      send_list(split_tokens(text, true), "line " + std::to_string(line_number) + ": ");
+      send_list(output::split_tokens(text, true), "line " + std::to_string(line_number) + ": ");
     }
   }
   out->commit();
   return kOk;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli

@@ -7,7 +7,7 @@
 
 #include "tools/failure.h"
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 bool StdinLines::next(std::string& line) {
   for (;;) {
@@ -39,4 +39,4 @@ bool StdinLines::next(std::string& line) {
   }
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli

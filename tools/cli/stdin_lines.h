@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace kiv::tool {
+namespace kiv::tool::cli {
 
 class StdinLines {
  public:
@@ -19,4 +19,4 @@ class StdinLines {
   bool ended_ = false;
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::cli

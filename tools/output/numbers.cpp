@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 char* write_number(char* p, double v) {
   // Zero and exact integers below 2^53 are written as the integer's digits,
@@ -99,4 +99,4 @@ std::vector<std::string_view> split_tokens(std::string_view line, bool commas) {
   return tokens;
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 // Appends the shortest form of v that reads back to the same double;
 // "nan", "inf" and "-inf" for the others.
@@ -30,4 +30,4 @@ std::optional<long long> parse_integer(std::string_view token);
 // Splits a line into tokens at spaces, tabs and (when commas is set) commas.
 std::vector<std::string_view> split_tokens(std::string_view line, bool commas);
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

@@ -15,7 +15,7 @@
 
 #include "tools/failure.h"
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 namespace fs = std::filesystem;
 
@@ -338,4 +338,4 @@ void Output::commit() {
   pending_->commit();
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 // Removes pending temporary files when a signal ends the program (every
 // terminating signal that can be caught; one that was ignored when the
@@ -96,4 +96,4 @@ class Output {
   std::unique_ptr<PendingFile> pending_;
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

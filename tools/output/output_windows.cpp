@@ -17,7 +17,7 @@
 #include "tools/failure.h"
 #include "tools/output/output.h"
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 namespace fs = std::filesystem;
 
@@ -168,4 +168,4 @@ void Output::commit() {
   pending_->commit();
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

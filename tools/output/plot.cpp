@@ -15,7 +15,7 @@
 #include "tools/output/output.h"
 #include "tools/output/text.h"
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 namespace {
 
@@ -245,7 +245,7 @@ void Plot::fold() {
   span_ *= 2;
 }
 
-void Plot::add(const FrameView& view) {
+void Plot::add(const analysis::FrameView& view) {
   // The length of the sound is known only at its end: a column takes span_
   // frames, twice as many each time the columns run out.
   while (frames_ / span_ >= static_cast<std::int64_t>(kMaxColumns)) fold();
@@ -485,4 +485,4 @@ void Plot::draw_mel_bands(const Axes& a, double top) const {
   plmtex("b", 2.6, 0.5, 0.5, "time (s)");
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

@@ -13,7 +13,7 @@
 
 #include "tools/analysis/analysis.h"
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 class Plot {
  public:
@@ -26,7 +26,7 @@ class Plot {
   Plot(Geometry geometry, std::string title);
 
   // The next frame, from frame 0 on.
-  void add(const FrameView& view);
+  void add(const analysis::FrameView& view);
   // Draws the picture as PNG or SVG (format: "png" or "svg") into the open
   // descriptor; name is for messages. Throws Failure when it cannot be
   // drawn or written.
@@ -64,4 +64,4 @@ class Plot {
   Series pitch_, rolloff_, flux_, spread_, skewness_, kurtosis_;
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

@@ -7,7 +7,7 @@
 
 #include "tools/output/text.h"
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 namespace {
 constexpr auto kDelay = std::chrono::milliseconds(500);
@@ -46,4 +46,4 @@ void Progress::finish() {
   std::fflush(stderr);
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

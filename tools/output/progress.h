@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 class Progress {
  public:
@@ -24,4 +24,4 @@ class Progress {
   std::chrono::steady_clock::time_point start_, last_;
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

@@ -18,7 +18,7 @@
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 namespace {
 
@@ -91,7 +91,8 @@ class OrderedPipeline {
     bool make_writes = false;  // making an item is output too
   };
 
-  OrderedPipeline(std::size_t slots, Steps steps, Deadline deadline, OnStall on_stall)
+  OrderedPipeline(std::size_t slots, Steps steps, analysis::Deadline deadline,
+                  analysis::OnStall on_stall)
       : steps_(std::move(steps)),
         made_(std::max<std::size_t>(slots, 1), 0),
         deadline_(deadline),
@@ -122,7 +123,7 @@ class OrderedPipeline {
   // over; rethrows the first error.
   std::size_t next_free() {
     std::unique_lock lock(mutex_);
-    wait_for_answer(
+    analysis::wait_for_answer(
         free_, lock, [this] { return filled_ - written_ < made_.size() || error_; },
         [this] { return in_output_ > 0; }, deadline_, stalled_);
     if (error_) std::rethrow_exception(error_);
@@ -154,7 +155,7 @@ class OrderedPipeline {
     if (help) run();
     if (help || !threads_.empty()) {
       std::unique_lock lock(mutex_);
-      wait_for_answer(
+      analysis::wait_for_answer(
           free_, lock, [this] { return written_ == filled_; }, [this] { return in_output_ > 0; },
           deadline_, stalled_);
     }
@@ -185,7 +186,7 @@ class OrderedPipeline {
     for (;;) {
       if (!closed_) work_.wait(lock, [this] { return can_take() || closed_; });
       if (closed_)
-        wait_for_answer(
+        analysis::wait_for_answer(
             work_, lock, [this] { return can_take() || taken_ == filled_; }, at_output, deadline_,
             stalled_);
       if (!can_take()) return;
@@ -251,8 +252,8 @@ class OrderedPipeline {
   int in_output_ = 0;
   bool writing_ = false, closed_ = false, dropped_ = false;
   std::exception_ptr error_;
-  const Deadline deadline_;
-  const OnStall stalled_;
+  const analysis::Deadline deadline_;
+  const analysis::OnStall stalled_;
 };
 
 // Rows are gathered in chunks; a full chunk goes to the spill file column by
@@ -340,8 +341,9 @@ class JsonWriter final : public TableWriter {
                                 s.text = column_text(item / per_column, item % per_column, s.room);
                               },
                               [&](std::size_t item) { out_.write(slot(item).text); }},
-                             thread_deadline(),
-                             [] { thread_stalled("a formatting thread of the JSON table"); });
+                             analysis::thread_deadline(), [] {
+                               analysis::thread_stalled("a formatting thread of the JSON table");
+                             });
     try {
       pipeline.start(static_cast<std::size_t>(formatters_));
     } catch (const std::system_error&) {
@@ -493,8 +495,8 @@ namespace {
 // in order as it "formats" a batch.
 class ThreadedWriter final : public TableWriter {
  public:
-  ThreadedWriter(std::unique_ptr<TableWriter> inner, int formatters, Deadline deadline,
-                 OnStall on_stall)
+  ThreadedWriter(std::unique_ptr<TableWriter> inner, int formatters, analysis::Deadline deadline,
+                 analysis::OnStall on_stall)
       : inner_(std::move(inner)),
         text_(inner_->row_text()),
         threads_(text_ ? static_cast<std::size_t>(std::clamp(formatters, 1, kMaxThreads)) : 1),
@@ -506,8 +508,8 @@ class ThreadedWriter final : public TableWriter {
                      if (text_) text_->write_text(batch(n).text);
                    },
                    !text_},
-                  deadline, on_stall ? std::move(on_stall) : OnStall([] {
-                    thread_stalled("the row-formatting threads");
+                  deadline, on_stall ? std::move(on_stall) : analysis::OnStall([] {
+                    analysis::thread_stalled("the row-formatting threads");
                   })) {}
 
   void begin(const std::vector<std::string>& columns) override {
@@ -591,10 +593,10 @@ class ThreadedWriter final : public TableWriter {
 }  // namespace
 
 std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner,
-                                                  int formatters, Deadline deadline,
-                                                  OnStall on_stall) {
+                                                  int formatters, analysis::Deadline deadline,
+                                                  analysis::OnStall on_stall) {
   return std::make_unique<ThreadedWriter>(std::move(inner), formatters, deadline,
                                           std::move(on_stall));
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

@@ -13,7 +13,7 @@
 #include "tools/analysis/watchdog.h"
 #include "tools/output/output.h"
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 struct Metadata {
   std::string file;
@@ -102,8 +102,7 @@ std::unique_ptr<TableWriter> make_json_writer(Output& out, Metadata metadata, in
 // analysis thread waits for the threads at most the deadline, the time
 // they spend writing aside; then on_stall is called (by default
 // thread_stalled()).
-std::unique_ptr<TableWriter> make_threaded_writer(std::unique_ptr<TableWriter> inner,
-                                                  int formatters = 1,
-                                                  Deadline deadline = thread_deadline(),
-                                                  OnStall on_stall = {});
-}  // namespace kiv::tool
+std::unique_ptr<TableWriter> make_threaded_writer(
+    std::unique_ptr<TableWriter> inner, int formatters = 1,
+    analysis::Deadline deadline = analysis::thread_deadline(), analysis::OnStall on_stall = {});
+}  // namespace kiv::tool::output

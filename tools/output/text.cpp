@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 namespace {
 
@@ -83,4 +83,4 @@ void say(std::string_view text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

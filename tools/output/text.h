@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace kiv::tool {
+namespace kiv::tool::output {
 
 // The text with every byte that is not part of a valid UTF-8 sequence
 // replaced by U+FFFD.
@@ -20,4 +20,4 @@ std::string escape_controls(std::string_view text);
 // Writes "kiv: TEXT" as one line on stderr, its control characters escaped.
 void say(std::string_view text);
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::output

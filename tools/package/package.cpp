@@ -10,7 +10,7 @@
 #include <windows.h>
 #endif
 
-namespace kiv::tool {
+namespace kiv::tool::package {
 
 namespace {
 
@@ -81,4 +81,4 @@ std::filesystem::path find_package(const std::string& option) {
   return dir.lexically_normal();
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::package

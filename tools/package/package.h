@@ -11,7 +11,7 @@
 
 #include "host.h"
 
-namespace kiv::tool {
+namespace kiv::tool::package {
 
 // The package given on the command line (empty if none), else KIV_PACKAGE,
 // else the folder next to the program. Fails (input missing) when the
@@ -34,4 +34,4 @@ std::vector<std::string> extension_problems(host::Host& host);
 // Fails (usage) when the plug-in file of the class is not in the package.
 void require_plugin(const std::filesystem::path& package, std::string_view class_name);
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::package

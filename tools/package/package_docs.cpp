@@ -32,9 +32,19 @@
 #define KIV_VERSION "0.0.0"
 #endif
 
-namespace kiv::tool {
+namespace kiv::tool::package {
 
-using namespace registry;
+// The registry's rows and what they say, by their own names.
+using registry::AnalysisFacts;
+using registry::attribute_text;
+using registry::ClassEntry;
+using registry::ClassKind;
+using registry::ClassOutput;
+using registry::collection;
+using registry::ColumnCount;
+using registry::Feed;
+using registry::find_class;
+using registry::PortText;
 
 namespace {
 
@@ -64,7 +74,7 @@ std::string atoms_text(const std::vector<t_atom>& atoms) {
   for (const t_atom& a : atoms) {
     if (!s.empty()) s += ' ';
     if (a.a_type == A_FLOAT)
-      s += number_text(a.a_w.w_float);
+      s += output::number_text(a.a_w.w_float);
     else
       s += host::atom_text(a);
   }
@@ -107,7 +117,7 @@ ClassFacts read_facts(host::Host& host, const ClassEntry& entry) {
     af.declared_default = a.property("default").value_or("");
     af.initial = atoms_text(host.get_attribute(x, a.name));
     const std::string enumvals = a.property("enumvals").value_or("");
-    for (auto w : split_tokens(enumvals, false)) af.enumvals.emplace_back(w);
+    for (auto w : output::split_tokens(enumvals, false)) af.enumvals.emplace_back(w);
     af.clip_min = a.clip_min;
     af.clip_max = a.clip_max;
     af.text = attribute_text(entry, a.name);
@@ -126,7 +136,7 @@ ClassFacts read_facts(host::Host& host, const ClassEntry& entry) {
 }
 
 std::string range_text(const AttributeFacts& a) {
-  const auto n = [](double v) { return number_text(v); };
+  const auto n = [](double v) { return output::number_text(v); };
   if (a.clip_min && a.clip_max) return n(*a.clip_min) + " to " + n(*a.clip_max);
   if (a.clip_min) return n(*a.clip_min) + " and above";
   if (a.clip_max) return "up to " + n(*a.clip_max);
@@ -144,7 +154,7 @@ std::string type_text(const AttributeFacts& a) {
 std::string attribute_facts_line(const AttributeFacts& a) {
   std::string s = "(" + type_text(a) + ") initial value " + a.initial;
   if (!a.declared_default.empty() && a.declared_default != a.initial &&
-      parse_number(a.declared_default) != parse_number(a.initial))
+      output::parse_number(a.declared_default) != output::parse_number(a.initial))
     s += ", declared default " + a.declared_default;
   if (const auto r = range_text(a); !r.empty()) s += ", range " + r;
   if (a.style == "onoff") s += ", 0 off / 1 on";
@@ -414,7 +424,7 @@ int list_length(const ClassFacts& f) {
     case ColumnCount::kFixed:
       return a.count;
     case ColumnCount::kAttributeValue:
-      return static_cast<int>(parse_number(initial()).value_or(0.0));
+      return static_cast<int>(output::parse_number(initial()).value_or(0.0));
     case ColumnCount::kAttributeGaps: {
       const std::string values = initial();
       return static_cast<int>(std::count(values.begin(), values.end(), ' '));  // values − 1
@@ -1169,11 +1179,11 @@ int run(int argc, char** argv) {
 }
 
 }  // namespace
-}  // namespace kiv::tool
+}  // namespace kiv::tool::package
 
 int main(int argc, char** argv) {
   try {
-    return kiv::tool::run(argc, argv);
+    return kiv::tool::package::run(argc, argv);
   } catch (const kiv::tool::Failure& f) {
     std::fprintf(stderr, "kiv_package_docs: %s\n", f.what());
     return f.code();

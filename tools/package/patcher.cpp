@@ -6,7 +6,7 @@
 
 #include "tools/failure.h"
 
-namespace kiv::tool {
+namespace kiv::tool::package {
 
 namespace {
 
@@ -160,4 +160,4 @@ Patcher read_patcher(const std::filesystem::path& file) {
   return parse_patcher(text.str(), file.string());
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::package

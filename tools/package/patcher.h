@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace kiv::tool {
+namespace kiv::tool::package {
 
 struct Patcher;
 
@@ -53,4 +53,4 @@ Patcher read_patcher(const std::filesystem::path& file);
 // The same from the file's text; name is used in messages.
 Patcher parse_patcher(std::string_view json_text, const std::string& name);
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::package

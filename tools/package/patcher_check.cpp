@@ -8,9 +8,7 @@
 #include "registry/classes.h"
 #include "tools/failure.h"
 
-namespace kiv::tool {
-
-using namespace registry;
+namespace kiv::tool::package {
 
 namespace {
 
@@ -274,7 +272,7 @@ bool PatcherCheck::create_object(Level& level, const PatcherBox& box, const std:
                                  const host::Container* container) {
   Level::Node& node = level.nodes[box.id];
   const std::string cls = box.class_name();
-  const ClassEntry* entry = find_class(cls);
+  const registry::ClassEntry* entry = registry::find_class(cls);
   if (entry && !entry->box_attributes)
     for (const std::string& w : box.arguments())
       if (w.size() > 1 && w[0] == '@')
@@ -299,7 +297,7 @@ bool PatcherCheck::create_object(Level& level, const PatcherBox& box, const std:
   for (int k = 0; k < counts.outlets; ++k)
     counts.outlet_types.push_back(host_.outlet_is_signal(object, k) ? "signal" : "");
   node.counts = counts;
-  if (!container && entry && entry->kind == ClassKind::kSignal &&
+  if (!container && entry && entry->kind == registry::ClassKind::kSignal &&
       !entry->analysis.outside_container)
     problem(here, cls + " is not inside a pfft~: it reads no spectral frames there");
   return true;
@@ -596,4 +594,4 @@ void PatcherCheck::deliver(Level& level, const PatchLine& line, const std::strin
         deliver(*to->inner, inner, selector, message, from, depth + 1);
 }
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::package

@@ -17,7 +17,7 @@
 #include "host.h"
 #include "tools/package/patcher.h"
 
-namespace kiv::tool {
+namespace kiv::tool::package {
 
 // A box's inlets and outlets, with the type of each outlet ("signal", "",
 // "bang", "int", "float").
@@ -108,4 +108,4 @@ class PatcherCheck {
   CheckCounts counts_;
 };
 
-}  // namespace kiv::tool
+}  // namespace kiv::tool::package
