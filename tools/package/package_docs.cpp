@@ -89,6 +89,13 @@ ClassFacts read_facts(host::Host& host, const ClassEntry& entry) {
   t_object* x = host.create(entry.name, signal ? &container : nullptr);
   if (!x) throw Failure(kUsage, std::string(entry.name) + " cannot be created");
   f.counts = {host.inlet_count(x), host.outlet_count(x), {}};
+  if (entry.inlets.size() != static_cast<std::size_t>(f.counts.inlets) ||
+      entry.outlets.size() != static_cast<std::size_t>(f.counts.outlets))
+    throw Failure(kUsage, std::string(entry.name) + ": the registry's row has words for " +
+                              std::to_string(entry.inlets.size()) + " inlets and " +
+                              std::to_string(entry.outlets.size()) + " outlets; the object has " +
+                              std::to_string(f.counts.inlets) + " and " +
+                              std::to_string(f.counts.outlets));
   for (int k = 0; k < f.counts.outlets; ++k)
     f.counts.outlet_types.push_back(host.outlet_is_signal(x, k) ? "signal" : "");
   // The assist texts as the host shows them once audio runs, both inlets
