@@ -82,7 +82,74 @@ struct Attribute {
   Initial initial_by = Initial::kNone;
   double initial = 0.0;
   std::span<const double> initial_values{};  // an array attribute's, its count with them
+
+  // Each member below gives the declaration with one thing more, so that a
+  // declaration reads as one phrase: attribute(...) below, then what the
+  // attribute has besides.
+
+  // A clip filter: values set are clamped to min..max, or only raised to min.
+  constexpr Attribute clipped(double min, double max) const {
+    return with([=](Attribute& a) { a.clip = {min, max, true, true}; });
+  }
+  constexpr Attribute at_least(double min) const {
+    return with([=](Attribute& a) { a.clip = {min, 0.0, true, false}; });
+  }
+  // The clip filter goes on the attribute object made, not on the one the
+  // class finds by the attribute's name.
+  constexpr Attribute filtered_where_made() const {
+    return with([](Attribute& a) { a.clip_by_name = false; });
+  }
+  // new starts the attribute at v: written into the field, or set through
+  // the host so that the setter runs.
+  constexpr Attribute starting_at(double v, Initial by = Initial::kValue) const {
+    return with([=](Attribute& a) {
+      a.initial_by = by;
+      a.initial = v;
+    });
+  }
+  // new starts an array attribute at these values, its count with them.
+  constexpr Attribute starting_at(std::span<const double> values) const {
+    return with([=](Attribute& a) {
+      a.initial_by = Initial::kValue;
+      a.initial_values = values;
+    });
+  }
+  constexpr Attribute set_by(Setter<T> s) const {
+    return with([=](Attribute& a) { a.setter = s; });
+  }
+  // The "default" the host shows, which need not be what new writes.
+  constexpr Attribute declaring_default(const char* text) const {
+    return with([=](Attribute& a) { a.declared_default = text; });
+  }
+  // A "style" (and its "enumvals") attached after the label, or before it.
+  constexpr Attribute styled(const char* s, const char* values = nullptr) const {
+    return with([=](Attribute& a) {
+      a.style = s;
+      a.enumvals = values;
+    });
+  }
+  constexpr Attribute styled_before_label(const char* s, const char* values = nullptr) const {
+    return styled(s, values).with([](Attribute& a) { a.style_first = true; });
+  }
+
+ private:
+  template <class F>
+  constexpr Attribute with(F change) const {
+    Attribute a = *this;
+    change(a);
+    return a;
+  }
 };
+
+// An attribute of the record T: its name, type, field and label (null: no
+// label); the members above add the rest.
+//   frame::attribute<t_rolloff>("rolloff", "float64", KIV_FIELD(t_rolloff, rolloff),
+//                               "Rolloff Percentage (0.-1.)").clipped(0.0, 1.0).starting_at(0.95)
+template <class T>
+constexpr Attribute<T> attribute(const char* name, const char* type, Field field,
+                                 const char* label = nullptr) {
+  return {.name = name, .type = type, .field = field, .label = label};
+}
 
 namespace detail {
 

@@ -61,13 +61,11 @@ t_max_err flatness_freq_set(t_flatness* x, void*, t_clong argc, t_atom* argv) {
 
 constexpr double kDefaultFrequencies[] = {250.0, 500.0, 1000.0, 2000.0, 4000.0};
 
-constexpr frame::Attribute<t_flatness> kFreq{.name = "freq",
-                                             .type = "float64",
-                                             .field = KIV_ARRAY_FIELD(t_flatness, freq, freq_count),
-                                             .label = "Frequencies",
-                                             .setter = flatness_freq_set,
-                                             .initial_by = frame::Initial::kValue,
-                                             .initial_values = kDefaultFrequencies};
+constexpr auto kFreq =
+    frame::attribute<t_flatness>("freq", "float64", KIV_ARRAY_FIELD(t_flatness, freq, freq_count),
+                                 "Frequencies")
+        .set_by(flatness_freq_set)
+        .starting_at(kDefaultFrequencies);
 
 struct Flatness : list_output::ListObject<Flatness, t_flatness> {
   static constexpr const char* kClassName = "kiv.flatness~";

@@ -84,26 +84,19 @@ t_max_err freqpeak_peaks_set(t_freqpeak* x, void*, t_clong argc, t_atom* argv) {
   return MAX_ERR_NONE;
 }
 
-constexpr frame::Attribute<t_freqpeak> kThreshold{.name = "threshold",
-                                                  .type = "float64",
-                                                  .field = KIV_FIELD(t_freqpeak, threshold),
-                                                  .label = "Noise Threshold",
-                                                  .clip = {0.0, 0.0, true, false},
-                                                  .initial_by = frame::Initial::kValue,
-                                                  .initial = 0.01};
-constexpr frame::Attribute<t_freqpeak> kAutolength{
-    .name = "autolength",
-    .type = "char",
-    .field = KIV_FIELD(t_freqpeak, autolength),
-    .label = "Adapt Output List Length Automatically",
-    .style = "onoff"};
-constexpr frame::Attribute<t_freqpeak> kPeaks{.name = "peaks",
-                                              .type = "long",
-                                              .field = KIV_FIELD(t_freqpeak, peaks),
-                                              .label = "Number of Peaks",
-                                              .setter = freqpeak_peaks_set,
-                                              .initial_by = frame::Initial::kValue,
-                                              .initial = 32};
+constexpr auto kThreshold =
+    frame::attribute<t_freqpeak>("threshold", "float64", KIV_FIELD(t_freqpeak, threshold),
+                                 "Noise Threshold")
+        .at_least(0.0)
+        .starting_at(0.01);
+constexpr auto kAutolength =
+    frame::attribute<t_freqpeak>("autolength", "char", KIV_FIELD(t_freqpeak, autolength),
+                                 "Adapt Output List Length Automatically")
+        .styled("onoff");
+constexpr auto kPeaks =
+    frame::attribute<t_freqpeak>("peaks", "long", KIV_FIELD(t_freqpeak, peaks), "Number of Peaks")
+        .set_by(freqpeak_peaks_set)
+        .starting_at(32);
 
 struct Freqpeak : list_output::ListObject<Freqpeak, t_freqpeak> {
   static constexpr const char* kClassName = "kiv.freqpeak~";

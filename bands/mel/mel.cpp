@@ -44,13 +44,10 @@ t_max_err mel_bands_set(t_mel* x, void*, t_clong argc, t_atom* argv) {
   return MAX_ERR_NONE;
 }
 
-constexpr frame::Attribute<t_mel> kBands{.name = "bands",
-                                         .type = "long",
-                                         .field = KIV_FIELD(t_mel, bands),
-                                         .label = "Number of Mel Bands",
-                                         .setter = mel_bands_set,
-                                         .initial_by = frame::Initial::kValue,
-                                         .initial = 24};
+constexpr auto kBands =
+    frame::attribute<t_mel>("bands", "long", KIV_FIELD(t_mel, bands), "Number of Mel Bands")
+        .set_by(mel_bands_set)
+        .starting_at(24);
 
 struct Mel : list_output::ListObject<Mel, t_mel> {
   static constexpr const char* kClassName = "kiv.mel~";

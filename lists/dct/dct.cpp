@@ -61,12 +61,9 @@ void dct_list(t_dct* x, t_symbol*, t_clong argc, t_atom* argv) {
   sysmem_freeptr(block);
 }
 
-constexpr frame::Attribute<t_dct> kFbe{.name = "fbe",
-                                       .type = "long",
-                                       .field = KIV_FIELD(t_dct, fbe),
-                                       .label = "Frequency Band Energy",
-                                       .style = "onoff",
-                                       .style_first = true};
+constexpr auto kFbe =
+    frame::attribute<t_dct>("fbe", "long", KIV_FIELD(t_dct, fbe), "Frequency Band Energy")
+        .styled_before_label("onoff");
 
 struct Dct : frame::MessageObject<Dct, t_dct> {
   static constexpr const char* kClassName = "kiv.dct";

@@ -69,37 +69,26 @@ void fund_list(t_fund* x, t_symbol*, t_clong argc, t_atom* argv) {
   outlet_list(x->outlet, frame::plugin.common->s_list, 2, out);
 }
 
-constexpr frame::Clip kAudibleRange{20.0, 22050.0, true, true};
-
-constexpr frame::Attribute<t_fund> kGrid{.name = "grid",
-                                         .type = "float64",
-                                         .field = KIV_FIELD(t_fund, grid),
-                                         .declared_default = "1.",
-                                         .setter = fund_grid_set,
-                                         .initial_by = frame::Initial::kValue,
-                                         .initial = 1.0};
+constexpr auto kGrid = frame::attribute<t_fund>("grid", "float64", KIV_FIELD(t_fund, grid))
+                           .declaring_default("1.")
+                           .set_by(fund_grid_set)
+                           .starting_at(1.0);
 // Kept on purpose: the declared default, 100, is what the host shows; new
 // starts the field at 20, the bottom of the range, as the object's
 // description has it (FundTest.DeclaresItsAttributesWithLabelsDefaultsAndClipFilters
 // pins it).
-constexpr frame::Attribute<t_fund> kFreqmin{.name = "freqmin",
-                                            .type = "float64",
-                                            .field = KIV_FIELD(t_fund, freqmin),
-                                            .label = "Minimum Frequency",
-                                            .declared_default = "100.",
-                                            .clip = kAudibleRange,
-                                            .setter = fund_freqmin_set,
-                                            .initial_by = frame::Initial::kValue,
-                                            .initial = 20.0};
-constexpr frame::Attribute<t_fund> kFreqmax{.name = "freqmax",
-                                            .type = "float64",
-                                            .field = KIV_FIELD(t_fund, freqmax),
-                                            .label = "Maximum Frequency",
-                                            .declared_default = "22050.",
-                                            .clip = kAudibleRange,
-                                            .setter = fund_freqmax_set,
-                                            .initial_by = frame::Initial::kValue,
-                                            .initial = 22050.0};
+constexpr auto kFreqmin =
+    frame::attribute<t_fund>("freqmin", "float64", KIV_FIELD(t_fund, freqmin), "Minimum Frequency")
+        .declaring_default("100.")
+        .clipped(20.0, 22050.0)
+        .set_by(fund_freqmin_set)
+        .starting_at(20.0);
+constexpr auto kFreqmax =
+    frame::attribute<t_fund>("freqmax", "float64", KIV_FIELD(t_fund, freqmax), "Maximum Frequency")
+        .declaring_default("22050.")
+        .clipped(20.0, 22050.0)
+        .set_by(fund_freqmax_set)
+        .starting_at(22050.0);
 
 struct Fund : frame::MessageObject<Fund, t_fund> {
   static constexpr const char* kClassName = "kiv.fund";

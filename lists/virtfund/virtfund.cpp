@@ -75,27 +75,21 @@ void virtfund_list(t_virtfund* x, t_symbol*, t_clong argc, t_atom* argv) {
   }
 }
 
-constexpr frame::Attribute<t_virtfund> kGridratio{.name = "gridratio",
-                                                  .type = "float64",
-                                                  .field = KIV_FIELD(t_virtfund, gridratio),
-                                                  .label = "Grid Ratio",
-                                                  .setter = virtfund_gridratio_set,
-                                                  .initial_by = frame::Initial::kThroughSetter,
-                                                  .initial = 0.01};
-constexpr frame::Attribute<t_virtfund> kMaxIterations{
-    .name = "max_iterations",
-    .type = "atom_long",
-    .field = KIV_FIELD(t_virtfund, max_iterations),
-    .label = "Maximum Number of Iterations",
-    .clip = {1.0, 2147483647.0, true, true},
-    .clip_by_name = false,
-    .initial_by = frame::Initial::kValue,
-    .initial = 1024};
-constexpr frame::Attribute<t_virtfund> kQuiet{.name = "quiet",
-                                              .type = "char",
-                                              .field = KIV_FIELD(t_virtfund, quiet),
-                                              .label = "Quiet Mode",
-                                              .style = "onoff"};
+// Started through the host, so that the setter fills ratioup and ratiodown.
+constexpr auto kGridratio =
+    frame::attribute<t_virtfund>("gridratio", "float64", KIV_FIELD(t_virtfund, gridratio),
+                                 "Grid Ratio")
+        .set_by(virtfund_gridratio_set)
+        .starting_at(0.01, frame::Initial::kThroughSetter);
+constexpr auto kMaxIterations = frame::attribute<t_virtfund>("max_iterations", "atom_long",
+                                                             KIV_FIELD(t_virtfund, max_iterations),
+                                                             "Maximum Number of Iterations")
+                                    .clipped(1.0, 2147483647.0)
+                                    .filtered_where_made()
+                                    .starting_at(1024);
+constexpr auto kQuiet =
+    frame::attribute<t_virtfund>("quiet", "char", KIV_FIELD(t_virtfund, quiet), "Quiet Mode")
+        .styled("onoff");
 
 struct Virtfund : frame::MessageObject<Virtfund, t_virtfund> {
   static constexpr const char* kClassName = "kiv.virtfund";

@@ -25,10 +25,9 @@ t_max_err decrease_set_binmin(t_decrease* x, void*, t_clong argc, t_atom* argv) 
   return 0;
 }
 
-constexpr frame::Attribute<t_decrease> kBinmin{.name = "binmin",
-                                               .type = "long",
-                                               .field = KIV_FIELD(t_decrease, binmin),
-                                               .setter = decrease_set_binmin};
+constexpr auto kBinmin =
+    frame::attribute<t_decrease>("binmin", "long", KIV_FIELD(t_decrease, binmin))
+        .set_by(decrease_set_binmin);
 
 struct Decrease : frame::SignalObject<Decrease, t_decrease> {
   static constexpr const char* kClassName = "kiv.decrease~";

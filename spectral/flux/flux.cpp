@@ -9,20 +9,12 @@
 namespace kiv::spectral::flux {
 namespace {
 
-constexpr frame::Attribute<t_flux> kFrame{.name = "frame",
-                                          .type = "long",
-                                          .field = KIV_FIELD(t_flux, frame),
-                                          .label = "Number of Frame(s) Delay",
-                                          .clip = {1, kSlots, true, true},
-                                          .initial_by = frame::Initial::kValue,
-                                          .initial = 1};
-constexpr frame::Attribute<t_flux> kMode{.name = "mode",
-                                         .type = "long",
-                                         .field = KIV_FIELD(t_flux, mode),
-                                         .label = "Mode",
-                                         .style = "enumindex",
-                                         .enumvals = "Peeters Positive Negative Euclidean",
-                                         .style_first = true};
+constexpr auto kFrame =
+    frame::attribute<t_flux>("frame", "long", KIV_FIELD(t_flux, frame), "Number of Frame(s) Delay")
+        .clipped(1, kSlots)
+        .starting_at(1);
+constexpr auto kMode = frame::attribute<t_flux>("mode", "long", KIV_FIELD(t_flux, mode), "Mode")
+                           .styled_before_label("enumindex", "Peeters Positive Negative Euclidean");
 
 struct Flux : frame::SignalObject<Flux, t_flux> {
   static constexpr const char* kClassName = "kiv.flux~";

@@ -16,13 +16,10 @@ namespace kiv::spectral::moments {
 // The noise gate level, compared with each bin weight: 0 before the box
 // arguments, lower bound 0, no upper bound.
 template <class T>
-inline constexpr frame::Attribute<T> kThreshold{.name = "threshold",
-                                                .type = "float64",
-                                                .field = KIV_FIELD(T, threshold),
-                                                .label = "Noise Threshold",
-                                                .clip = {0.0, 0.0, true, false},
-                                                .initial_by = frame::Initial::kValue,
-                                                .initial = 0.0};
+inline constexpr auto kThreshold = frame::attribute<T>("threshold", "float64",
+                                                       KIV_FIELD(T, threshold), "Noise Threshold")
+                                       .at_least(0.0)
+                                       .starting_at(0.0);
 
 template <class G, class Record, Order O,
           double (*FrameValue)(const Moments& m, int32_t n, double sample_rate_hz)>

@@ -9,13 +9,11 @@
 namespace kiv::spectral::rolloff {
 namespace {
 
-constexpr frame::Attribute<t_rolloff> kRolloff{.name = "rolloff",
-                                               .type = "float64",
-                                               .field = KIV_FIELD(t_rolloff, rolloff),
-                                               .label = "Rolloff Percentage (0.-1.)",
-                                               .clip = {0.0, 1.0, true, true},
-                                               .initial_by = frame::Initial::kValue,
-                                               .initial = 0.95};
+constexpr auto kRolloff =
+    frame::attribute<t_rolloff>("rolloff", "float64", KIV_FIELD(t_rolloff, rolloff),
+                                "Rolloff Percentage (0.-1.)")
+        .clipped(0.0, 1.0)
+        .starting_at(0.95);
 
 struct Rolloff : frame::SignalObject<Rolloff, t_rolloff> {
   static constexpr const char* kClassName = "kiv.rolloff~";

@@ -7,13 +7,8 @@
 namespace kiv::spectral::slope {
 namespace {
 
-constexpr frame::Attribute<t_slope> kMode{.name = "mode",
-                                          .type = "long",
-                                          .field = KIV_FIELD(t_slope, mode),
-                                          .label = "Mode",
-                                          .style = "enumindex",
-                                          .enumvals = "Linear Log",
-                                          .style_first = true};
+constexpr auto kMode = frame::attribute<t_slope>("mode", "long", KIV_FIELD(t_slope, mode), "Mode")
+                           .styled_before_label("enumindex", "Linear Log");
 
 struct Slope : frame::SignalObject<Slope, t_slope> {
   static constexpr const char* kClassName = "kiv.slope~";
