@@ -5,14 +5,10 @@
 #include "spectral/moments/moments_object.h"
 
 namespace kiv::spectral::kurtosis {
-namespace {
 
-struct Kurtosis : moments::MomentObject<Kurtosis, t_kurtosis, kOrder, frame_value> {
-  static constexpr const char* kClassName = "kiv.kurtosis~";
-  static constexpr const char* kOutletText = "(signal) spectral kurtosis";
-};
+using Kurtosis = moments::MomentObject<t_kurtosis, kOrder, frame_value, "kiv.kurtosis~",
+                                       "(signal) spectral kurtosis">;
 
-}  // namespace
 }  // namespace kiv::spectral::kurtosis
 
 KIV_EXPORT int main() { return kiv::frame::signal_main<kiv::spectral::kurtosis::Kurtosis>(); }

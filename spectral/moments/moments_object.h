@@ -2,10 +2,13 @@
 // the scratch array of gated weights, the "threshold" attribute and the
 // frame values of their amplitude and real/imaginary routines. An object
 // gives its record (with the fields threshold and scratch), the highest
-// moment it needs and the function that turns the moments of a frame into
-// its value.
+// moment it needs, the function that turns the moments of a frame into its
+// value, its class name and its outlet text.
 #pragma once
 
+#include <stddef.h>
+
+#include <algorithm>
 #include <array>
 
 #include "frame/signal_object.h"
@@ -21,9 +24,20 @@ inline constexpr auto kThreshold = frame::attribute<T>("threshold", "float64",
                                        .at_least(0.0)
                                        .starting_at(0.0);
 
-template <class G, class Record, Order O,
-          double (*FrameValue)(const Moments& m, int32_t n, double sample_rate_hz)>
-struct MomentObject : frame::SignalObject<G, Record> {
+// A text given as a template argument.
+template <size_t N>
+struct Text {
+  char chars[N];
+  constexpr Text(const char (&text)[N]) { std::copy_n(text, N, chars); }
+};
+
+template <class Record, Order O,
+          double (*FrameValue)(const Moments& m, int32_t n, double sample_rate_hz), Text ClassName,
+          Text OutletText>
+struct MomentObject
+    : frame::SignalObject<MomentObject<Record, O, FrameValue, ClassName, OutletText>, Record> {
+  static constexpr const char* kClassName = ClassName.chars;
+  static constexpr const char* kOutletText = OutletText.chars;
   static constexpr std::array kFrameBuffers{frame::FrameBuffer<Record>{&Record::scratch}};
   using Attributes = frame::Attributes<kThreshold<Record>>;
 

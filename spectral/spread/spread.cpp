@@ -5,14 +5,10 @@
 #include "spectral/spread/spread_record.h"
 
 namespace kiv::spectral::spread {
-namespace {
 
-struct Spread : moments::MomentObject<Spread, t_spread, kOrder, frame_value> {
-  static constexpr const char* kClassName = "kiv.spread~";
-  static constexpr const char* kOutletText = "(signal) spectral spread";
-};
+using Spread =
+    moments::MomentObject<t_spread, kOrder, frame_value, "kiv.spread~", "(signal) spectral spread">;
 
-}  // namespace
 }  // namespace kiv::spectral::spread
 
 KIV_EXPORT int main() { return kiv::frame::signal_main<kiv::spectral::spread::Spread>(); }
