@@ -99,6 +99,21 @@ Moments central_moments(const double* weights, int32_t n, FirstPass first) {
   return m;
 }
 
+// What skewness and kurtosis standardise with: the bin width and the
+// variance in squared frequency units, (M2 / W) × width². W is not 0.
+struct Scale {
+  double bin_width_hz;
+  double variance_hz2;
+};
+
+// Kept on purpose: the bin width is sr / n, twice spread's; it cancels in
+// skewness and kurtosis (MomentsTest.FrameValues, "another sample rate",
+// pins it).
+inline Scale standard_scale(const Moments& m, int32_t n, double sample_rate_hz) {
+  const double bin_width_hz = sample_rate_hz / static_cast<double>(n);
+  return {bin_width_hz, (m.m2 / m.total_weight) * (bin_width_hz * bin_width_hz)};
+}
+
 // Both passes over a frame of amplitudes.
 template <Order O>
 Moments amplitude_moments(const double* amplitudes, int32_t n, double threshold, double* scratch) {
