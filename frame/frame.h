@@ -117,6 +117,16 @@ constexpr bool in_order(std::initializer_list<size_t> offsets) {
 // An atom counts as a number when it is an integer or a float.
 inline bool is_number(const t_atom& a) { return a.a_type == A_LONG || a.a_type == A_FLOAT; }
 
+// The entries of a list that are numbers, in list order: f(i, value) for
+// each, i its place in the list. A negative count or no atoms is an empty
+// list.
+template <class F>
+void for_each_number(t_clong argc, const t_atom* argv, F f) {
+  if (argc < 0 || !argv) return;
+  for (t_clong i = 0; i < argc; ++i)
+    if (is_number(argv[i])) f(i, atom_getfloat(&argv[i]));
+}
+
 // Width in bytes that the host stores for an attribute type, 0 if unknown.
 constexpr size_t attr_width(std::string_view type) {
   if (type == "long") return sizeof(t_clong);

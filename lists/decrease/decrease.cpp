@@ -11,8 +11,7 @@ void decrease_list(t_decrease* x, t_symbol*, t_clong argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   const double reference = argc > 0 && frame::is_number(argv[0]) ? atom_getfloat(&argv[0]) : 0.0;
   Sums sums(reference);
-  for (t_clong i = 0; i < argc; ++i)
-    if (frame::is_number(argv[i])) sums.add(i, atom_getfloat(&argv[i]));
+  frame::for_each_number(argc, argv, [&](t_clong i, double a) { sums.add(i, a); });
   outlet_float(x->outlet, sums.result());
 }
 

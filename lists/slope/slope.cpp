@@ -9,8 +9,8 @@ namespace {
 void slope_list(t_slope* x, t_symbol*, t_clong argc, t_atom* argv) {
   if (argc < 0 || !argv) argc = 0;
   Sums sums;
-  for (t_clong i = 0; i < argc; ++i)
-    if (frame::is_number(argv[i])) sums.add(static_cast<int64_t>(i) + 1, atom_getfloat(&argv[i]));
+  frame::for_each_number(argc, argv,
+                         [&](t_clong i, double y) { sums.add(static_cast<int64_t>(i) + 1, y); });
   outlet_float(x->outlet, sums.slope(argc));
 }
 

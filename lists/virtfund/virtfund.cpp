@@ -26,14 +26,14 @@ void send_selector(void* outlet, const char* selector, t_atom* atom) {
 }
 
 void virtfund_list(t_virtfund* x, t_symbol*, t_clong argc, t_atom* argv) {
-  if (argc < 0 || !argv) argc = 0;
   const double t0 = systimer_gettime();
   x->itercount = 0;
   // The partials that take part, in list order; the smallest of them bounds
   // the fundamental from above.
   int64_t n = 0;
-  for (t_clong i = 0; i < argc; ++i)
-    if (frame::is_number(argv[i]) && takes_part(atom_getfloat(&argv[i]))) ++n;
+  frame::for_each_number(argc, argv, [&](t_clong, double v) {
+    if (takes_part(v)) ++n;
+  });
   double* values = nullptr;
   Level* levels = nullptr;
   if (n > 0) {
@@ -48,13 +48,11 @@ void virtfund_list(t_virtfund* x, t_symbol*, t_clong argc, t_atom* argv) {
   }
   double bound = 0.0;
   int64_t kept = 0;
-  for (t_clong i = 0; i < argc; ++i) {
-    if (!frame::is_number(argv[i])) continue;
-    const double v = atom_getfloat(&argv[i]);
-    if (!takes_part(v)) continue;
+  frame::for_each_number(argc, argv, [&](t_clong, double v) {
+    if (!takes_part(v)) return;
     if (kept == 0 || v < bound) bound = v;
     values[kept++] = v;
-  }
+  });
   Search search{values, n, {x->ratioup, x->ratiodown}, x->max_iterations, levels};
   const double result = run(search, kLowestFundamental, bound * x->ratioup);
   x->itercount = search.itercount;
