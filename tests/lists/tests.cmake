@@ -2,6 +2,7 @@
 set(lists_tests_dir ${CMAKE_CURRENT_LIST_DIR})
 
 kiv_add_test_folder(kiv_lists_tests)
+target_link_libraries(kiv_lists_tests PRIVATE kivclasses)
 target_include_directories(kiv_lists_tests PRIVATE ${lists_tests_dir})
 
 # The fuzz target of the message objects.
