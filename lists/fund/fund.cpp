@@ -73,21 +73,27 @@ constexpr auto kGrid = frame::attribute<t_fund>("grid", "float64", KIV_FIELD(t_f
                            .declaring_default("1.")
                            .set_by(fund_grid_set)
                            .starting_at(1.0);
+
+// "freqmin" and "freqmax": a bound of the audible range, which its setter
+// also keeps on its side of the other bound.
+constexpr auto frequency_bound(const char* name, frame::Field field, const char* label,
+                               frame::Setter<t_fund> setter) {
+  return frame::attribute<t_fund>(name, "float64", field, label)
+      .clipped(20.0, 22050.0)
+      .set_by(setter);
+}
+
 // Kept on purpose: the declared default, 100, is what the host shows; new
 // starts the field at 20, the bottom of the range, as the object's
 // description has it (FundTest.DeclaresItsAttributesWithLabelsDefaultsAndClipFilters
 // pins it).
 constexpr auto kFreqmin =
-    frame::attribute<t_fund>("freqmin", "float64", KIV_FIELD(t_fund, freqmin), "Minimum Frequency")
+    frequency_bound("freqmin", KIV_FIELD(t_fund, freqmin), "Minimum Frequency", fund_freqmin_set)
         .declaring_default("100.")
-        .clipped(20.0, 22050.0)
-        .set_by(fund_freqmin_set)
         .starting_at(20.0);
 constexpr auto kFreqmax =
-    frame::attribute<t_fund>("freqmax", "float64", KIV_FIELD(t_fund, freqmax), "Maximum Frequency")
+    frequency_bound("freqmax", KIV_FIELD(t_fund, freqmax), "Maximum Frequency", fund_freqmax_set)
         .declaring_default("22050.")
-        .clipped(20.0, 22050.0)
-        .set_by(fund_freqmax_set)
         .starting_at(22050.0);
 
 struct Fund : frame::MessageObject<Fund, t_fund> {
