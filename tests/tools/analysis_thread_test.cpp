@@ -264,7 +264,9 @@ TEST(FrameWorkerTest, NoHandOverIsMissedWhateverTheTiming) {
 // A run that does not end: wait() gives up at the deadline, and so does
 // the end of the worker when the run was not waited for (a row failed
 // meanwhile); here the stall handler lets the run end, as the program's
-// ends the process. A run shorter than the deadline does not call it.
+// ends the process. A run shorter than the deadline does not call it. The
+// slices (50 ms) are well above the time a loaded machine may leave the
+// released worker unscheduled.
 TEST(FrameWorkerTest, ARunThatDoesNotEndMeetsTheDeadline) {
   using namespace std::chrono_literals;
   for (const bool waited : {true, false}) {
@@ -278,7 +280,7 @@ TEST(FrameWorkerTest, ARunThatDoesNotEndMeetsTheDeadline) {
             started = true;
             while (!release.load()) std::this_thread::sleep_for(1ms);
           },
-          "test worker", Deadline{3, 20ms},
+          "test worker", Deadline{3, 50ms},
           [&] {
             ++stalls;
             release = true;
@@ -294,7 +296,7 @@ TEST(FrameWorkerTest, ARunThatDoesNotEndMeetsTheDeadline) {
       }
     }
     EXPECT_EQ(stalls, 1);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 60ms);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
   }
 }
 

@@ -103,6 +103,9 @@ void numbered_rows(TableWriter& writer, int count) {
 // A formatting thread that stops is found out at the deadline, whether the
 // analysis waits for a free batch or for the last ones at the end; a
 // writer held up by its output is not (a pipe's reader may take its time).
+// The deadline is three slices of 50 ms, well above the time a loaded
+// machine may leave a released thread unscheduled; each slow write outlasts
+// the whole deadline.
 TEST(ThreadedWriter, AStoppedThreadMeetsTheDeadlineAndASlowOutputDoesNot) {
   using namespace std::chrono_literals;
   struct Case {
@@ -126,9 +129,9 @@ TEST(ThreadedWriter, AStoppedThreadMeetsTheDeadlineAndASlowOutputDoesNot) {
         while (!release.load()) std::this_thread::sleep_for(1ms);
       };
     } else {
-      hooked.on_write = [] { std::this_thread::sleep_for(60ms); };
+      hooked.on_write = [] { std::this_thread::sleep_for(200ms); };
     }
-    auto writer = make_threaded_writer(std::move(inner), 1, analysis::Deadline{3, 10ms}, [&] {
+    auto writer = make_threaded_writer(std::move(inner), 1, analysis::Deadline{3, 50ms}, [&] {
       ++stalls;
       release = true;
     });
