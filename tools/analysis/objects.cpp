@@ -1,7 +1,7 @@
 #include "tools/analysis/objects.h"
 
 #include "tools/failure.h"
-#include "tools/output/numbers.h"
+#include "tools/text.h"
 
 namespace kiv::tool::analysis {
 
@@ -27,7 +27,7 @@ std::string box_text(const std::string& class_name, const std::vector<std::strin
 }
 
 const registry::ClassEntry& class_of_box(std::string_view box_text) {
-  const auto tokens = output::split_tokens(box_text, false);
+  const auto tokens = split_tokens(box_text, false);
   if (tokens.empty()) throw Failure(kUsage, "an empty box: give a class name such as kiv.flux~");
   const registry::ClassEntry* entry = registry::find_class(tokens[0]);
   if (!entry)
@@ -45,7 +45,7 @@ t_object* make_object(host::Host& host, std::string_view box_text, const host::C
     check_console(host, notes);
     throw Failure(kUsage, std::string(entry.name) + " cannot be loaded");
   }
-  const auto tokens = output::split_tokens(box_text, false);
+  const auto tokens = split_tokens(box_text, false);
   bool attribute_given = false;
   for (std::size_t i = 1; i < tokens.size(); ++i) {
     if (tokens[i].size() < 2 || tokens[i][0] != '@') continue;
@@ -70,7 +70,7 @@ t_object* make_object(host::Host& host, std::string_view box_text, const host::C
   try {
     check_console(host, notes);
     for (const std::string& message : messages) {
-      if (output::split_tokens(message, false).empty())
+      if (split_tokens(message, false).empty())
         throw Failure(kUsage, "an empty message for " + std::string(entry.name));
       host.send_text(object, message);
       check_console(host, notes);

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "tools/failure.h"
-#include "tools/output/output.h"
-#include "tools/output/text.h"
+#include "tools/process.h"
+#include "tools/text.h"
 
 namespace kiv::tool::analysis {
 
@@ -28,12 +28,12 @@ Deadline thread_deadline() {
 void thread_stalled(const std::string& who) {
   // Written with one call, past stdio: the thread that stopped may hold
   // the stream's lock.
-  const std::string line = "kiv: " + output::escape_controls(who) + " has not answered for " +
+  const std::string line = "kiv: " + escape_controls(who) + " has not answered for " +
                            std::to_string(thread_deadline().slices) +
                            " s: kiv gives up (a fault of kiv; please report it with the command "
                            "line)\n";
   [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-  output::remove_pending_files();
+  remove_pending_files();
   ::_exit(kSoftware);
 }
 

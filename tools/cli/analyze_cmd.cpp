@@ -25,8 +25,9 @@
 #include "tools/output/plot.h"
 #include "tools/output/progress.h"
 #include "tools/output/table.h"
-#include "tools/output/text.h"
 #include "tools/package/package.h"
+#include "tools/process.h"
+#include "tools/text.h"
 
 namespace kiv::tool::cli {
 
@@ -67,11 +68,11 @@ int run_one(const Job& job, const Context& ctx, bool show_progress,
         job.file ? analysis::AudioSource::open_file(*job.file, ctx.channel)
                  : analysis::AudioSource::demo();
     const AnalyzeOutcome outcome = analyze_source(*source, job, ctx, show_progress, {});
-    for (const auto& remark : outcome.remarks) output::say(remark);
+    for (const auto& remark : outcome.remarks) say(remark);
     if (ended_early && outcome.ended_early) *ended_early = 1;
     return kOk;
   } catch (const Failure& f) {
-    output::say(f.what());
+    say(f.what());
     return f.code();
   }
 }
@@ -119,7 +120,7 @@ bool reap_worker(std::map<pid_t, std::size_t>& running, const std::vector<Job>& 
   // it is reaped, so that its process id cannot have been reused.
   siginfo_t ended{};
   if (::waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT) != 0) return errno == EINTR;
-  output::worker_ended(ended.si_pid);
+  worker_ended(ended.si_pid);
   int status = 0;
   const pid_t pid = ::waitpid(ended.si_pid, &status, 0);
   if (pid < 0) return true;
@@ -130,8 +131,7 @@ bool reap_worker(std::map<pid_t, std::size_t>& running, const std::vector<Job>& 
   if (WIFEXITED(status)) {
     codes[i] = WEXITSTATUS(status);
   } else {
-    output::say(jobs[i].name + ": the analysis stopped on signal " +
-                std::to_string(WTERMSIG(status)));
+    say(jobs[i].name + ": the analysis stopped on signal " + std::to_string(WTERMSIG(status)));
     codes[i] = kIoError;
   }
   return true;
@@ -148,8 +148,7 @@ int summarise(const std::vector<Job>& jobs, const std::vector<int>& codes,
       ++failed;
       if (first_failure == kOk) first_failure = code;
     }
-  if (failed)
-    output::say(std::to_string(failed) + " of " + std::to_string(jobs.size()) + " files failed");
+  if (failed) say(std::to_string(failed) + " of " + std::to_string(jobs.size()) + " files failed");
   if (ended_early) {
     std::string names;
     std::size_t short_files = 0;
@@ -159,9 +158,9 @@ int summarise(const std::vector<Job>& jobs, const std::vector<int>& codes,
         names += (names.empty() ? "" : ", ") + jobs[i].name;
       }
     if (short_files)
-      output::say(std::to_string(short_files) + " of " + std::to_string(jobs.size()) + " file" +
-                  (jobs.size() == 1 ? "" : "s") + " ended before their header said and " +
-                  (short_files == 1 ? "was" : "were") + " analysed as far as they go: " + names);
+      say(std::to_string(short_files) + " of " + std::to_string(jobs.size()) + " file" +
+          (jobs.size() == 1 ? "" : "s") + " ended before their header said and " +
+          (short_files == 1 ? "was" : "were") + " analysed as far as they go: " + names);
   }
   return first_failure;
 }
@@ -180,7 +179,7 @@ int run_parallel(const std::vector<Job>& jobs, const Context& ctx, int workers) 
   while (next < jobs.size() || !running.empty()) {
     while (next < jobs.size() && static_cast<int>(running.size()) < workers) {
       const std::size_t i = next++;
-      const pid_t pid = output::fork_worker();
+      const pid_t pid = fork_worker();
       if (pid == 0) {
         const int code = run_one(jobs[i], ctx, false, ended_early ? ended_early + i : nullptr);
         std::fflush(nullptr);
@@ -497,7 +496,7 @@ int run_analyze(const AnalyzeOptions& o) {
   check_settings(o);
   check_outputs(o);
   Context ctx = prepare_analyze(o);
-  for (const auto& remark : ctx.remarks) output::say(remark);
+  for (const auto& remark : ctx.remarks) say(remark);
 
   const std::vector<Job> jobs = make_jobs(o);
   if (!o.dir.empty()) {
@@ -509,7 +508,7 @@ int run_analyze(const AnalyzeOptions& o) {
 
   if (jobs.size() == 1) return run_one(jobs.front(), ctx, !ctx.quiet);
   const int workers = std::min(
-      output::kMaxWorkers,
+      kMaxWorkers,
       o.jobs > 0 ? o.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
   ctx.analyses_at_once = static_cast<int>(std::min<std::size_t>(workers, jobs.size()));
   return run_parallel(jobs, ctx, workers);

@@ -10,8 +10,8 @@
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
 #include "tools/output/output.h"
-#include "tools/output/text.h"
 #include "tools/package/package.h"
+#include "tools/text.h"
 
 namespace kiv::tool::cli {
 
@@ -118,10 +118,10 @@ std::vector<host::ConsoleLine> FrameRunner::take_console() { return state_->host
 
 int run_frames(const FramesOptions& o) {
   FrameRunner runner(o);
-  for (const auto& note : runner.notes()) output::say("note: " + note);
+  for (const auto& note : runner.notes()) say("note: " + note);
   const auto echo_console = [&runner] {
     for (const auto& l : runner.take_console())
-      std::fprintf(stderr, "%s\n", output::escape_controls(host::console_text(l)).c_str());
+      std::fprintf(stderr, "%s\n", escape_controls(host::console_text(l)).c_str());
   };
   echo_console();
 
@@ -133,7 +133,7 @@ int run_frames(const FramesOptions& o) {
   while (input.next(text)) {
     ++line_number;
     values.clear();
-    for (std::string_view token : output::split_tokens(text, true)) {
+    for (std::string_view token : split_tokens(text, true)) {
       const auto v = output::parse_number(token);
       if (!v)
         throw Failure(kBadData, "line " + std::to_string(line_number) + ": \"" +

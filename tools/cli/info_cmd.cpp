@@ -10,6 +10,7 @@
 #include "tools/output/numbers.h"
 #include "tools/output/output.h"
 #include "tools/package/package.h"
+#include "tools/text.h"
 
 namespace kiv::tool::cli {
 
@@ -27,7 +28,7 @@ std::string atoms_text(const std::vector<t_atom>& atoms) {
 // The text in lines of at most 78 columns, each after the indent.
 std::string wrapped(std::string_view text, std::string_view indent) {
   std::string s, line(indent);
-  for (std::string_view word : output::split_tokens(text, false)) {
+  for (std::string_view word : split_tokens(text, false)) {
     if (line.size() > indent.size() && line.size() + 1 + word.size() > 78) {
       s += line + "\n";
       line = indent;
@@ -62,7 +63,7 @@ std::string attribute_lines(host::Host& host, t_object* object, const host::Attr
   if (style) s += "      style: " + *style + "\n";
   if (const auto values = a.property("enumvals")) {
     s += "      values:";
-    const auto words = output::split_tokens(*values, false);
+    const auto words = split_tokens(*values, false);
     for (std::size_t i = 0; i < words.size(); ++i) {
       s += ' ';
       if (style && *style == "enumindex") s += std::to_string(i) + " ";

@@ -8,8 +8,8 @@
 
 #include "tools/cli/commands.h"
 #include "tools/failure.h"
-#include "tools/output/output.h"
-#include "tools/output/text.h"
+#include "tools/process.h"
+#include "tools/text.h"
 
 namespace kiv::tool::cli {
 
@@ -284,7 +284,7 @@ std::optional<int> parse(CLI::App& app, const std::vector<std::string>& args) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    output::say(e.what());
+    say(e.what());
     std::fprintf(stderr, "Run kiv --help, or kiv COMMAND --help, for the options.\n");
     return kUsage;
   }
@@ -343,14 +343,14 @@ int run(int argc, char** argv) {
 }  // namespace kiv::tool::cli
 
 int main(int argc, char** argv) {
-  kiv::tool::output::install_signal_handlers();
+  kiv::tool::install_signal_handlers();
   try {
     return kiv::tool::cli::run(argc, argv);
   } catch (const kiv::tool::Failure& f) {
-    kiv::tool::output::say(f.what());
+    kiv::tool::say(f.what());
     return f.code();
   } catch (const std::exception& e) {
-    kiv::tool::output::say(e.what());
+    kiv::tool::say(e.what());
     return kiv::tool::kIoError;
   }
 }

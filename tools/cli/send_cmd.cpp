@@ -9,8 +9,8 @@
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
 #include "tools/output/output.h"
-#include "tools/output/text.h"
 #include "tools/package/package.h"
+#include "tools/text.h"
 
 namespace kiv::tool::cli {
 
@@ -70,7 +70,7 @@ std::vector<host::ConsoleLine> SendRunner::take_console() { return state_->host.
 
 int run_send(const SendOptions& o) {
   SendRunner runner(o);
-  for (const auto& note : runner.notes()) output::say("note: " + note);
+  for (const auto& note : runner.notes()) say("note: " + note);
   auto out = output::Output::to_stdout();
 
   std::string line;
@@ -87,7 +87,7 @@ int run_send(const SendOptions& o) {
       out->write(line);
     }
     for (const auto& l : runner.take_console())
-      std::fprintf(stderr, "%s\n", output::escape_controls(host::console_text(l)).c_str());
+      std::fprintf(stderr, "%s\n", escape_controls(host::console_text(l)).c_str());
     if (!delivered) throw Failure(kBadData, where + "the list was not delivered");
   };
 
@@ -100,7 +100,7 @@ int run_send(const SendOptions& o) {
     StdinLines input;
     while (input.next(text)) {
       ++line_number;
-      send_list(output::split_tokens(text, true), "line " + std::to_string(line_number) + ": ");
+      send_list(split_tokens(text, true), "line " + std::to_string(line_number) + ": ");
     }
   }
   out->commit();

@@ -82,21 +82,4 @@ std::optional<long long> parse_integer(std::string_view token) {
   return v;
 }
 
-std::vector<std::string_view> split_tokens(std::string_view line, bool commas) {
-  std::vector<std::string_view> tokens;
-  auto is_sep = [commas](char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' ||
-           (commas && c == ',');
-  };
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && is_sep(line[i])) ++i;
-    std::size_t j = i;
-    while (j < line.size() && !is_sep(line[j])) ++j;
-    if (j > i) tokens.push_back(line.substr(i, j - i));
-    i = j;
-  }
-  return tokens;
-}
-
 }  // namespace kiv::tool::output

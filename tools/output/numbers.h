@@ -1,12 +1,11 @@
 // Numbers as the program reads and prints them: the shortest text that
-// reads back to the same double, and tokens split on spaces or commas.
+// reads back to the same double, and a token read as a number.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kiv::tool::output {
 
@@ -26,8 +25,5 @@ char* write_number(char* p, double v);
 std::optional<double> parse_number(std::string_view token);
 // Reads a whole token as a 64-bit integer ("12", "-3", "+4").
 std::optional<long long> parse_integer(std::string_view token);
-
-// Splits a line into tokens at spaces, tabs and (when commas is set) commas.
-std::vector<std::string_view> split_tokens(std::string_view line, bool commas);
 
 }  // namespace kiv::tool::output

@@ -6,7 +6,6 @@
 // a closed pipe included.
 #pragma once
 
-#include <sys/types.h>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,23 +13,6 @@
 #include <string_view>
 
 namespace kiv::tool::output {
-
-// Removes pending temporary files when a signal ends the program (every
-// terminating signal that can be caught; one that was ignored when the
-// program started stays ignored, as under nohup), after passing the signal
-// on to the worker processes and waiting for them. A closed pipe becomes a
-// write error instead of a silent death.
-void install_signal_handlers();
-// Removes every pending temporary file now (on a fatal error).
-void remove_pending_files();
-
-// The most worker processes at once.
-inline constexpr int kMaxWorkers = 512;
-// Forks a worker process that a terminating signal is passed on to; as
-// fork(), the worker gets 0. worker_ended() takes it off the list before it
-// is reaped.
-pid_t fork_worker();
-void worker_ended(pid_t pid);
 
 // Fails (output cannot be created) when the path exists and force is not
 // set, or when its folder does not exist.

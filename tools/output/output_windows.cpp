@@ -1,52 +1,25 @@
 // Outputs on Windows: the counterparts of output.cpp, which is written for
 // POSIX systems. A file is written under a temporary name in its own folder
-// and moved onto its name when complete; standard output is binary, so
-// that every byte is written as on Linux.
+// and moved onto its name when complete (standard output is made binary by
+// install_signal_handlers(), tools/process_windows.cpp).
 #include <fcntl.h>
 #include <io.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <windows.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <cwchar>
 #include <utility>
 
 #include "tools/failure.h"
 #include "tools/output/output.h"
+#include "tools/process.h"
 
 namespace kiv::tool::output {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Temporary files an interrupt has to remove: plain arrays, so that the
-// handler only reads memory and removes files.
-constexpr int kSlots = 8;
-constexpr std::size_t kPathMax = 4096;
-wchar_t g_paths[kSlots][kPathMax];
-std::atomic<bool> g_used[kSlots];
-
-int register_temp(const std::wstring& path) {
-  if (path.size() >= kPathMax) return -1;
-  for (int i = 0; i < kSlots; ++i) {
-    bool expected = false;
-    if (!g_used[i].load() && g_used[i].compare_exchange_strong(expected, true)) {
-      std::wmemcpy(g_paths[i], path.c_str(), path.size() + 1);
-      return i;
-    }
-  }
-  return -1;
-}
-
-void remove_and_exit(int sig) {
-  remove_pending_files();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);
-}
 
 std::string why() { return std::strerror(errno); }
 
@@ -55,16 +28,6 @@ fs::path folder_of(const fs::path& path) {
 }
 
 }  // namespace
-
-void remove_pending_files() {
-  for (int i = 0; i < kSlots; ++i)
-    if (g_used[i].load()) ::_wunlink(g_paths[i]);
-}
-
-void install_signal_handlers() {
-  ::_setmode(::_fileno(stdout), _O_BINARY);
-  for (int sig : {SIGINT, SIGTERM, SIGBREAK}) ::signal(sig, remove_and_exit);
-}
 
 void check_can_create(const fs::path& path, bool force) {
   std::error_code ec;
@@ -99,7 +62,7 @@ PendingFile::PendingFile(const fs::path& path, bool force)
 PendingFile::~PendingFile() {
   if (fd_ >= 0) ::_close(fd_);
   if (!committed_) ::_wunlink(fs::path(temp_).c_str());
-  if (slot_ >= 0) g_used[slot_].store(false);
+  release_temp(slot_);
 }
 
 int PendingFile::take_fd() {

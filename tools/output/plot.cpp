@@ -12,8 +12,8 @@
 #include <numeric>
 
 #include "tools/failure.h"
-#include "tools/output/output.h"
-#include "tools/output/text.h"
+#include "tools/process.h"
+#include "tools/text.h"
 
 namespace kiv::tool::output {
 

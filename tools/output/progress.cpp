@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "tools/output/text.h"
+#include "tools/text.h"
 
 namespace kiv::tool::output {
 

@@ -27,6 +27,7 @@
 #include "tools/output/numbers.h"
 #include "tools/package/package.h"
 #include "tools/package/patcher_check.h"
+#include "tools/text.h"
 
 #ifndef KIV_VERSION
 #define KIV_VERSION "0.0.0"
@@ -124,7 +125,7 @@ ClassFacts read_facts(host::Host& host, const ClassEntry& entry) {
     af.declared_default = a.property("default").value_or("");
     af.initial = atoms_text(host.get_attribute(x, a.name));
     const std::string enumvals = a.property("enumvals").value_or("");
-    for (auto w : output::split_tokens(enumvals, false)) af.enumvals.emplace_back(w);
+    for (auto w : split_tokens(enumvals, false)) af.enumvals.emplace_back(w);
     af.clip_min = a.clip_min;
     af.clip_max = a.clip_max;
     af.text = attribute_text(entry, a.name);

@@ -1,12 +1,13 @@
 // Text from outside the program (file names, box text) made safe where it
 // goes: valid UTF-8 for JSON and the picture, and no control characters
-// or escape sequences on the terminal.
+// or escape sequences on the terminal; and lines split into tokens.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace kiv::tool::output {
+namespace kiv::tool {
 
 // The text with every byte that is not part of a valid UTF-8 sequence
 // replaced by U+FFFD.
@@ -20,4 +21,7 @@ std::string escape_controls(std::string_view text);
 // Writes "kiv: TEXT" as one line on stderr, its control characters escaped.
 void say(std::string_view text);
 
-}  // namespace kiv::tool::output
+// Splits a line into tokens at spaces, tabs and (when commas is set) commas.
+std::vector<std::string_view> split_tokens(std::string_view line, bool commas);
+
+}  // namespace kiv::tool

@@ -1,8 +1,8 @@
-#include "tools/output/text.h"
+#include "tools/text.h"
 
 #include <cstdio>
 
-namespace kiv::tool::output {
+namespace kiv::tool {
 
 namespace {
 
@@ -83,4 +83,21 @@ void say(std::string_view text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
-}  // namespace kiv::tool::output
+std::vector<std::string_view> split_tokens(std::string_view line, bool commas) {
+  std::vector<std::string_view> tokens;
+  auto is_sep = [commas](char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' ||
+           (commas && c == ',');
+  };
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && is_sep(line[i])) ++i;
+    std::size_t j = i;
+    while (j < line.size() && !is_sep(line[j])) ++j;
+    if (j > i) tokens.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return tokens;
+}
+
+}  // namespace kiv::tool
