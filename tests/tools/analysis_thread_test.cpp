@@ -264,9 +264,10 @@ TEST(FrameWorkerTest, NoHandOverIsMissedWhateverTheTiming) {
 // A run that does not end: wait() gives up at the deadline, and so does
 // the end of the worker when the run was not waited for (a row failed
 // meanwhile); here the stall handler lets the run end, as the program's
-// ends the process. A run shorter than the deadline does not call it. The
-// slices (50 ms) are well above the time a loaded machine may leave the
-// released worker unscheduled.
+// ends the process. A run shorter than the deadline does not call it.
+// Slices of 50 ms; the run is found out at least once: once released, the
+// worker may still wait longer than a deadline for a processor on a loaded
+// machine, and be found out again.
 TEST(FrameWorkerTest, ARunThatDoesNotEndMeetsTheDeadline) {
   using namespace std::chrono_literals;
   for (const bool waited : {true, false}) {
@@ -288,14 +289,16 @@ TEST(FrameWorkerTest, ARunThatDoesNotEndMeetsTheDeadline) {
       worker.post();
       if (waited) {
         worker.wait();
-        EXPECT_EQ(stalls, 1);
+        const int found = stalls;
+        EXPECT_GE(found, 1);
         worker.post();
         worker.wait();
+        EXPECT_EQ(stalls, found);
       } else {
         while (!started.load()) std::this_thread::sleep_for(1ms);
       }
     }
-    EXPECT_EQ(stalls, 1);
+    EXPECT_GE(stalls, 1);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
   }
 }

@@ -103,20 +103,21 @@ void numbered_rows(TableWriter& writer, int count) {
 // A formatting thread that stops is found out at the deadline, whether the
 // analysis waits for a free batch or for the last ones at the end; a
 // writer held up by its output is not (a pipe's reader may take its time).
-// The deadline is three slices of 50 ms, well above the time a loaded
-// machine may leave a released thread unscheduled; each slow write outlasts
-// the whole deadline.
+// The deadline is three slices of 50 ms; each slow write outlasts it. A
+// stopped thread is found out at least once: once released, it may still
+// wait longer than a deadline for a processor on a loaded machine, and be
+// found out again (the count starting again after the handler is
+// WaitForAnswer's test).
 TEST(ThreadedWriter, AStoppedThreadMeetsTheDeadlineAndASlowOutputDoesNot) {
   using namespace std::chrono_literals;
   struct Case {
     const char* name;
     int rows;
-    bool stop_formatting;
-    int stalls;
+    bool stop_formatting;  // else each write is slow
   } cases[] = {
-      {"waiting for a free batch", 64 * 10, true, 1},
-      {"waiting at the end", 5, true, 1},
-      {"writing slowly", 64 * 8, false, 0},
+      {"waiting for a free batch", 64 * 10, true},
+      {"waiting at the end", 5, true},
+      {"writing slowly", 64 * 8, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,7 +139,10 @@ TEST(ThreadedWriter, AStoppedThreadMeetsTheDeadlineAndASlowOutputDoesNot) {
     writer->begin(columns(1));
     numbered_rows(*writer, c.rows);
     writer->end();
-    EXPECT_EQ(stalls, c.stalls);
+    if (c.stop_formatting)
+      EXPECT_GE(stalls, 1);
+    else
+      EXPECT_EQ(stalls, 0);
     EXPECT_EQ(hooked.text, numbered_lines(c.rows));
   }
 }
