@@ -5,10 +5,12 @@
 #include "spectral/moments/moments_object.h"
 
 namespace kiv::spectral::kurtosis {
+namespace {
 
-using Kurtosis = moments::MomentObject<t_kurtosis, kOrder, frame_value, "kiv.kurtosis~",
-                                       "(signal) spectral kurtosis">;
+struct Kurtosis : moments::MomentObject<Kurtosis, t_kurtosis, kOrder, frame_value, "kiv.kurtosis~",
+                                        "(signal) spectral kurtosis"> {};
 
+}  // namespace
 }  // namespace kiv::spectral::kurtosis
 
 KIV_EXPORT int main() { return kiv::frame::signal_main<kiv::spectral::kurtosis::Kurtosis>(); }

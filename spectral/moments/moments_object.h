@@ -31,11 +31,14 @@ struct Text {
   constexpr Text(const char (&text)[N]) { std::copy_n(text, N, chars); }
 };
 
-template <class Record, Order O,
+// G is the plug-in's own struct, declared in an unnamed namespace: with it
+// every routine of the object is internal to the plug-in, which lets the
+// compiler inline the two passes into the perform routines as it sees fit
+// (an alias of this template instead measured 2 to 7 % slower per frame).
+template <class G, class Record, Order O,
           double (*FrameValue)(const Moments& m, int32_t n, double sample_rate_hz), Text ClassName,
           Text OutletText>
-struct MomentObject
-    : frame::SignalObject<MomentObject<Record, O, FrameValue, ClassName, OutletText>, Record> {
+struct MomentObject : frame::SignalObject<G, Record> {
   static constexpr const char* kClassName = ClassName.chars;
   static constexpr const char* kOutletText = OutletText.chars;
   static constexpr std::array kFrameBuffers{frame::FrameBuffer<Record>{&Record::scratch}};

@@ -5,10 +5,12 @@
 #include "spectral/skewness/skewness_record.h"
 
 namespace kiv::spectral::skewness {
+namespace {
 
-using Skewness = moments::MomentObject<t_skewness, kOrder, frame_value, "kiv.skewness~",
-                                       "(signal) skewness out">;
+struct Skewness : moments::MomentObject<Skewness, t_skewness, kOrder, frame_value, "kiv.skewness~",
+                                        "(signal) skewness out"> {};
 
+}  // namespace
 }  // namespace kiv::spectral::skewness
 
 KIV_EXPORT int main() { return kiv::frame::signal_main<kiv::spectral::skewness::Skewness>(); }

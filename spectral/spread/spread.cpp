@@ -5,10 +5,12 @@
 #include "spectral/spread/spread_record.h"
 
 namespace kiv::spectral::spread {
+namespace {
 
-using Spread =
-    moments::MomentObject<t_spread, kOrder, frame_value, "kiv.spread~", "(signal) spectral spread">;
+struct Spread : moments::MomentObject<Spread, t_spread, kOrder, frame_value, "kiv.spread~",
+                                      "(signal) spectral spread"> {};
 
+}  // namespace
 }  // namespace kiv::spectral::spread
 
 KIV_EXPORT int main() { return kiv::frame::signal_main<kiv::spectral::spread::Spread>(); }
