@@ -1,4 +1,4 @@
-// The lifecycle the five message objects share, written once: main, new,
+// The lifecycle the message objects share, written once: main, new,
 // free and assist. Each answers lists with its own "list" method.
 //
 // A class's glue is a struct G that derives from MessageObject<G, its

@@ -1,4 +1,4 @@
-// The lifecycle the thirteen signal objects share, written once: main, new,
+// The lifecycle the signal objects share, written once: main, new,
 // free, the DSP set-up of the spectral input stage, the frame-value
 // routines and assist.
 //

@@ -16,6 +16,20 @@ MAX_VERSION_MIN = "6.1.0"
 FOLDERS = ["externals", "extensions", "help", "patchers", "docs", "examples", "source"]
 
 
+UNITS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+         "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
+         "eighteen", "nineteen"]
+TENS = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"]
+
+
+def count_word(n):
+    """A count as the word that starts a sentence ("Eighteen"); digits past 99."""
+    if n >= 100:
+        return str(n)
+    word = UNITS[n] if n < 20 else TENS[n // 10] + (f"-{UNITS[n % 10]}" if n % 10 else "")
+    return word.capitalize()
+
+
 def main():
     package, version = sys.argv[1], sys.argv[2]
     filelist = {}
@@ -28,13 +42,15 @@ def main():
             for n in names:
                 files.append(os.path.relpath(os.path.join(dirpath, n), top).replace(os.sep, "/"))
         filelist[folder] = sorted(files)
+    plugins = sum(f.endswith(".mxe64") for f in filelist.get("externals", []))
     info = {
         "name": "kiv.descriptors",
         "displayname": "kiv.descriptors",
         "version": version,
         "author": "the kiv.descriptors developers",
         "authors": ["the kiv.descriptors developers"],
-        "description": ("Eighteen audio descriptors: spectral shape, bands and peaks of each "
+        "description": (count_word(plugins) +
+                        " audio descriptors: spectral shape, bands and peaks of each "
                         "frame inside pfft~, and the analysis of lists (pitch, virtual "
                         "fundamental, slope, DCT, decrease). GPL-3.0-or-later, source included."),
         "tags": ["audio analysis", "audio descriptors", "spectral", "pfft~", "pitch", "mfcc"],

@@ -1,9 +1,10 @@
 """kivdescriptors: the kiv.descriptors collection from Python and NumPy.
 
-Eighteen audio-descriptor objects for the Max/MSP host, written in C++, run
-here through the project's stand-in host: the same plug-in files and the
-same analysis code as the ``kiv`` program, so every number is the objects'
-own and equals, to the last bit, what ``kiv analyze`` writes.
+The audio-descriptor objects of kiv.descriptors for the Max/MSP host,
+written in C++, run here through the project's stand-in host: the same
+plug-in files and the same analysis code as the ``kiv`` program, so every
+number is the objects' own and equals, to the last bit, what ``kiv
+analyze`` writes.
 
 Installed with ``pip install --no-build-isolation .`` from the project's
 folder (see its README), or run from the build tree with
@@ -646,7 +647,7 @@ def send(box: str, lists: Iterable[Iterable[Atom]], *, messages: Sequence[str] =
 
 
 def classes(package: Optional[Union[str, os.PathLike[str]]] = None) -> list[ClassInfo]:
-    """The eighteen classes of the collection, as ``kiv info`` lists them:
+    """The classes of the collection, as ``kiv info`` lists them:
     ClassInfo tuples (name, kind, summary, built)."""
     return [ClassInfo(*c) for c in _call(_core.classes, _package(package))]
 

@@ -12,6 +12,7 @@
 //   kiv_package_docs SOURCE_ROOT          writes the files
 //   kiv_package_docs --check SOURCE_ROOT  fails when a committed file differs
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -1043,6 +1044,51 @@ std::string refpage(const ClassFacts& f) {
 // ---------------------------------------------------------------------------
 // READMEs.
 
+// A count as a word that starts a sentence ("Eighteen"); digits past 99.
+std::string count_word(size_t n) {
+  static const char* const kUnits[] = {"zero",    "one",     "two",       "three",    "four",
+                                       "five",    "six",     "seven",     "eight",    "nine",
+                                       "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                       "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+  static const char* const kTens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                      "fifty", "sixty", "seventy", "eighty", "ninety"};
+  std::string w;
+  if (n >= 100)
+    w = std::to_string(n);
+  else if (n < 20)
+    w = kUnits[n];
+  else
+    w = std::string(kTens[n / 10]) + (n % 10 ? std::string("-") + kUnits[n % 10] : "");
+  w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
+  return w;
+}
+
+// The opening of README.md's "What is here": the collection by kind, each
+// kind's classes in the registry's order.
+std::string collection_by_kind() {
+  std::string per_bin;
+  std::string classes[3];  // spectral descriptors, band and peak lists, list analysis
+  for (const ClassEntry& e : collection()) {
+    const std::string name = "`" + std::string(e.name) + "`";
+    std::string& row = classes[e.output == ClassOutput::kList      ? 1
+                               : e.output == ClassOutput::kMessage ? 2
+                                                                   : 0];
+    row += (row.empty() ? "" : ", ") + name;
+    if (e.output == ClassOutput::kPerBin) per_bin += (per_bin.empty() ? "; " : ", ") + name;
+  }
+  const std::string kinds[3] = {
+      "spectral descriptors (signal, one value per frame" +
+          (per_bin.empty() ? std::string(")") : per_bin + " one per bin)"),
+      "band and peak lists (signal in, a list per frame out)", "list analysis (messages)"};
+  std::string count = count_word(collection().size());
+  count[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(count[0])));
+  std::string s = "The collection is " + count + " plug-ins, one host class each:\n\n";
+  s += "| kind | classes |\n|---|---|\n";
+  for (int k = 0; k < 3; ++k)
+    if (!classes[k].empty()) s += "| " + kinds[k] + " | " + classes[k] + " |\n";
+  return s;
+}
+
 std::string classes_table() {
   std::string s = "| object | kind | what it gives |\n|---|---|---|\n";
   for (const ClassEntry& e : collection()) {
@@ -1058,7 +1104,8 @@ std::string classes_table() {
 std::string package_readme() {
   std::string s;
   s += "# kiv.descriptors " KIV_VERSION "\n\n";
-  s += "Eighteen audio descriptors for Max: spectral shape, bands and peaks of each frame inside "
+  s += count_word(collection().size()) +
+       " audio descriptors for Max: spectral shape, bands and peaks of each frame inside "
        "`pfft~`, and the analysis of lists (pitch, virtual fundamental, slope, DCT, decrease). "
        "Licence: GPL-3.0-or-later (LICENSE); the source of this version is in `source/`.\n\n";
   s += "## Install\n\n";
@@ -1108,16 +1155,24 @@ struct Output {
   std::string text;
 };
 
-const char* kTableBegin = "<!-- The table of classes, written by kiv_package_docs: -->\n";
-const char* kTableEnd = "<!-- end of the table of classes -->\n";
+// README.md with the text between a pair of markers replaced.
+std::string replaced_between(const std::string& readme, const std::string& begin,
+                             const std::string& end, const std::string& text) {
+  const auto b = readme.find(begin);
+  const auto e = readme.find(end, b == std::string::npos ? 0 : b);
+  if (b == std::string::npos || e == std::string::npos)
+    throw Failure(kBadData, "README.md has no \"" + begin.substr(0, begin.size() - 1) +
+                                "\" with its end marker after it");
+  return readme.substr(0, b + begin.size()) + text + readme.substr(e);
+}
 
-// README.md with its table of classes replaced.
-std::string readme_with_table(const std::string& readme) {
-  const auto b = readme.find(kTableBegin);
-  const auto e = readme.find(kTableEnd);
-  if (b == std::string::npos || e == std::string::npos || e < b)
-    throw Failure(kBadData, "README.md has no table of classes between its markers");
-  return readme.substr(0, b + std::string(kTableBegin).size()) + classes_table() + readme.substr(e);
+// README.md with its tables of classes written anew.
+std::string readme_with_tables(const std::string& readme) {
+  const std::string kinds =
+      replaced_between(readme, "<!-- The collection by kind, written by kiv_package_docs: -->\n",
+                       "<!-- end of the collection by kind -->\n", collection_by_kind());
+  return replaced_between(kinds, "<!-- The table of classes, written by kiv_package_docs: -->\n",
+                          "<!-- end of the table of classes -->\n", classes_table());
 }
 
 std::string read_text(const std::filesystem::path& p) {
@@ -1157,7 +1212,7 @@ int run(int argc, char** argv) {
   }
   outputs.push_back({"examples/kiv.analysis-chain.maxpat", patcher_file(chain_example(facts))});
   outputs.push_back({"docs/package-readme.md", package_readme()});
-  outputs.push_back({"README.md", readme_with_table(read_text(root / "README.md"))});
+  outputs.push_back({"README.md", readme_with_tables(read_text(root / "README.md"))});
 
   int differ = 0;
   for (const Output& o : outputs) {
