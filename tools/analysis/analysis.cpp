@@ -411,27 +411,6 @@ void found_peaks(const std::vector<double>& list, std::vector<ListPeak>& peaks) 
     if (list[i + 1] > 0.0) peaks.push_back(ListPeak{list[i], list[i + 1]});
 }
 
-// Sorts peaks stably in place without the temporary buffer of
-// std::stable_sort: an insertion sort. A stable order is the only one, so
-// it is std::stable_sort's whatever the count; the lists are a frame's
-// peaks, at most kiv.freqpeak~'s "peaks" of them, short enough for its
-// quadratic time.
-template <class Less>
-void sort_few(std::vector<ListPeak>& v, Less less) {
-  for (std::size_t i = 1; i < v.size(); ++i) {
-    const ListPeak p = v[i];
-    if (less(p, v[0])) {
-      std::move_backward(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(i),
-                         v.begin() + static_cast<std::ptrdiff_t>(i) + 1);
-      v[0] = p;
-    } else {
-      std::size_t j = i;
-      for (; j > 0 && less(p, v[j - 1]); --j) v[j] = v[j - 1];
-      v[j] = p;
-    }
-  }
-}
-
 void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
   if (atoms.size() <= i) atoms.resize(i + 1);
   host::set_float(atoms[i], v);
@@ -513,7 +492,8 @@ std::size_t Analysis::peak_input(Node& node, double tonal_floor) {
     // strongest partials take part, in rising frequency, and of those only
     // the ones near the strongest and, from the default kiv.freqpeak~, near
     // the frame's level.
-    sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
+    std::stable_sort(peaks_.begin(), peaks_.end(),
+                     [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
     if (peaks_.size() > kVirtfundPartials) peaks_.resize(kVirtfundPartials);
     if (!peaks_.empty()) {
       const double floor =
@@ -521,7 +501,8 @@ std::size_t Analysis::peak_input(Node& node, double tonal_floor) {
                    peaks_.front().amp * std::pow(10.0, -kVirtfundBelowStrongestDb / 20.0));
       while (!peaks_.empty() && peaks_.back().amp < floor) peaks_.pop_back();
     }
-    sort_few(peaks_, [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
+    std::stable_sort(peaks_.begin(), peaks_.end(),
+                     [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
     for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.freq);
   } else {
     for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.amp);
