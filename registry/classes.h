@@ -6,10 +6,12 @@
 // picture draws from it); whether the object applies the attribute settings
 // typed into its box; and what the class is for a user: a one-line summary,
 // a description, its inlets, outlets and attributes in words, the oddities a
-// user meets, example messages, and how its help patcher shows it. kiv info, the reference pages,
-// the help patchers and the READMEs' tables are made from it (types, labels, defaults and ranges of
-// the attributes come from what the plug-in registers with the host, not from here);
-// tests/classes.json is its generated form for the readers that are not C++ (kiv_classes_json).
+// user meets, example messages, and how its help patcher shows it. kiv
+// info, the reference pages, the help patchers and the READMEs' tables are
+// made from it (types, labels, defaults and ranges of the attributes come
+// from what the plug-in registers with the host, not from here);
+// registry/classes.json is its generated form for the readers that are not
+// C++ (kiv_classes_json).
 #pragma once
 
 #include <span>
