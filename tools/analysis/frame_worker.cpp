@@ -19,6 +19,11 @@ namespace {
 // for one: on a machine with more threads than processors, that may be the
 // other side of the hand-over. KIV_THREAD_SPIN sets the microseconds (0 to
 // 10000; 0 sleeps at once), for measurements.
+// The spin is ours, beside the standard mutex and condition variables,
+// because it buys most of what the threads give: sleeping at once
+// (KIV_THREAD_SPIN=0) made a 60 s file take 6.4 times the wall time at FFT
+// 256 and 4 times at FFT 1024, and more processor time too, every frame
+// paying a wake-up (scripts/bench.sh's "no spin ÷ spin" column measures it).
 std::chrono::microseconds spin_time() {
   static const std::chrono::microseconds spin = [] {
     if (const char* text = std::getenv("KIV_THREAD_SPIN")) {
