@@ -6,6 +6,7 @@ standard keys and a filelist of what the package holds.
 """
 import json
 import os
+import re
 import sys
 
 # The first host version in which every host call the plug-ins import
@@ -16,18 +17,15 @@ MAX_VERSION_MIN = "6.1.0"
 FOLDERS = ["externals", "extensions", "help", "patchers", "docs", "examples", "source"]
 
 
-UNITS = ["zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
-         "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen",
-         "eighteen", "nineteen"]
-TENS = ["", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"]
-
-
-def count_word(n):
-    """A count as the word that starts a sentence ("Eighteen"); digits past 99."""
-    if n >= 100:
-        return str(n)
-    word = UNITS[n] if n < 20 else TENS[n // 10] + (f"-{UNITS[n % 10]}" if n % 10 else "")
-    return word.capitalize()
+def count_word(package):
+    """The count of the package's descriptors as its README opens with it
+    ("Eighteen audio descriptors ..."), the word kiv_package_docs writes
+    from the registry."""
+    with open(os.path.join(package, "README.md"), encoding="utf-8") as f:
+        m = re.search(r"^([A-Z][a-z-]*|[0-9]+) audio descriptors", f.read(), re.MULTILINE)
+    if not m:
+        sys.exit("package-info: README.md does not open with the count of its descriptors")
+    return m.group(1)
 
 
 def main():
@@ -42,14 +40,13 @@ def main():
             for n in names:
                 files.append(os.path.relpath(os.path.join(dirpath, n), top).replace(os.sep, "/"))
         filelist[folder] = sorted(files)
-    plugins = sum(f.endswith(".mxe64") for f in filelist.get("externals", []))
     info = {
         "name": "kiv.descriptors",
         "displayname": "kiv.descriptors",
         "version": version,
         "author": "the kiv.descriptors developers",
         "authors": ["the kiv.descriptors developers"],
-        "description": (count_word(plugins) +
+        "description": (count_word(package) +
                         " audio descriptors: spectral shape, bands and peaks of each "
                         "frame inside pfft~, and the analysis of lists (pitch, virtual "
                         "fundamental, slope, DCT, decrease). GPL-3.0-or-later, source included."),

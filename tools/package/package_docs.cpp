@@ -1044,7 +1044,7 @@ std::string refpage(const ClassFacts& f) {
 // ---------------------------------------------------------------------------
 // READMEs.
 
-// A count as a word that starts a sentence ("Eighteen"); digits past 99.
+// A count as a word ("eighteen"); digits past 99.
 std::string count_word(size_t n) {
   static const char* const kUnits[] = {"zero",    "one",     "two",       "three",    "four",
                                        "five",    "six",     "seven",     "eight",    "nine",
@@ -1059,7 +1059,6 @@ std::string count_word(size_t n) {
     w = kUnits[n];
   else
     w = std::string(kTens[n / 10]) + (n % 10 ? std::string("-") + kUnits[n % 10] : "");
-  w[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(w[0])));
   return w;
 }
 
@@ -1080,9 +1079,8 @@ std::string collection_by_kind() {
       "spectral descriptors (signal, one value per frame" +
           (per_bin.empty() ? std::string(")") : per_bin + " one per bin)"),
       "band and peak lists (signal in, a list per frame out)", "list analysis (messages)"};
-  std::string count = count_word(collection().size());
-  count[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(count[0])));
-  std::string s = "The collection is " + count + " plug-ins, one host class each:\n\n";
+  std::string s = "The collection is " + count_word(collection().size()) +
+                  " plug-ins, one host class each:\n\n";
   s += "| kind | classes |\n|---|---|\n";
   for (int k = 0; k < 3; ++k)
     if (!classes[k].empty()) s += "| " + kinds[k] + " | " + classes[k] + " |\n";
@@ -1104,7 +1102,9 @@ std::string classes_table() {
 std::string package_readme() {
   std::string s;
   s += "# kiv.descriptors " KIV_VERSION "\n\n";
-  s += count_word(collection().size()) +
+  std::string count = count_word(collection().size());
+  count[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(count[0])));
+  s += count +
        " audio descriptors for Max: spectral shape, bands and peaks of each frame inside "
        "`pfft~`, and the analysis of lists (pitch, virtual fundamental, slope, DCT, decrease). "
        "Licence: GPL-3.0-or-later (LICENSE); the source of this version is in `source/`.\n\n";
