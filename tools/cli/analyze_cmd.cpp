@@ -299,6 +299,35 @@ output::Metadata table_metadata(const analysis::AudioSource& source, const Analy
 
 namespace {
 
+// The number at the end of a column's name ("mel_3", "freqpeak_freq_12").
+std::optional<int> column_number(const std::string& name) {
+  const std::size_t cut = name.find_last_not_of("0123456789");
+  if (cut == std::string::npos || cut + 1 == name.size() || name[cut] != '_' ||
+      name.size() - cut > 9)
+    return std::nullopt;
+  return std::stoi(name.substr(cut + 1));
+}
+
+// The units and descriptions of the table's columns, and the objects
+// without the ones that gave none (kiv.energy~ without --spectrum).
+void column_words(const analysis::Analysis& analysis, output::Metadata& meta) {
+  const auto& names = analysis.columns();
+  const auto& texts = analysis.column_texts();
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    output::Metadata::Column column{names[c], {}, {}};
+    if (const registry::ColumnText* text = texts[c]) {
+      column.unit = text->unit;
+      column.description = registry::column_description(*text, column_number(names[c]));
+    }
+    meta.columns.push_back(std::move(column));
+  }
+  const std::vector<std::size_t> widths = analysis.object_widths();
+  std::vector<std::string> objects;
+  for (std::size_t i = 0; i < meta.objects.size(); ++i)
+    if (i >= widths.size() || widths[i] > 0) objects.push_back(meta.objects[i]);
+  meta.objects = std::move(objects);
+}
+
 // The table's writer on its output, its header written; none without a
 // table.
 std::unique_ptr<output::TableWriter> open_table(const AnalyzeJob& job, const AnalyzeContext& ctx,
@@ -377,6 +406,7 @@ AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& j
   AnalyzeOutcome outcome;
   outcome.columns = analysis.columns();
   outcome.metadata = table_metadata(source, ctx, promised);
+  column_words(analysis, outcome.metadata);
 
   // The first block is read before any output is made: a file with nothing
   // to decode leaves none.
