@@ -360,8 +360,11 @@ void add_remarks(AnalyzeOutcome& outcome, const AnalyzeJob& job,
 
 AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& job,
                               const AnalyzeContext& ctx, bool show_progress, const RowSink& sink) {
-  if (job.data) output::check_can_create(*job.data, ctx.force);
-  if (job.plot) output::check_can_create(*job.plot, ctx.force);
+  for (const auto& p : {job.data, job.plot}) {
+    if (!p) continue;
+    if (job.file) output::check_not_an_input(*p, {*job.file});
+    output::check_can_create(*p, ctx.force);
+  }
 
   host::Host host(ctx.package, false);
   host.set_strict_blocks(false);
@@ -499,6 +502,11 @@ int run_analyze(const AnalyzeOptions& o) {
   for (const auto& remark : ctx.remarks) say(remark);
 
   const std::vector<Job> jobs = make_jobs(o);
+  // No output replaces an input, its own or another's.
+  const std::vector<fs::path> inputs(o.files.begin(), o.files.end());
+  for (const Job& job : jobs)
+    for (const auto& p : {job.data, job.plot})
+      if (p) output::check_not_an_input(*p, inputs);
   if (!o.dir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dir, ec);
