@@ -18,6 +18,7 @@
 #include "tools/analysis/audio.h"
 #include "tools/analysis/budget.h"
 #include "tools/analysis/objects.h"
+#include "tools/analysis/settings_warnings.h"
 #include "tools/cli/commands.h"
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
@@ -271,6 +272,8 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   std::set<std::string> said;
   for (const auto& note : notes)
     if (said.insert(note).second) ctx.remarks.push_back("note: " + note);
+  ctx.warnings = analysis::settings_warnings(ctx.settings);
+  for (const auto& warning : ctx.warnings) ctx.remarks.push_back("warning: " + warning);
   return ctx;
 }
 
@@ -292,6 +295,7 @@ output::Metadata table_metadata(const analysis::AudioSource& source, const Analy
           analysis::kPeakBelowLevelDb, analysis::kTonalBelowLevelDb,
           static_cast<int>(analysis::kVirtfundPartials), analysis::kVirtfundBelowStrongestDb};
   }
+  meta.warnings = ctx.warnings;
   meta.version = KIV_VERSION;
   meta.frames = frames;
   return meta;
