@@ -160,7 +160,8 @@ constexpr sv kSlopeSeeAlso[] = {"kiv.slope", "pfft~", "fftin~", "fftout~"};
 constexpr PortText kRolloffOutlets[] = {
     {"", "Rolloff frequency",
      "The frequency below which the fraction \"rolloff\" of the frame's sum lies (the power with "
-     "real and imaginary input, the amplitudes otherwise)."},
+     "real and imaginary input, the amplitudes otherwise), in Hz at an overlap of 4 (2 with "
+     "amplitudes); at overlap K, 4/K (2/K) times it."},
 };
 constexpr PortText kRolloffAttributes[] = {
     {"rolloff", "The fraction of the frame's sum",
@@ -472,8 +473,9 @@ constexpr ColumnText kSlopeColumnTexts[] = {
 };
 constexpr ColumnText kRolloffColumnTexts[] = {
     {"", "Hz",
-     "the frequency below which the \"rolloff\" share of the frame's power lies; the object counts "
-     "the rolloff bin in steps of the overlap, so it moves in steps of overlap bins"},
+     "the frequency below which the \"rolloff\" share of the frame's power lies, in Hz at an "
+     "overlap of 4 with real and imaginary input (2 with amplitudes, which it sums) only: at "
+     "overlap K it is 4/K times the frequency (2/K); it moves in steps of overlap bins"},
 };
 constexpr ColumnText kDecreaseColumnTexts[] = {
     {"", "", "the spectral decrease of the power from bin \"binmin\": Σ (p_k − p_0)/k over Σ p_k"},
@@ -659,7 +661,8 @@ constexpr ClassEntry kClasses[] = {
      {.picture = Picture::kRolloff, .default_place = 7, .column_texts = kRolloffColumnTexts},
      "Gives the frequency below which the fraction \"rolloff\" of each frame's sum lies: the "
      "first bin at which the running sum from bin 0 exceeds that fraction of the total, as a "
-     "frequency.",
+     "frequency. The value is in Hz in a pfft~ of overlap 4 with real and imaginary input (2 "
+     "with amplitudes) only: at overlap K it is 4/K times the frequency (2/K).",
      kSpectrumInlets,
      kRolloffOutlets,
      kRolloffAttributes,

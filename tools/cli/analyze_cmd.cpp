@@ -18,6 +18,7 @@
 #include "tools/analysis/audio.h"
 #include "tools/analysis/budget.h"
 #include "tools/analysis/objects.h"
+#include "tools/analysis/settings_warnings.h"
 #include "tools/cli/commands.h"
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
@@ -271,6 +272,8 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   std::set<std::string> said;
   for (const auto& note : notes)
     if (said.insert(note).second) ctx.remarks.push_back("note: " + note);
+  ctx.warnings = analysis::settings_warnings(ctx.settings);
+  for (const auto& warning : ctx.warnings) ctx.remarks.push_back("warning: " + warning);
   return ctx;
 }
 
@@ -292,6 +295,7 @@ output::Metadata table_metadata(const analysis::AudioSource& source, const Analy
           analysis::kPeakBelowLevelDb, analysis::kTonalBelowLevelDb,
           static_cast<int>(analysis::kVirtfundPartials), analysis::kVirtfundBelowStrongestDb};
   }
+  meta.warnings = ctx.warnings;
   meta.version = KIV_VERSION;
   meta.frames = frames;
   return meta;
@@ -389,8 +393,11 @@ void add_remarks(AnalyzeOutcome& outcome, const AnalyzeJob& job,
 
 AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& job,
                               const AnalyzeContext& ctx, bool show_progress, const RowSink& sink) {
-  if (job.data) output::check_can_create(*job.data, ctx.force);
-  if (job.plot) output::check_can_create(*job.plot, ctx.force);
+  for (const auto& p : {job.data, job.plot}) {
+    if (!p) continue;
+    if (job.file) output::check_not_an_input(*p, {*job.file});
+    output::check_can_create(*p, ctx.force);
+  }
 
   host::Host host(ctx.package, false);
   host.set_strict_blocks(false);
@@ -529,6 +536,11 @@ int run_analyze(const AnalyzeOptions& o) {
   for (const auto& remark : ctx.remarks) say(remark);
 
   const std::vector<Job> jobs = make_jobs(o);
+  // No output replaces an input, its own or another's.
+  const std::vector<fs::path> inputs(o.files.begin(), o.files.end());
+  for (const Job& job : jobs)
+    for (const auto& p : {job.data, job.plot})
+      if (p) output::check_not_an_input(*p, inputs);
   if (!o.dir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dir, ec);

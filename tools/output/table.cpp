@@ -465,6 +465,7 @@ std::string metadata_json(const Metadata& metadata) {
     rule["virtfund_below_strongest_db"] = chain->virtfund_below_strongest_db;
     meta["pitch_chain"] = rule;
   }
+  if (!metadata.warnings.empty()) meta["warnings"] = metadata.warnings;
   meta["frames"] = metadata.frames;
   meta["time"] = kTimeConvention;
   meta["missing"] =
