@@ -27,7 +27,7 @@ typedef intptr_t t_atom_long;  // an atom's integer, pointer-size signed
 typedef double t_atom_float;
 typedef t_atom_long t_max_err;  // the host's error code, the same type as the atom integer
 typedef intptr_t t_ptr_int;
-typedef void* t_ptr;
+typedef char* t_ptr;        // a memory block, as sysmem_newptr returns it
 typedef size_t t_ptr_size;  // an allocation size, pointer-size unsigned
 
 enum { MAX_ERR_NONE = 0, MAX_ERR_GENERIC = -1 };
