@@ -17,6 +17,7 @@
 
 #include <limits>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "declaration/declaration.h"

@@ -43,7 +43,7 @@ struct Virtfund {
     // Milliseconds, as the Max host's timer gives them.
     out.message(1, "calculation_time", (sys_getrealtime() - t0) * 1000.0);
     if (result == kIterationLimit) {
-      if (!s.quiet) pd_error(nullptr, "%s: %s", kClassName, kIterationWarning);
+      if (!s.quiet) pd_error(out.owner, "%s: %s", kClassName, kIterationWarning);
       out.message(1, "success", 0.0);
     } else if (result != kNoFit) {
       out.message(1, "success", 1.0);
