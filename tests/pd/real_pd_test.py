@@ -132,7 +132,7 @@ def test_sound():
     return s.astype(np.float32)
 
 
-def tapped_abstraction(source, name, box_args, n_fft, outlets, output, prefix):
+def tapped_abstraction(source, name, box_args, n_fft, outlets, output, prefix, amplitudes):
     """The class's abstraction with the object's creation arguments written
     into its box and taps that record, per block, the spectra the object
     received ([tabsend~]) and its output: per-bin values ([tabsend~]), frame
@@ -178,7 +178,8 @@ def tapped_abstraction(source, name, box_args, n_fft, outlets, output, prefix):
     if output == "list":
         rec = add(f"rec-list {prefix}-list")
         connects.append((obj, 0, rec, 0))
-    out = [lines[0]] + boxes + extra + [l for l in lines if l.startswith("#X connect")]
+    free = f"#X connect {fft} 1 {obj} 1;" if amplitudes else None
+    out = [lines[0]] + boxes + extra + [l for l in lines if l.startswith("#X connect") and l != free]
     out += [f"#X connect {a} {o} {b} {i};" for a, o, b, i in connects]
     return "\n".join(out) + "\n"
 
@@ -287,14 +288,17 @@ def signal_test(args, name, folder):
     with open(os.path.join(folder, "rec-list.pd"), "w") as f:
         f.write(REC_LIST)
     frames = (len(sound) + SR // 5 + 4 * n_fft) // (n_fft // overlap) + 32  # 200 ms after it
-    instances = [("a", box_args, []), ("b", "", messages)]
+    # Real and imaginary parts with the settings given either way, and the
+    # real parts alone as amplitudes.
+    instances = [("a", box_args, [], "reim"), ("b", "", messages, "reim"), ("c", "", [], "amp")]
     p = Patch()
     arrays = []
     abstractions = []
-    for tag, args_text, _ in instances:
+    for tag, args_text, _, mode in instances:
         prefix = f"rec{tag}"
         with open(os.path.join(folder, f"tap-{tag}.pd"), "w") as f:
-            f.write(tapped_abstraction(source, name, args_text, n_fft, outlets, output, prefix))
+            f.write(tapped_abstraction(source, name, args_text, n_fft, outlets, output, prefix,
+                                       mode == "amp"))
         tags = ["re", "im"] + (["out0"] if output == "bins" else [])
         for t in tags:
             arrays.append((f"{prefix}-{t}", frames * n_fft))
@@ -312,7 +316,7 @@ def signal_test(args, name, folder):
     files = p.obj("soundfiler")
     on = p.msg("\\; pd dsp 1")
     play = p.obj("tabplay~ sound")
-    for tag, _, msgs in instances:
+    for tag, _, msgs, _ in instances:
         box = p.obj(f"tap-{tag} {n_fft} {overlap}")
         abstractions.append(box)
         p.connect(play, 0, box, 0)
@@ -340,7 +344,7 @@ def signal_test(args, name, folder):
 
     compare = Compare(name)
     n = n_fft // 2
-    for tag, args_text, msgs in instances:
+    for tag, args_text, msgs, mode in instances:
         prefix = f"rec{tag}"
         arr = lambda t: read_wav(os.path.join(folder, f"{prefix}-{t}.wav"))  # noqa: E731
         count = int(arr("count")[0])
@@ -348,11 +352,11 @@ def signal_test(args, name, folder):
             raise Failed(f"{name}: Pd ran {count} frames only")
         re = arr("re").reshape(-1, n_fft)[:count, :n]
         im = arr("im").reshape(-1, n_fft)[:count, :n]
-        lines = "".join(" ".join(repr(float(v)) for v in np.concatenate([re[k], im[k]])) + "\n"
-                        for k in range(count))
+        frame = (lambda k: np.concatenate([re[k], im[k]])) if mode == "reim" else (lambda k: re[k])
+        lines = "".join(" ".join(repr(float(v)) for v in frame(k)) + "\n" for k in range(count))
         argv = ["frames", name] + args_text.split() + ["--sr", str(SR), "--fft", str(n_fft),
                                                        "--hop", str(n_fft // overlap),
-                                                       "--input", "reim"]
+                                                       "--input", mode]
         for m in msgs:
             argv += ["-m", m]
         out = [l.split() for l in kiv(args, argv, lines, name)]
