@@ -340,11 +340,12 @@ std::string pd_help(const ClassFacts& f) {
   y += 20.0 * (1.0 + static_cast<double>(e.description.size()) / 80.0) + 10;
   int target = -1;
   int obj = -1;
-  const int load = p.object("loadbang", 20, y);
-  const int metro = p.object("metro 100", 20, y + 30);
-  p.connect(load, 0, metro, 0);
-  y += 70;
+  int metro = -1;  // what reads the signal outlets ten times a second
   if (signal) {
+    const int load = p.object("loadbang", 20, y);
+    metro = p.object("metro 100", 20, y + 30);
+    p.connect(load, 0, metro, 0);
+    y += 70;
     p.message("; pd dsp 1", 20, y);
     p.message("; pd dsp 0", 120, y);
     const int osc = p.object("osc~ 220", 20, y + 40);
