@@ -18,6 +18,7 @@
 #include "registry/classes.h"
 #include "tools/analysis/frame_energy.h"
 #include "tools/analysis/pitch_pipeline.h"
+#include "tools/analysis/pitch_rules.h"
 
 namespace kiv::tool::analysis {
 
@@ -53,43 +54,6 @@ struct AnalysisSettings {
 // README): the threshold of its kiv.freqpeak~ follows each frame's level.
 std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings);
 
-// The default chain's pitch settings, all tied to the level of a frame of
-// the peaks' container: the amplitude of a sinusoid of the same energy over
-// its N samples, √(2·Σx_j²/N). Scaling the input scales the level, so no
-// pitch answer follows the recording's level.
-// - kiv.freqpeak~'s threshold: the peak of a sinusoid kPeakBelowLevelDb below
-//   the level, so that a partial is listed when it holds more than that
-//   share of the frame's energy (the harmonics of a note, not its noise);
-// - kiv.fund and kiv.virtfund get nothing from a frame none of whose peaks
-//   reaches a sinusoid kTonalBelowLevelDb below the level (noise, or the tail
-//   of a sound);
-// - kiv.virtfund gets the kVirtfundPartials strongest peaks, those of them
-//   at most kVirtfundBelowStrongestDb below the strongest and reaching
-//   kTonalBelowLevelDb below the level.
-inline constexpr double kPeakBelowLevelDb = 48.0;
-inline constexpr double kTonalBelowLevelDb = 20.0;
-inline constexpr std::size_t kVirtfundPartials = 3;
-inline constexpr double kVirtfundBelowStrongestDb = 15.0;
-
-// Peak heights against a frame's level: a sinusoid of amplitude a gives a
-// spectral peak of magnitude a·N·gain/2 (gain: the window's mean), or its
-// square, the power, with real/imaginary input; kiv.freqpeak~ compares
-// those and lists √height ÷ (N/2) as the amplitude.
-class PeakLevel {
- public:
-  explicit PeakLevel(const AnalysisSettings& settings);
-  // The peak height of a sinusoid db below the level of a frame of that
-  // energy (Σ x_j² over its N samples).
-  double height(double frame_energy, double db) const;
-  // The same as a list amplitude.
-  double list_amplitude(double frame_energy, double db) const;
-
- private:
-  double size_;         // N, the peaks' FFT size
-  double unit_height_;  // the peak magnitude of a sinusoid of amplitude 1
-  bool power_;          // real/imaginary input: heights are powers
-};
-
 // The class whose lists a message object takes in the analysis (kiv.fund
 // takes those of kiv.freqpeak~); empty for signal objects.
 std::string_view list_source(std::string_view class_name);
@@ -100,11 +64,6 @@ struct FrameView {
   std::optional<double> pitch_hz;    // kiv.fund, when it found a pitch
   std::optional<double> rolloff_hz, flux, spread_hz2, skewness, kurtosis;
   std::span<const double> mel;  // kiv.mel~, when it sent bands
-};
-
-// A peak of a kiv.freqpeak~ list: its frequency and amplitude.
-struct ListPeak {
-  double freq, amp;
 };
 
 class Analysis {
