@@ -64,8 +64,9 @@ enum class Picture {
   kSpread,
   kSkewness,
   kKurtosis,
+  kCentroid,
 };
-inline constexpr int kPictureCount = static_cast<int>(Picture::kKurtosis) + 1;
+inline constexpr int kPictureCount = static_cast<int>(Picture::kCentroid) + 1;
 
 struct AnalysisFacts {
   ColumnCount columns = ColumnCount::kOutlets;
