@@ -19,6 +19,7 @@
 #include "tools/analysis/budget.h"
 #include "tools/analysis/objects.h"
 #include "tools/analysis/settings_warnings.h"
+#include "tools/analysis/watchdog.h"
 #include "tools/cli/commands.h"
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
@@ -504,6 +505,7 @@ int run_analyze(const AnalyzeOptions& o) {
   check_outputs(o);
   Context ctx = prepare_analyze(o);
   for (const auto& remark : ctx.remarks) say(remark);
+  analysis::thread_deadline();  // a wrong deadline is said once, before any worker starts
 
   const std::vector<Job> jobs = make_jobs(o);
   // No output replaces an input, its own or another's.

@@ -6,8 +6,21 @@
 #include <cstring>
 
 #include "tools/failure.h"
+#include "tools/output/numbers.h"
+#include "tools/text.h"
 
 namespace kiv::tool::cli {
+
+std::optional<double> number_of_token(std::string_view token, const std::string& where) {
+  const output::ReadNumber r = output::read_number(token);
+  if (r.kind == output::ReadNumber::Kind::kTooLarge)
+    throw Failure(
+        kBadData,
+        where + "\"" + cut(token) +
+            "\" is a number too large for a double (which holds at most 1.7976931348623157e308)");
+  if (r.kind == output::ReadNumber::Kind::kNone) return std::nullopt;
+  return r.value;
+}
 
 bool StdinLines::next(std::string& line) {
   for (;;) {

@@ -3,9 +3,17 @@
 // closed) is an I/O error, not the end of the input.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace kiv::tool::cli {
+
+// A token of kiv frames or kiv send read as a number: none when it is no
+// number. A number too large for a double fails (bad data), the token
+// named after where ("line 3: "); one too small to be told from zero is
+// zero.
+std::optional<double> number_of_token(std::string_view token, const std::string& where);
 
 class StdinLines {
  public:
