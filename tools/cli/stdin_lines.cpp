@@ -26,7 +26,9 @@ bool StdinLines::next(std::string& line) {
   for (;;) {
     const std::size_t end = buffer_.find('\n', start_);
     if (end != std::string::npos) {
-      line.assign(buffer_, start_, end - start_);
+      // A line may end in \r\n, as text files written on Windows do.
+      const std::size_t length = end > start_ && buffer_[end - 1] == '\r' ? end - 1 : end;
+      line.assign(buffer_, start_, length - start_);
       start_ = end + 1;
       return true;
     }

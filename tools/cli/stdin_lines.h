@@ -1,6 +1,7 @@
 // Lines of standard input for kiv frames and kiv send, read straight from
-// the descriptor: a read that fails (standard input is a directory, or
-// closed) is an I/O error, not the end of the input.
+// the descriptor as bytes (on Windows too): a read that fails (standard
+// input is a directory, or closed) is an I/O error, not the end of the
+// input. A line ends at \n or \r\n.
 #pragma once
 
 #include <optional>
