@@ -77,7 +77,8 @@ Examples:
 Every box of the collection is created from its text, inside a pfft~ where
 it sits in one, and compared with the patcher: inlets, outlets and their
 types; patch cords, pfft~ patchers, attruis and the messages that reach the
-collection's objects are followed. Exit code 65 when a problem is found.)";
+collection's objects are followed. Exit code 65 when a problem is found, 66 when a
+file given is missing or cannot be read.)";
 
 // -x and -m as given, each -m going to the -x before it.
 std::vector<analysis::ObjectSpec> object_specs(CLI::App& app, CLI::Option* x_option,
