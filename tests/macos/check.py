@@ -63,10 +63,10 @@ SYSTEM_IMPORTS = {
     # the C library: the assist texts (snprintf), copies and clearing that
     # the compiler makes calls of (memcpy, memmove, memset; bzero and, on
     # x86_64, __bzero are Darwin's clearing), and the descriptors' arithmetic
-    # (cos, atan, fmod, log, log10, pow; __exp10 is pow(10, x))
+    # (cos, atan, exp, fmod, log, log10, pow; __exp10 is pow(10, x))
     "_snprintf": LIBSYSTEM, "_memcpy": LIBSYSTEM, "_memmove": LIBSYSTEM, "_memset": LIBSYSTEM,
     "_bzero": LIBSYSTEM, "___bzero": LIBSYSTEM,
-    "_atan": LIBSYSTEM, "_cos": LIBSYSTEM, "_fmod": LIBSYSTEM, "_log": LIBSYSTEM,
+    "_atan": LIBSYSTEM, "_cos": LIBSYSTEM, "_exp": LIBSYSTEM, "_fmod": LIBSYSTEM, "_log": LIBSYSTEM,
     "_log10": LIBSYSTEM, "_pow": LIBSYSTEM, "___exp10": LIBSYSTEM,
     # the stack protector, the unwinder and the lazy binding of the others
     "___stack_chk_guard": LIBSYSTEM, "___stack_chk_fail": LIBSYSTEM,
@@ -261,11 +261,14 @@ def check_slice(what, name, arch, data, host):
             imported.add(n[1:])
         elif n in SYSTEM_IMPORTS:
             bound = (info["dylibs"][ordinal - 1] if 0 < ordinal <= len(info["dylibs"])
-                     else f"ordinal {ordinal}")
+                     else "the host (a flat lookup)" if ordinal == FLAT_LOOKUP_ORDINAL
+                     else f"library ordinal {ordinal}")
             if bound != SYSTEM_IMPORTS[n]:
                 fail(f"{what}: {n} is bound to {bound}, not {SYSTEM_IMPORTS[n]}")
         else:
-            fail(f"{what}: imports {n}, neither a host function nor a system name of the list")
+            fail(f"{what}: imports {n}, neither a host function nor a system name of the list "
+                 "(a name the plug-ins need from the system goes into SYSTEM_IMPORTS and the "
+                 "link stub of its library, macos/sysroot/usr/lib)")
     for dylib in info["dylibs"]:
         if dylib not in (LIBSYSTEM, LIBCXX):
             fail(f"{what}: loads {dylib}")
