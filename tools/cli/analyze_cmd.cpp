@@ -25,6 +25,7 @@
 #include "tools/output/output.h"
 #include "tools/output/plot.h"
 #include "tools/output/progress.h"
+#include "tools/output/summary.h"
 #include "tools/output/table.h"
 #include "tools/package/package.h"
 #include "tools/process.h"
@@ -71,6 +72,37 @@ int run_one(const Job& job, const Context& ctx, bool show_progress,
     const AnalyzeOutcome outcome = analyze_source(*source, job, ctx, show_progress, {});
     for (const auto& remark : outcome.remarks) say(remark);
     if (ended_early && outcome.ended_early) *ended_early = 1;
+    return kOk;
+  } catch (const Failure& f) {
+    say(f.what());
+    return f.code();
+  }
+}
+
+// For a person at a terminal, in place of the table: the sound, the
+// settings and each column's range, and how to get the whole table.
+int run_summary(const Job& given, const Context& ctx) {
+  Job job = given;
+  job.format.clear();  // no table
+  try {
+    std::unique_ptr<analysis::AudioSource> source =
+        job.file ? analysis::AudioSource::open_file(*job.file, ctx.channel)
+                 : analysis::AudioSource::demo();
+    const std::int64_t hop = ctx.settings.hop_size();
+    const std::int64_t expected = source->length() ? (*source->length() + hop - 1) / hop : 0;
+    std::optional<output::TableSummary> summary;
+    const AnalyzeOutcome outcome =
+        analyze_source(*source, job, ctx, !ctx.quiet,
+                       [&](std::span<const double> values, std::span<const std::uint8_t> present) {
+                         if (!summary) summary.emplace(values.size(), expected);
+                         summary->row(values, present);
+                       });
+    if (summary) {
+      const std::unique_ptr<output::Output> out = output::Output::to_stdout();
+      out->write(summary->text(outcome.columns, outcome.metadata));
+      out->commit();
+    }
+    for (const auto& remark : outcome.remarks) say(remark);
     return kOk;
   } catch (const Failure& f) {
     say(f.what());
@@ -548,6 +580,9 @@ int run_analyze(const AnalyzeOptions& o) {
       throw Failure(kCantCreate, o.dir + ": the folder cannot be created");
   }
 
+  // A table on a terminal would scroll past: a person gets its summary.
+  if (jobs.size() == 1 && o.output.empty() && o.dir.empty() && ::isatty(STDOUT_FILENO))
+    return run_summary(jobs.front(), ctx);
   if (jobs.size() == 1) return run_one(jobs.front(), ctx, !ctx.quiet);
   const int workers = std::min(
       kMaxWorkers,
