@@ -5,6 +5,7 @@ import json
 import os
 import pickle
 import re
+import struct
 import sysconfig
 import threading
 
@@ -463,3 +464,57 @@ def test_the_installed_module_needs_nothing_of_the_build_tree():
         mapped = {line.split()[-1] for line in f if "kiv" in line}
     assert any(p.endswith("/libkivhost.so") for p in mapped)
     assert all(os.path.realpath(p).startswith(here + os.sep) for p in mapped), mapped
+
+
+def float_wav(path, samples, sr):
+    """A mono WAV file of 32-bit floats, NaN and infinities as they are."""
+    data = np.asarray(samples, dtype="<f4").tobytes()
+    path.write_bytes(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+                     struct.pack("<IHHIIHH", 16, 3, 1, sr, sr * 4, 4, 32) + b"data" +
+                     struct.pack("<I", len(data)) + data)
+
+
+def test_the_json_table_reads_back_as_numbers_with_their_units(sounds, tmp_path):
+    pandas = pytest.importorskip("pandas")
+    sr = sounds["sr"]
+    samples = sounds["mono"][1].copy()
+    samples[3000:3100] = np.nan  # the frames over them give NaN
+    samples[9000:9100] = np.inf  # and over these an infinite maximum
+    float_wav(tmp_path / "nan.wav", samples, sr)
+    objects = ["kiv.ampstats~", "kiv.slope~", "kiv.spread~", "kiv.rolloff~",
+               "kiv.freqpeak~ @peaks 3", "kiv.fund"]
+    result = kd.analyze(tmp_path / "nan.wav", objects=objects)
+    assert np.isnan(result["slope"]).any() and np.isinf(result["ampstats_max"]).any()
+    kd.write_table(tmp_path / "nan.wav", tmp_path / "nan.json", objects=objects)
+    with open(tmp_path / "nan.json") as f:
+        table = json.load(f)
+    assert "nan" not in (tmp_path / "nan.json").read_text().replace("nan.wav", "")
+    df = pandas.DataFrame(table["columns"])
+    assert list(df.columns) == result.columns
+    for name in result.columns:
+        assert np.array_equal(df[name].to_numpy(dtype=np.float64), result[name],
+                              equal_nan=True), name
+    units = {name: c["unit"] for name, c in table["metadata"]["columns"].items()}
+    assert list(units) == result.columns
+    for name, unit in [("time", "s"), ("ampstats_max", "magnitude"), ("slope", "power/Hz"),
+                       ("spread", "Hz²"), ("rolloff", "Hz"),
+                       ("freqpeak_freq_2", "Hz"), ("freqpeak_amp_2", ""), ("fund_pitch", "MIDI")]:
+        assert units[name] == unit, name
+    described = table["metadata"]["columns"]
+    assert "peak 2" in described["freqpeak_freq_2"]["description"]
+    assert all(c["description"] for c in described.values())
+    assert result.metadata["columns"] == described
+
+
+def test_the_objects_listed_are_those_with_columns():
+    without = kd.analyze(objects=["kiv.spread~", "kiv.energy~"]).metadata["objects"]
+    assert without == ["kiv.spread~"]
+    assert kd.analyze(spectrum=True, objects=["kiv.spread~", "kiv.energy~"]).metadata[
+        "objects"] == ["kiv.spread~", "kiv.energy~"]
+    assert not any(o.startswith("kiv.energy~") for o in kd.analyze().metadata["objects"])
+
+
+def test_every_column_of_the_default_set_has_its_words():
+    meta = kd.analyze(spectrum=True, fft=64, pitch_fft=256).metadata
+    missing = [name for name, c in meta["columns"].items() if not c["description"]]
+    assert not missing

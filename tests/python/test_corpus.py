@@ -14,6 +14,8 @@ import subprocess
 import sys
 import time
 
+import zipfile
+
 import numpy as np
 import pytest
 
@@ -143,7 +145,10 @@ def test_load_reads_other_npz_and_refuses_damaged_ones(client, files, tmp_path):
         arrays = dict(z)
     np.savez_compressed(out / "tone0.npz", **arrays)
     assert_frame_is_the_analyses(corpus.load(out), files[:3])
-    size = os.path.getsize(out / "tone1.npz")
+    # The middle of the values, wherever the other members lie.
+    with zipfile.ZipFile(out / "tone1.npz") as z:
+        info = z.getinfo("table.npy")
+    size = 2 * (info.header_offset + 30 + len(info.filename) + len(info.extra) + info.file_size // 2)
     for name, damage, message in [
             ("a flipped bit", lambda b: b[:size // 2] + bytes([b[size // 2] ^ 1]) + b[size // 2 + 1:],
              "its checksum does not match"),

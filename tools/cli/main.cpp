@@ -30,7 +30,8 @@ constexpr const char* kAnalyzeDescription =
 
 constexpr const char* kAnalyzeExamples = R"(
 Examples:
-  kiv analyze                                   the built-in demo sound, CSV on stdout
+  kiv analyze                                   the demo sound: a summary on a terminal,
+                                                the CSV table on a pipe or with -o -
   kiv analyze song.wav -o song.csv --plot song.png
   kiv analyze take.flac --fft 2048 --overlap 8 --window blackman -o take.json
   kiv analyze *.wav -d tables -j 4 --plot png   one table and picture per file
@@ -136,7 +137,8 @@ void add_analyze_files(AnalyzeCommand& c) {
   c.app->add_option("files", ao.files,
                     "Sound files (any format libsndfile reads); none: the demo sound");
   c.app->add_option("-o,--output", ao.output,
-                    "Write the table to FILE (.csv or .json); default stdout");
+                    "Write the table to FILE (.csv or .json), or - for stdout; default "
+                    "stdout, where a terminal gets a summary instead");
   c.app->add_option("-d,--dir", ao.dir, "Write one table per file to DIR/<name>.csv (or .json)");
   c.app
       ->add_option("--format", ao.format,

@@ -38,6 +38,11 @@ struct Metadata {
   std::vector<std::string> warnings;
   std::string version;
   std::int64_t frames = 0;  // frames analysed (the JSON table counts its own rows)
+  // Each column's unit (empty: a pure number) and description.
+  struct Column {
+    std::string name, unit, description;
+  };
+  std::vector<Column> columns;
 };
 
 // How the frame times are stamped.
