@@ -19,7 +19,8 @@ fail() {
 # A copy of the project with the stand-ins.
 root="$work/project"
 mkdir -p "$root/scripts" "$root/docs" "$work/bin"
-cp "$source_dir/scripts/test.sh" "$source_dir/scripts/build-windows.sh" "$root/scripts/"
+cp "$source_dir/scripts/test.sh" "$source_dir/scripts/build-windows.sh" \
+  "$source_dir/scripts/make-package.sh" "$root/scripts/"
 cat >"$root/scripts/setup.sh" <<'STUB'
 touch "$(dirname "${BASH_SOURCE[0]}")/../setup-ran"
 exit 1
