@@ -361,6 +361,78 @@ TEST(KivAnalyze, SeveralFilesGoOnPastAFailingOne) {
   EXPECT_TRUE(nlohmann::json::accept(read_file(dir / "out" / "one.json")));
 }
 
+// Every file below a folder, in order, as "sub/name.csv".
+std::vector<std::string> tables_below(const fs::path& folder) {
+  std::vector<std::string> found;
+  if (!fs::exists(folder)) return found;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) found.push_back(e.path().lexically_relative(folder).generic_string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(KivAnalyze, AFolderGivesItsSoundFilesAndRecursiveItsSubfolders) {
+  TempDir dir;
+  const fs::path in = dir / "in";
+  fs::create_directories(in / "spk1");
+  fs::create_directories(in / ".hidden");
+  const auto tone = [](double f) { return harmonic_tone(f, 2, 0.3, 0.2, 8000); };
+  write_sound(in / "001.wav", tone(300.0), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  write_sound(in / "spk1" / "001.FLAC", tone(400.0), 1, 8000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  write_sound(in / "spk1" / "002.aiff", tone(500.0), 1, 8000, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+  write_sound(in / ".hidden" / "x.wav", tone(300.0), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  write_sound(in / "._001.wav", tone(300.0), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  std::ofstream(in / "notes.txt") << "not a sound\n";
+  fs::create_directory(dir / "empty");
+  const std::string x = "kiv.spread~";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> tables;  // below out/
+    const char* said;                 // on stderr
+  } cases[] = {
+      {"a folder: its own files", {in.string(), "-d", "out"}, 0, {"001.csv"}, ""},
+      {"recursive: the subfolders' in subfolders",
+       {"-r", in.string(), "-d", "out"},
+       0,
+       {"001.csv", "spk1/001.csv", "spk1/002.csv"},
+       ""},
+      {"a folder beside a file",
+       {in.string(), (in / "spk1" / "002.aiff").string(), "-d", "out"},
+       0,
+       {"001.csv", "002.csv"},
+       ""},
+      {"a folder of one file to -o", {in.string(), "-o", "out/one.csv"}, 0, {"one.csv"}, ""},
+      {"several files of a folder need -d", {"-r", in.string()}, 64, {}, "need -d DIR"},
+      {"an empty folder",
+       {(dir / "empty").string(), "-d", "out"},
+       66,
+       {},
+       "is a directory with no sound file in it (-r looks in its subfolders too)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "out");
+    fs::create_directory(dir / "out");
+    std::vector<std::string> args = {"analyze", "-q", "-x", x};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunOptions options;
+    options.cwd = dir.path();
+    const Outcome r = run_kiv(args, options);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(tables_below(dir / "out"), c.tables);
+  }
+  // Each table is the one of its file alone.
+  const Outcome alone = run_kiv({"analyze", "-q", "-x", x, (in / "spk1" / "001.FLAC").string()});
+  ASSERT_EQ(alone.code, 0) << alone.err;
+  fs::remove_all(dir / "out");
+  ASSERT_EQ(
+      run_kiv({"analyze", "-q", "-x", x, "-r", in.string(), "-d", (dir / "out").string()}).code, 0);
+  EXPECT_EQ(read_file(dir / "out" / "spk1" / "001.csv"), alone.out);
+}
+
 TEST(KivAnalyze, MissingPluginIsLeftOutWithOneWarning) {
   REQUIRE_OBJECTS("kiv.mel~", "kiv.dct");
   TempDir dir;
