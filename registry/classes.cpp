@@ -546,6 +546,13 @@ constexpr ColumnText kPeakDecreaseColumnTexts[] = {
 constexpr ColumnText kFrameColumnTexts[] = {
     {"frame", "", "the frame index i, from 0"},
     {"time", "s", "the centre of the frame's window, (i·hop + N/2) / sample rate"},
+    // The default chain's voicing, beside kiv.fund's columns.
+    {"voiced", "",
+     "1 where the frame is voiced: kiv.fund gives a pitch and pitch_confidence is 0.25 or more; "
+     "else 0. The pitch columns keep what the objects sent either way"},
+    {"pitch_confidence", "",
+     "the share of the frame's energy held by the peaks at harmonics of fund_pitch (within 4.5 % "
+     "of a whole multiple), 0 to 1; 0 where kiv.fund gives no pitch"},
 };
 
 constexpr ClassEntry kClasses[] = {

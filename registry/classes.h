@@ -145,7 +145,8 @@ const ColumnText* column_text(const ClassEntry& entry, std::string_view suffix);
 // A column's description with its number put in ("peak 3", "bin 6"), or,
 // without one, the number's letter ("peak k", "bin k − 1").
 std::string column_description(const ColumnText& text, std::optional<int> number);
-// The words of the table's own columns, "frame" and "time", or null.
+// The words of the table's own columns, "frame" and "time", and of the
+// default chain's voicing columns, "voiced" and "pitch_confidence", or null.
 const ColumnText* frame_column_text(std::string_view name);
 // The words of an attribute, or null.
 const PortText* attribute_text(const ClassEntry& entry, std::string_view name);

@@ -15,6 +15,7 @@ folder (see its README), or run from the build tree with
     r.columns[:4]                             # ['frame', 'time', 'ampstats_min', ...]
     r["time"], r["spread"]                    # NumPy float64 arrays, one value per frame
     r["mel"], r["peaks"]                      # frames × bands; frames × slots × (freq, amp)
+    r["fund_pitch"][r["voiced"] == 1]         # the pitch where the frame is voiced
     r.metadata["fft_size"]                    # as in the JSON table of kiv analyze
     df = r.to_pandas(index="time")            # or pandas.DataFrame(r); needs pandas
     r.summary()                               # mean, std, median of each descriptor

@@ -65,7 +65,7 @@ std::vector<ObjectColumns> documented_columns() {
       {"kiv.mel~", numbered("mel", 24)},
       {"kiv.bark~", numbered("bark", 25)},
       {"kiv.flatness~", numbered("flatness", 4)},
-      {"kiv.fund", {"fund_pitch", "fund_amp"}},
+      {"kiv.fund", {"fund_pitch", "fund_amp", "voiced", "pitch_confidence"}},
       {"kiv.virtfund", {"virtfund"}},
       {"kiv.decrease", {"peak_decrease"}},
       {"kiv.slope", {"pitch_slope"}},
@@ -76,8 +76,9 @@ std::vector<ObjectColumns> documented_columns() {
 // Columns of the objects that must give a finite number in every frame of
 // the demo (its silence included).
 const std::set<std::string> kAlwaysFinite = {
-    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum", "flux",    "centroid",
-    "spread",       "skewness",      "kurtosis",     "slope",        "rolloff", "decrease"};
+    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum",    "flux",
+    "centroid",     "spread",        "skewness",     "kurtosis",        "slope",
+    "rolloff",      "decrease",      "voiced",       "pitch_confidence"};
 
 TEST(KivAnalyze, DemoGivesTheDocumentedColumnsWithFiniteValues) {
   const Outcome r = run_kiv({"analyze", "-q"});
