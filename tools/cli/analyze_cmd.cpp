@@ -19,6 +19,7 @@
 #include "tools/analysis/budget.h"
 #include "tools/analysis/objects.h"
 #include "tools/analysis/settings_warnings.h"
+#include "tools/analysis/watchdog.h"
 #include "tools/cli/commands.h"
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
@@ -590,6 +591,7 @@ int run_analyze(const AnalyzeOptions& o) {
   check_outputs(o, given.size());
   Context ctx = prepare_analyze(o);
   for (const auto& remark : ctx.remarks) say(remark);
+  analysis::thread_deadline();  // a wrong deadline is said once, before any worker starts
 
   const std::vector<Job> jobs = make_jobs(given, o);
   // No output replaces an input, its own or another's.

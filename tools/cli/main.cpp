@@ -95,7 +95,7 @@ std::vector<analysis::ObjectSpec> object_specs(CLI::App& app, CLI::Option* x_opt
     } else if (opt == m_option) {
       if (specs.empty())
         throw Failure(kUsage,
-                      "-m \"" + ms.at(mi) +
+                      "-m \"" + cut(ms.at(mi)) +
                           "\" comes before any -x: a message goes to the object given before it");
       specs.back().messages.push_back(ms.at(mi++));
     }
@@ -292,7 +292,8 @@ std::optional<int> parse(CLI::App& app, const std::vector<std::string>& args) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    say(e.what());
+    // The parser's message quotes the argument it refused: a few lines at most.
+    say(cut(e.what(), 4 * kMostEchoed));
     std::fprintf(stderr, "Run kiv --help, or kiv COMMAND --help, for the options.\n");
     return kUsage;
   }
