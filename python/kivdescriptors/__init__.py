@@ -79,7 +79,14 @@ What the module guarantees
   RuntimeError for a failure of the host. Never a partial result.
 - The GIL is released while frames are computed. The stand-in host is one
   per process: calls from several threads run one after another; use
-  several processes (kivdescriptors.corpus does) to run in parallel.
+  several processes (kivdescriptors.corpus does) to run in parallel. A
+  process forked while another thread was in a call cannot use the module
+  (RuntimeError): start processes with multiprocessing's "spawn" or
+  "forkserver" method, or fork between calls.
+- Ctrl-C (or any signal handler that raises) stops a call in the main
+  thread within a fraction of a second, its outputs not made.
+- A table being written has no name until it is complete, where the file
+  system allows it: a killed process leaves nothing behind.
 - Every call builds its host and frees all of it (objects, clocks, buffers,
   open files) before it returns: many calls in one long-lived process give
   the same numbers each time and leave nothing behind.
@@ -92,6 +99,7 @@ from __future__ import annotations
 import copy
 import json
 import logging
+import numbers
 import operator
 import os
 import re
@@ -253,10 +261,11 @@ _MOST_CHANNELS_FIRST = 8
 def _samples(source: Any, sr: Any, channels_first: Optional[bool]) -> tuple[np.ndarray, float]:
     """The samples of an array source, frames × channels, float64."""
     array = np.asarray(source)
-    if array.dtype not in (np.float32, np.float64):
+    # Either byte order: the copy below is in the machine's own.
+    if array.dtype.kind != "f" or array.dtype.itemsize not in (4, 8):
         raise ValueError(
             "samples must be float32 or float64 in -1 … 1, not %s (divide 16-bit integers by 32768)"
-            % array.dtype)
+            % array.dtype.name)
     if array.ndim not in (1, 2):
         raise ValueError("samples must be 1-D, or 2-D frames × channels, not %d-D" % array.ndim)
     if array.ndim == 2:
@@ -270,7 +279,7 @@ def _samples(source: Any, sr: Any, channels_first: Optional[bool]) -> tuple[np.n
                 "frames of %d channels" % ((array.shape,) + array.shape))
     if sr is None:
         raise ValueError("an array of samples needs sr=, its sample rate")
-    return np.ascontiguousarray(array, dtype=np.float64), float(sr)
+    return np.ascontiguousarray(array, dtype=np.float64), _sample_rate(sr)
 
 
 def _say(lines: Iterable[str]) -> None:
@@ -471,7 +480,8 @@ def _run(source: Source, sr: Any, channels_first: Optional[bool], settings: dict
     if isinstance(source, (str, bytes, os.PathLike)):
         if sr is not None:
             raise ValueError("sr= goes with an array of samples; a file gives its own")
-        path = os.fsdecode(os.fspath(source))
+        # As bytes: a name need not be UTF-8.
+        path = os.fsencode(os.fspath(source))
         return _call(_core.analyze, path, None, 0.0, settings, output, format, force, collect)
     samples, rate = _samples(source, sr, channels_first)
     return _call(_core.analyze, None, samples, rate, settings, output, format, force, collect)
@@ -494,7 +504,8 @@ def analyze(source: Source = None, *, sr: Optional[float] = None,
     source   a path (any format libsndfile reads), a NumPy array of samples
              (1-D, or 2-D frames × channels; float32 or float64, with sr=),
              or None for the built-in demo sound
-    sr       the sample rate of an array, in Hz
+    sr       the sample rate of an array, in Hz: a number from 1 to
+             2147483647 (those a sound file can give)
     channels_first
              a 2-D array is frames × channels. One whose first axis is at
              most 8 long and shorter than the second (librosa's
@@ -541,7 +552,8 @@ def write_table(source: Union[str, os.PathLike[str]], output: Union[str, os.Path
     does, with the program's own CSV or JSON writer: the file is
     byte-identical to kiv's, written under a temporary name and renamed
     when complete (nothing is left behind on a failure). An existing output
-    is kept, with an OSError, unless force is set. Returns a dict: frames
+    is kept, with an OSError, unless force is set; the input itself, under
+    any name, is never replaced (ValueError). Returns a dict: frames
     (the number of rows) and messages (what kiv would print on stderr).
     Takes the settings of analyze(); the same exceptions. Serialised like
     analyze()."""
@@ -549,10 +561,27 @@ def write_table(source: Union[str, os.PathLike[str]], output: Union[str, os.Path
         raise ValueError("format=%r: use \"csv\" or \"json\"" % (format,))
     settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
                          package, threads)
-    out = _run(source, None, None, settings, os.fspath(output), format, bool(force), False)
+    output = os.fsencode(os.fspath(output))
+    _not_the_input(source, output)
+    out = _run(source, None, None, settings, output, format, bool(force), False)
     remarks = [_python_words(r) for r in out["remarks"]]
     _say(remarks)
     return {"frames": out["frames"], "messages": remarks}
+
+
+def _not_the_input(source: Any, output: bytes) -> None:
+    """ValueError when the output is the input file itself, under any name
+    (a link, another path, a hard link): force or not, a table never
+    replaces its sound."""
+    if not isinstance(source, (str, bytes, os.PathLike)):
+        return
+    try:
+        a, b = os.stat(os.fspath(source)), os.stat(output)
+    except (OSError, ValueError):
+        return  # no such output yet; a missing input is the analysis's to report
+    if (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino):
+        raise ValueError("%s: is the input itself; a table cannot replace the sound it is "
+                         "made from" % os.fsdecode(output))
 
 
 def _log_console(lines: Iterable[str]) -> None:
@@ -573,10 +602,24 @@ def _frame_values(frame: Any, input: str) -> np.ndarray:
     return row.astype(np.float64)
 
 
+# The sample rates the analysis takes: those a sound file can give.
+_SAMPLE_RATES = (1.0, 2.0**31 - 1)
+
+
 def _sample_rate(sr: Any) -> float:
-    rate = float(sr)
+    """A sample rate in Hz: a real number (int, float or a NumPy number,
+    never a bool or a string) from 1 to 2^31 - 1."""
+    if isinstance(sr, bool) or not isinstance(sr, numbers.Real):
+        raise TypeError("sr= takes a number of Hz, not %s %r" % (type(sr).__name__, sr))
+    try:
+        rate = float(sr)
+    except OverflowError:
+        rate = float("inf")
     if not rate > 0:
         raise ValueError("sr=%r: the sample rate must be a positive number" % (sr,))
+    if not _SAMPLE_RATES[0] <= rate <= _SAMPLE_RATES[1]:
+        raise ValueError("sr=%r: the sample rate must be from 1 to %d Hz"
+                         % (sr, _SAMPLE_RATES[1]))
     return rate
 
 
