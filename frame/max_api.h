@@ -27,7 +27,7 @@ typedef intptr_t t_atom_long;  // an atom's integer, pointer-size signed
 typedef double t_atom_float;
 typedef t_atom_long t_max_err;  // the host's error code, the same type as the atom integer
 typedef intptr_t t_ptr_int;
-typedef void* t_ptr;
+typedef char* t_ptr;        // a memory block, as sysmem_newptr returns it
 typedef size_t t_ptr_size;  // an allocation size, pointer-size unsigned
 
 enum { MAX_ERR_NONE = 0, MAX_ERR_GENERIC = -1 };
@@ -77,8 +77,8 @@ typedef struct _atom {
 // field but z_misc belongs to the host.
 typedef struct _pxobject {
   t_object z_ob;
-  t_clong z_in;        // number of signal inlets
-  void* z_proxy;       // the host's data
+  t_clong z_in;        // the host's proxies: the inlet the last message came in at
+  void* z_proxy;       // the host's proxy inlets
   t_clong z_disabled;  // non-zero: the object is muted
   short z_count;       // number of signal inlets
   short z_misc;        // flags: Z_NO_INPLACE asks for outputs apart from inputs
@@ -178,9 +178,10 @@ typedef struct _common_symbols_table {
 
 enum { COMMON_SYMBOLS_COUNT = 1454 };
 
-// Assist directions and the size of the host's assist text buffer.
+// Assist directions and the size of the host's assist text buffer, the
+// terminating zero included.
 enum { ASSIST_INLET = 1, ASSIST_OUTLET = 2 };
-enum { ASSIST_STRING_MAXSIZE = 512 };
+enum { ASSIST_STRING_MAXSIZE = 500 };
 
 // Symbols
 t_symbol* gensym(const char* s);

@@ -78,11 +78,11 @@ struct SignalObject {
   // With nothing to analyse (no container, nothing connected to the left
   // inlet, a buffer missing) the zero routine runs; false: no routine.
   static constexpr bool kZeroRoutine = true;
-  // The container is looked up at creation, which decides the inlets (two
-  // inside a container, one outside), and again at every set-up; outside a
-  // container the one inlet takes any signal, as amplitudes. Otherwise it
-  // is looked up until found and then kept, and there are two inlets.
-  static constexpr bool kLooksUpEverySetUp = false;
+  // The container found at creation decides the inlets: two inside a
+  // container, one outside, where the one inlet takes any signal, as
+  // amplitudes. Otherwise there are two inlets, and nothing to analyse
+  // outside a container.
+  static constexpr bool kInletsFromContainer = false;
   // dsp64 reads the sizes and prepares under the object's lock, which
   // guards tables a setter rebuilds.
   static constexpr bool kSetUpUnderLock = false;
@@ -157,11 +157,12 @@ void* signal_new(t_symbol*, t_clong argc, t_atom* argv) {
   using T = typename G::T;
   auto* x = static_cast<T*>(object_alloc(plugin.cls));
   if (!x) return nullptr;
+  // The host binds the container only while the boxes of its patcher are
+  // created: this is where an object learns that it is inside one.
+  x->pfft = bound_container();
   t_clong inlets = 2;
-  if constexpr (G::kLooksUpEverySetUp) {
-    x->pfft = bound_container();
+  if constexpr (G::kInletsFromContainer)
     if (!x->pfft) inlets = 1;
-  }
   z_dsp_setup(&x->ob, inlets);
   x->ob.z_misc = Z_NO_INPLACE;
   if constexpr (G::kSignalOutlets == 0) {
@@ -185,20 +186,19 @@ void signal_free(typename G::T* x) {
   G::release(x);
 }
 
-// The DSP set-up: finds the container, reads its sizes, prepares the
-// object, chooses the input mode from the inlet connections and adds the
-// routine of that mode.
+// The DSP set-up: looks for the container while none has been found (what
+// the symbol holds now is not the host's promise: nothing, or another
+// container, so a container once found is kept), reads its sizes, prepares
+// the object, chooses the input mode from the connections of its signal
+// inlets and adds the routine of that mode.
 template <class G>
 void signal_dsp64(typename G::T* x, t_object* chain, short* count, double sample_rate, t_clong,
                   t_clong) {
   t_object* self = &x->ob.z_ob;
-  if constexpr (G::kLooksUpEverySetUp)
-    x->pfft = bound_container();
-  else
-    find_container(&x->pfft);
+  find_container(&x->pfft);
   detail::set_in_container(x, x->pfft != nullptr);
   if (!x->pfft) {
-    if constexpr (G::kLooksUpEverySetUp) {
+    if constexpr (G::kInletsFromContainer) {
       // One signal input, taken as it is.
       detail::set_input_mode(x, kAmplitude);
       if (count[0] != 0) add_perform(chain, self, G::routine(x, kAmplitude));
@@ -214,7 +214,8 @@ void signal_dsp64(typename G::T* x, t_object* chain, short* count, double sample
   } else {
     detail::read_context<G>(x, sample_rate);
   }
-  const t_int32 mode = input_mode_from(count, x->ob.z_in);
+  // z_count is the host's count of the object's signal inlets.
+  const t_int32 mode = input_mode_from(count, x->ob.z_count);
   detail::set_input_mode(x, mode);
   const t_perfroutine64 routine =
       mode != kNothingConnected && detail::buffers_ready<G>(x) ? G::routine(x, mode) : nullptr;

@@ -36,8 +36,8 @@ void replace_frame_buffer(double** buffer, t_int32 fft_size, t_int32 frames) {
   if (*buffer) sysmem_freeptr(*buffer);
   *buffer = nullptr;
   if (fft_size > 0 && frames > 0)
-    *buffer = static_cast<double*>(sysmem_newptr(static_cast<t_ptr_size>(fft_size) *
-                                                 static_cast<t_ptr_size>(frames) * sizeof(double)));
+    *buffer = reinterpret_cast<double*>(sysmem_newptr(
+        static_cast<t_ptr_size>(fft_size) * static_cast<t_ptr_size>(frames) * sizeof(double)));
 }
 
 void zero_perform64(t_object*, t_object*, double**, t_clong, double** outs, t_clong, t_clong n,

@@ -26,7 +26,9 @@ enum class Wording { kLowerCase, kCapitalised };
 // the link is kept: no new lookup is made. Returns *pfft.
 t_object* find_container(t_object** pfft);
 
-// The thing bound to "__pfft~__" right now (null outside a container).
+// The thing bound to "__pfft~__" right now. The host binds a container
+// there while the boxes of its patcher are created; at any other time the
+// symbol holds nothing or another container.
 t_object* bound_container();
 
 // Reads FFT size and hop size (the host's C longs) from the container's
@@ -36,8 +38,9 @@ t_object* bound_container();
 void read_sizes(t_object* pfft, t_int32* fft_size, t_int32* hop_size, t_int32* overlap);
 
 // count[0] = 0 gives mode 0; both inlets connected mode 2; left only mode 1.
-// An object with one signal inlet never reads count[1].
-t_int32 input_mode_from(const short* count, t_clong signal_inlets = 2);
+// signal_inlets is the object's count of signal inlets (the header's
+// z_count): an object with one never reads count[1].
+t_int32 input_mode_from(const short* count, t_clong signal_inlets);
 
 // Adds a perform routine to the chain being built.
 void add_perform(t_object* dsp64, t_object* x, t_perfroutine64 routine);

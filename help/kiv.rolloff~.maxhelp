@@ -80,7 +80,7 @@
 							{
 								"box": {
 									"id": "obj-2",
-									"linecount": 2,
+									"linecount": 4,
 									"maxclass": "comment",
 									"numinlets": 1,
 									"numoutlets": 0,
@@ -88,9 +88,9 @@
 										10.0,
 										46.0,
 										640.0,
-										44.0
+										81.0
 									],
-									"text": "Gives the frequency below which the fraction \"rolloff\" of each frame's sum lies: the first bin at which the running sum from bin 0 exceeds that fraction of the total, as a frequency."
+									"text": "Gives the frequency below which the fraction \"rolloff\" of each frame's sum lies: the first bin at which the running sum from bin 0 exceeds that fraction of the total, as a frequency. The value is in Hz in a pfft~ of overlap 4 with real and imaginary input (2 with amplitudes) only: at overlap K it is 4/K times the frequency (2/K)."
 								}
 							},
 							{
@@ -102,7 +102,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										10.0,
-										100.0,
+										137.0,
 										640.0,
 										44.0
 									],
@@ -117,7 +117,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										10.0,
-										154.0,
+										191.0,
 										45.0,
 										45.0
 									]
@@ -132,7 +132,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										65.0,
-										166.0,
+										203.0,
 										200.0,
 										25.0
 									],
@@ -148,7 +148,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										10.0,
-										209.0,
+										246.0,
 										420.0,
 										25.0
 									],
@@ -166,7 +166,7 @@
 									],
 									"patching_rect": [
 										10.0,
-										233.0,
+										270.0,
 										34.0,
 										22.0
 									],
@@ -184,7 +184,7 @@
 									],
 									"patching_rect": [
 										55.0,
-										233.0,
+										270.0,
 										34.0,
 										22.0
 									],
@@ -202,7 +202,7 @@
 									],
 									"patching_rect": [
 										100.0,
-										233.0,
+										270.0,
 										34.0,
 										22.0
 									],
@@ -220,7 +220,7 @@
 									],
 									"patching_rect": [
 										240.0,
-										233.0,
+										270.0,
 										30.0,
 										22.0
 									],
@@ -238,7 +238,7 @@
 									],
 									"patching_rect": [
 										275.0,
-										233.0,
+										270.0,
 										40.0,
 										22.0
 									],
@@ -254,7 +254,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										140.0,
-										233.0,
+										270.0,
 										90.0,
 										25.0
 									],
@@ -270,7 +270,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										320.0,
-										233.0,
+										270.0,
 										90.0,
 										25.0
 									],
@@ -288,7 +288,7 @@
 									],
 									"patching_rect": [
 										100.0,
-										263.0,
+										300.0,
 										40.0,
 										22.0
 									],
@@ -306,7 +306,7 @@
 									],
 									"patching_rect": [
 										170.0,
-										263.0,
+										300.0,
 										40.0,
 										22.0
 									],
@@ -324,7 +324,7 @@
 									],
 									"patching_rect": [
 										10.0,
-										293.0,
+										330.0,
 										79.0,
 										22.0
 									],
@@ -342,7 +342,7 @@
 									],
 									"patching_rect": [
 										100.0,
-										293.0,
+										330.0,
 										79.0,
 										22.0
 									],
@@ -360,7 +360,7 @@
 									],
 									"patching_rect": [
 										170.0,
-										293.0,
+										330.0,
 										79.0,
 										22.0
 									],
@@ -378,7 +378,7 @@
 									],
 									"patching_rect": [
 										260.0,
-										293.0,
+										330.0,
 										53.0,
 										22.0
 									],
@@ -396,7 +396,7 @@
 									],
 									"patching_rect": [
 										10.0,
-										323.0,
+										360.0,
 										53.0,
 										22.0
 									],
@@ -414,7 +414,7 @@
 									],
 									"patching_rect": [
 										100.0,
-										323.0,
+										360.0,
 										60.0,
 										22.0
 									],
@@ -432,7 +432,7 @@
 									],
 									"patching_rect": [
 										170.0,
-										323.0,
+										360.0,
 										53.0,
 										22.0
 									],
@@ -450,7 +450,7 @@
 									],
 									"patching_rect": [
 										260.0,
-										323.0,
+										360.0,
 										47.0,
 										22.0
 									],
@@ -468,7 +468,7 @@
 									],
 									"patching_rect": [
 										10.0,
-										353.0,
+										390.0,
 										30.0,
 										22.0
 									],
@@ -486,7 +486,7 @@
 									],
 									"patching_rect": [
 										170.0,
-										353.0,
+										390.0,
 										30.0,
 										22.0
 									],
@@ -504,7 +504,7 @@
 									],
 									"patching_rect": [
 										10.0,
-										383.0,
+										420.0,
 										30.0,
 										22.0
 									],
@@ -522,7 +522,7 @@
 									],
 									"patching_rect": [
 										10.0,
-										445.0,
+										482.0,
 										209.0,
 										22.0
 									],
@@ -538,7 +538,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										240.0,
-										445.0,
+										482.0,
 										300.0,
 										44.0
 									],
@@ -557,7 +557,7 @@
 									],
 									"patching_rect": [
 										10.0,
-										479.0,
+										516.0,
 										110.0,
 										22.0
 									]
@@ -572,7 +572,7 @@
 									"numoutlets": 0,
 									"patching_rect": [
 										10.0,
-										505.0,
+										542.0,
 										125.0,
 										25.0
 									],
@@ -899,7 +899,7 @@
 							100.0,
 							100.0,
 							720.0,
-							569.0
+							606.0
 						],
 						"showontab": 1,
 						"statusbarvisible": 2,
@@ -1986,7 +1986,7 @@
 										680.0,
 										62.0
 									],
-									"text": "Outlet 1: Rolloff frequency (assist: \"(signal) rolloff frequency (at 95.00 %)\"). The frequency below which the fraction \"rolloff\" of the frame's sum lies (the power with real and imaginary input, the amplitudes otherwise)."
+									"text": "Outlet 1: Rolloff frequency (assist: \"(signal) rolloff frequency (at 95.00 %)\"). The frequency below which the fraction \"rolloff\" of the frame's sum lies (the power with real and imaginary input, the amplitudes otherwise), in Hz at an overlap of 4 (2 with amplitudes); at overlap K, 4/K (2/K) times it."
 								}
 							},
 							{

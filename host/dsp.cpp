@@ -77,6 +77,12 @@ void register_dsp_classes(State& s) {
   s.chain_class = builtin_class("dspchain", nullptr, sizeof(HostChainObject));
   add_builtin_method(s.chain_class, "dsp_add64", reinterpret_cast<method>(chain_dsp_add64), A_CANT);
   s.container_class = builtin_class("pfft~", nullptr, sizeof(t_pfftpub));
+  s.proxy_class = builtin_class("proxy", nullptr, sizeof(HostProxy));
+}
+
+void free_proxies(InstanceInfo* inf) {
+  for (HostProxy* p : inf->proxies) std::free(p);
+  inf->proxies.clear();
 }
 
 void drop_from_chains(t_object* x) {
@@ -95,16 +101,34 @@ void drop_from_chains(t_object* x) {
 extern "C" {
 
 // Fills the host's part of the signal-object header: the signal inlets in
-// z_in and z_count, z_disabled cleared.
+// z_count, the proxies of inlets 1, 2, … in z_proxy, z_disabled cleared.
+// z_in is the proxies' place for the number of the inlet a message came in
+// at: it keeps what it holds (0 from the allocation).
 void z_dsp_setup(t_pxobject* x, t_clong nsignals) {
   if (recording_calls()) note_call({"z_dsp_setup", std::to_string(nsignals)});
   if (!x) return;
-  x->z_in = nsignals;
+  InstanceInfo* inf = info(&x->z_ob);
+  State* s = state();
+  HostProxy* first = nullptr;
+  if (inf && s) {
+    free_proxies(inf);
+    for (t_clong i = nsignals - 1; i >= 1; --i) {
+      auto* p = reinterpret_cast<HostProxy*>(builtin_alloc(s->proxy_class));
+      if (!p) throw std::bad_alloc();
+      p->owner = &x->z_ob;
+      p->number = i;
+      p->stuffloc = &x->z_in;
+      p->next = first;
+      first = p;
+      inf->proxies.insert(inf->proxies.begin(), p);
+    }
+  }
+  x->z_proxy = first;
   x->z_count = static_cast<short>(nsignals);
   x->z_disabled = 0;
-  if (InstanceInfo* inf = info(&x->z_ob)) {
+  if (inf) {
     inf->signal_inlets = nsignals;
-    inf->header.z_in = x->z_in;
+    inf->header.z_proxy = x->z_proxy;
     inf->header.z_count = x->z_count;
     inf->header.z_disabled = x->z_disabled;
   }
@@ -172,9 +196,9 @@ int DspChain::add(t_object* object, std::vector<bool> connected) {
   for (HostOutlet* o : inf->outlets) outlets += o->signal ? 1 : 0;
   connected.resize(static_cast<std::size_t>(inlets), false);
   e.connected = connected;
-  // Objects read the counts of two inlets; an object with one inlet gets a
-  // second count of 0.
-  e.counts.assign(static_cast<std::size_t>(std::max(inlets, 2)), 0);
+  // One count per signal inlet, as many as the object has: an object with
+  // one inlet that reads a second count reads past the array.
+  e.counts.assign(static_cast<std::size_t>(inlets), 0);
   for (int i = 0; i < inlets; ++i)
     e.counts[static_cast<std::size_t>(i)] = connected[static_cast<std::size_t>(i)] ? 1 : 0;
   const auto cap = static_cast<std::size_t>(impl_->capacity);
@@ -196,13 +220,38 @@ void DspChain::share_input(int index, int inlet, const double* values) {
   refresh_pointers(e);
 }
 
+namespace {
+
+// What "__pfft~__" holds while the chain inside a container is built.
+t_object* bound_during_build(State& s, const Container* container) {
+  if (!container) return nullptr;
+  switch (s.container_binding) {
+    case ContainerBinding::kAtCreation:
+      return nullptr;
+    case ContainerBinding::kDuringDspBuild:
+      return container->object();
+    case ContainerBinding::kOtherDuringDspBuild:
+      break;
+  }
+  if (!s.other_container) s.other_container = builtin_alloc(s.container_class);
+  if (!s.other_container) throw std::bad_alloc();
+  // Sizes an object taking this container would show in what it computes.
+  const auto* own = reinterpret_cast<const t_pfftpub*>(container->object());
+  auto* other = reinterpret_cast<t_pfftpub*>(s.other_container);
+  other->x_fftsize = 2 * own->x_fftsize;
+  other->x_ffthop = own->x_ffthop;
+  return s.other_container;
+}
+
+}  // namespace
+
 void DspChain::start() {
   State* s = state();
   if (!impl_->running) s->dsp_state.fetch_add(1);
   impl_->running = true;
   t_symbol* bound = gensym("__pfft~__");
   t_object* previous = bound->s_thing;
-  bound->s_thing = impl_->container ? impl_->container->object() : nullptr;
+  bound->s_thing = bound_during_build(*s, impl_->container);
   for (auto& e : impl_->entries) {
     e.routine = nullptr;
     for (auto& v : e.outs) std::fill(v.begin(), v.end(), 0.0);

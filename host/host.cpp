@@ -3,6 +3,7 @@
 #include "host.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -182,6 +183,7 @@ Host::~Host() {
     }
     if (alive) object_free(*it);
   }
+  std::free(s->other_container);
   for (auto it = s->plugins.rbegin(); it != s->plugins.rend(); ++it) close_module(it->handle);
   for (t_class* c : s->classes)
     for (t_object* attr : c->attributes) object_free(attr);
@@ -278,8 +280,19 @@ std::optional<ClassInfo> Host::class_info(std::string_view name) {
   return ci;
 }
 
-bool Host::send(t_object* object, std::string_view selector, std::span<const t_atom> atoms) {
+bool Host::send(t_object* object, std::string_view selector, std::span<const t_atom> atoms,
+                int inlet) {
   if (!object) return false;
+  HostProxy* proxy = nullptr;
+  if (inlet != 0) {
+    InstanceInfo* inf = info(object);
+    if (inf && inlet > 0 && static_cast<std::size_t>(inlet) <= inf->proxies.size())
+      proxy = inf->proxies[static_cast<std::size_t>(inlet) - 1];
+    if (!proxy) {
+      post(ConsoleLine::Kind::kError, object, "has no inlet " + std::to_string(inlet));
+      return false;
+    }
+  }
   if (atoms.size() > kMaxMessageAtoms) {
     post(ConsoleLine::Kind::kError, object,
          "refused a message of " + std::to_string(atoms.size()) +
@@ -297,15 +310,20 @@ bool Host::send(t_object* object, std::string_view selector, std::span<const t_a
   } else {
     std::copy(atoms.begin(), atoms.end(), small);
   }
+  if (proxy) {
+    std::lock_guard lock(st().proxy_mutex);
+    store_inlet_number(*proxy->stuffloc, proxy->number);
+    store_inlet_number(info(object)->header.z_in, proxy->number);
+  }
   return dispatch(object, intern(selector), static_cast<short>(atoms.size()), copy) == MAX_ERR_NONE;
 }
 
-bool Host::send_text(t_object* object, std::string_view text) {
+bool Host::send_text(t_object* object, std::string_view text, int inlet) {
   std::vector<t_atom> atoms = parse_atoms(text);
   if (atoms.empty()) return false;
   if (atoms[0].a_type == A_SYM)
-    return send(object, atoms[0].a_w.w_sym->s_name, std::span(atoms).subspan(1));
-  return send(object, "list", atoms);
+    return send(object, atoms[0].a_w.w_sym->s_name, std::span(atoms).subspan(1), inlet);
+  return send(object, "list", atoms, inlet);
 }
 
 void Host::connect(t_object* from, int outlet, t_object* to) {
@@ -348,11 +366,19 @@ bool Host::set_attribute(t_object* object, std::string_view name, std::span<cons
 std::string Host::assist(t_object* object, bool inlet, int index) {
   const HostMethod* m = class_of(object)->find_method("assist");
   if (!m || !m->fn) return {};
-  char text[ASSIST_STRING_MAXSIZE] = {};
+  // The host's buffer, then guard bytes that no text may reach.
+  constexpr std::size_t kGuardBytes = 64;
+  constexpr char kGuard = static_cast<char>(0xA5);
+  std::array<char, ASSIST_STRING_MAXSIZE + kGuardBytes> buffer{};
+  std::fill(buffer.begin() + ASSIST_STRING_MAXSIZE, buffer.end(), kGuard);
   reinterpret_cast<t_assistmethod>(m->fn)(object, nullptr, inlet ? ASSIST_INLET : ASSIST_OUTLET,
-                                          index, text);
+                                          index, buffer.data());
   guard_object(object, "assist");
-  return text;
+  const auto end = buffer.begin() + ASSIST_STRING_MAXSIZE;
+  const auto zero = std::find(buffer.begin(), end, '\0');
+  if (zero == end || std::any_of(end, buffer.end(), [](char c) { return c != kGuard; }))
+    report_fault(HeaderFault{source_name(object), kAssistBuffer, "assist"});
+  return std::string(buffer.begin(), zero == end ? end - 1 : zero);
 }
 
 void Host::dblclick(t_object* object) {
@@ -377,6 +403,8 @@ bool Host::outlet_is_signal(const t_object* object, int outlet) const {
 }
 
 void Host::run_clocks() { run_pending_clocks(st()); }
+
+void Host::set_container_binding(ContainerBinding binding) { st().container_binding = binding; }
 
 void Host::on_header_fault(HeaderFaultHandler handler) {
   st().header_fault_handler = std::move(handler);

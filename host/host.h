@@ -61,12 +61,14 @@ struct Message {
 
 using Sink = std::function<void(t_object* from, const MessageView& message)>;
 
-// A plug-in changed a field of its header that belongs to the host.
+// A plug-in changed a field of its header that belongs to the host, or
+// wrote past the host's assist text buffer (the field kAssistBuffer).
 struct HeaderFault {
   std::string class_name;
   std::string field;  // "o_messlist", "o_magic", "o_inlet", "o_outlet", "z_in", ...
   std::string call;   // the call after which it was found: "new", "dsp64", "list", ...
 };
+inline constexpr const char* kAssistBuffer = "assist buffer";
 using HeaderFaultHandler = std::function<void(const HeaderFault& fault)>;
 
 // "kiv.x~: the host's header field z_disabled changed in dsp64".
@@ -115,8 +117,9 @@ inline void set_float(t_atom& a, double v) {
 }
 
 // The spectral container pfft~: its public record carries the FFT size and
-// the hop size. While a chain inside it is built, and while an object is
-// created inside it, it is bound to "__pfft~__".
+// the hop size. While an object is created inside it (the boxes of its
+// patcher are made), it is bound to "__pfft~__"; while the chain inside it
+// is built the symbol holds what Host::set_container_binding says.
 class Container {
  public:
   Container(std::int32_t fft_size, std::int32_t hop_size);
@@ -181,6 +184,16 @@ class DspChain {
   std::unique_ptr<Impl> impl_;
 };
 
+// What "__pfft~__" holds while a chain inside a container is built. The
+// host documents the binding only while the boxes of a container's patcher
+// are created; during a DSP build it may hold nothing or another
+// container. Objects must give the same results in all three.
+enum class ContainerBinding {
+  kAtCreation,           // nothing during a DSP build (the default)
+  kDuringDspBuild,       // the chain's own container as well
+  kOtherDuringDspBuild,  // another container, of twice the FFT size
+};
+
 class Host {
  public:
   // Loads every extension in package/extensions. Externals are loaded from
@@ -205,11 +218,14 @@ class Host {
   bool load(std::string_view class_name);
   std::optional<ClassInfo> class_info(std::string_view class_name);
 
-  // Messages into an object's left inlet. A list longer than the host's
-  // limit is refused with a console error.
-  bool send(t_object* object, std::string_view selector, std::span<const t_atom> atoms);
+  // Messages into an object's left inlet, or into another of a signal
+  // object's inlets, through the proxy there: the proxy writes the inlet
+  // number into the header's z_in first. A list longer than the host's
+  // limit, or an inlet the object has not, is refused with a console error.
+  bool send(t_object* object, std::string_view selector, std::span<const t_atom> atoms,
+            int inlet = 0);
   // "freq 100 400" or "1 2 3" (a list).
-  bool send_text(t_object* object, std::string_view text);
+  bool send_text(t_object* object, std::string_view text, int inlet = 0);
 
   // Message outlets: to another object's inlet, or to a sink.
   void connect(t_object* from, int outlet, t_object* to);
@@ -246,10 +262,17 @@ class Host {
   // host checks that the instance left the fields of its header that belong
   // to the host as the host set them: the object header's four fields, and
   // a signal object's z_in, z_proxy, z_disabled and z_count (z_misc is the
-  // object's). By default a change is fatal: the host writes it to stderr
-  // and aborts, which fails whatever test or run shows it. With a handler
-  // the host hands it each change instead, puts the field back and goes on.
+  // object's). The same guard follows the assist text buffer of
+  // ASSIST_STRING_MAXSIZE bytes: a text that does not end inside it is a
+  // fault. By default a fault is fatal: the host writes it to stderr and
+  // aborts, which fails whatever test or run shows it. With a handler the
+  // host hands it each fault instead, puts the field back (cuts the text)
+  // and goes on.
   void on_header_fault(HeaderFaultHandler handler);
+
+  // What "__pfft~__" holds while a chain inside a container is built (for
+  // tests); a chain outside any container is built with nothing bound.
+  void set_container_binding(ContainerBinding binding);
 
   // Accounting and fault injection for tests.
   std::size_t live_objects() const;

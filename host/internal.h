@@ -69,6 +69,18 @@ struct HostAttribute {
 
 struct InstanceInfo;
 
+// A proxy inlet: inlet 1, 2, … of a signal object, made by z_dsp_setup.
+// Before it hands a message to the object it stores its inlet number where
+// the object's header keeps it (z_in), as the host's proxies do; nothing
+// resets it afterwards.
+struct HostProxy {
+  t_object ob;
+  t_object* owner = nullptr;
+  t_clong number = 0;
+  t_clong* stuffloc = nullptr;
+  HostProxy* next = nullptr;  // the proxy of the next inlet
+};
+
 struct HostOutlet {
   t_object ob;
   t_object* owner = nullptr;
@@ -92,6 +104,7 @@ struct InstanceInfo {
   bool signal = false;
   std::vector<HostOutlet*> outlets;  // leftmost first
   t_clong signal_inlets = 0;
+  std::vector<HostProxy*> proxies;  // of inlets 1, 2, …; z_proxy holds the first
   // The program's sink for the instance's messages: read without a lock by
   // whichever thread sends, published with release and read with acquire.
   // Sinks are set under the host's sinks lock; a sink replaced or removed
@@ -142,6 +155,11 @@ struct State {
   std::mutex sinks_mutex;  // guards the sinks of every instance (InstanceInfo::sinks)
 
   std::atomic<int> dsp_state{0};
+  std::mutex proxy_mutex;  // held while a proxy writes an object's z_in and the record's
+  kiv::host::ContainerBinding container_binding = kiv::host::ContainerBinding::kAtCreation;
+  // The other container bound during DSP builds with kOtherDuringDspBuild,
+  // made when first needed.
+  t_object* other_container = nullptr;
 
   // Host::record_calls: on, and the lines noted so far.
   std::atomic<bool> recording_calls{false};
@@ -173,6 +191,7 @@ struct State {
   t_class* outlet_class = nullptr;
   t_class* clock_class = nullptr;
   t_class* chain_class = nullptr;
+  t_class* proxy_class = nullptr;
   t_class* container_class = nullptr;
 };
 
@@ -198,6 +217,9 @@ InstanceInfo* info(const t_object* x);
 // be as the host left them. A change is reported with the class and the
 // field (see Host::on_header_fault) and the fields are put back.
 void check_header(InstanceInfo* inf, const char* call);
+// Hands a fault to the program's handler; without one, writes it to stderr
+// and aborts.
+void report_fault(const kiv::host::HeaderFault& fault);
 inline void guard(InstanceInfo* inf, const char* call) {
   if (inf) check_header(inf, call);
 }
@@ -218,7 +240,17 @@ void init_builtin_header(t_object* x, t_class* c);
 void run_clock(HostClock* clock);
 void unset_clock_locked(HostClock* clock);
 void free_clock(HostClock* clock);
+// z_in of an object's header and of the host's record of it: a proxy
+// writes it on the thread that delivers a message, the header guard reads
+// it after calls on any thread.
+inline t_clong load_inlet_number(t_clong& z_in) {
+  return std::atomic_ref<t_clong>(z_in).load(std::memory_order_relaxed);
+}
+inline void store_inlet_number(t_clong& z_in, t_clong number) {
+  std::atomic_ref<t_clong>(z_in).store(number, std::memory_order_relaxed);
+}
 void drop_from_chains(t_object* x);
+void free_proxies(InstanceInfo* inf);
 t_max_err set_attribute(t_object* x, HostAttribute* attr, t_clong ac, const t_atom* av);
 std::vector<t_atom> get_attribute(t_object* x, HostAttribute* attr);
 void deliver(HostOutlet* outlet, t_symbol* selector, t_clong ac, const t_atom* av);

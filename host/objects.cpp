@@ -67,6 +67,26 @@ constexpr HeaderField signal_field(const char* name) {
           [](t_pxobject& to, const t_pxobject& from) { to.*F = from.*F; }};
 }
 
+// z_in, which a proxy writes on the thread that delivers a message while
+// the guard may read it on another (after a perform routine): relaxed
+// atomic access on both sides. The proxy writes the object's field and the
+// record under the proxy lock, so that a difference seen without it is
+// looked at again under it before it counts.
+constexpr HeaderField kProxyInletField = {
+    "z_in",
+    [](const t_pxobject& a, const t_pxobject& b) {
+      auto same = [&] {
+        return load_inlet_number(const_cast<t_clong&>(a.z_in)) ==
+               load_inlet_number(const_cast<t_clong&>(b.z_in));
+      };
+      if (same()) return true;
+      std::lock_guard lock(state()->proxy_mutex);
+      return same();
+    },
+    [](t_pxobject& to, const t_pxobject& from) {
+      store_inlet_number(to.z_in, load_inlet_number(const_cast<t_clong&>(from.z_in)));
+    }};
+
 template <class T, T t_object::*F>
 constexpr HeaderField object_field(const char* name) {
   return {name, [](const t_pxobject& a, const t_pxobject& b) { return a.z_ob.*F == b.z_ob.*F; },
@@ -80,7 +100,7 @@ constexpr HeaderField kObjectFields[] = {
     object_field<_outlet*, &t_object::o_outlet>("o_outlet"),
 };
 constexpr HeaderField kSignalFields[] = {
-    signal_field<t_clong, &t_pxobject::z_in>("z_in"),
+    kProxyInletField,
     signal_field<void*, &t_pxobject::z_proxy>("z_proxy"),
     signal_field<t_clong, &t_pxobject::z_disabled>("z_disabled"),
     signal_field<short, &t_pxobject::z_count>("z_count"),
@@ -90,7 +110,10 @@ constexpr HeaderField kSignalFields[] = {
 // read through it.
 t_pxobject& as_signal(t_object* x) { return *reinterpret_cast<t_pxobject*>(x); }
 
-void report(State* s, const kiv::host::HeaderFault& fault) {
+}  // namespace
+
+void report_fault(const kiv::host::HeaderFault& fault) {
+  State* s = state();
   if (s && s->header_fault_handler) {
     s->header_fault_handler(fault);
     return;
@@ -100,11 +123,13 @@ void report(State* s, const kiv::host::HeaderFault& fault) {
   std::abort();
 }
 
+namespace {
+
 void check_fields(InstanceInfo* inf, const char* call, std::span<const HeaderField> fields) {
   t_pxobject& now = as_signal(inf->object);
   for (const HeaderField& f : fields) {
     if (f.same(now, inf->header)) continue;
-    report(state(), kiv::host::HeaderFault{inf->cls->name, f.name, call});
+    report_fault(kiv::host::HeaderFault{inf->cls->name, f.name, call});
     f.restore(now, inf->header);
   }
 }
@@ -168,6 +193,9 @@ t_object* builtin_alloc(t_class* c) {
 }  // namespace kiv::host::detail
 
 std::string kiv::host::header_fault_text(const HeaderFault& fault) {
+  if (fault.field == kAssistBuffer)
+    return fault.class_name + ": the text written in " + fault.call +
+           " ran past the host's buffer of " + std::to_string(ASSIST_STRING_MAXSIZE) + " bytes";
   return fault.class_name + ": the host's header field " + fault.field + " changed in " +
          fault.call;
 }
@@ -353,6 +381,7 @@ t_max_err object_free(void* p) {
   }
   drop_from_chains(x);
   for (HostOutlet* o : inf->outlets) object_free(o);
+  free_proxies(inf);
   std::unique_ptr<InstanceInfo> record;
   {
     std::lock_guard lock(s->objects_mutex);

@@ -176,7 +176,7 @@ t_ptr sysmem_newptr(t_ptr_size size) {
   if (!p) return nullptr;
   if (s->strict_blocks) std::memset(p, 0xFF, size);
   s->blocks.emplace(p, size);
-  return p;
+  return static_cast<t_ptr>(p);
 }
 
 void sysmem_freeptr(void* ptr) {

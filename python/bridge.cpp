@@ -136,6 +136,7 @@ AnalyzeReply analyze(AnalyzeRequest request) {
   kt::cli::AnalyzeJob job;
   if (request.path) {
     source = kt::analysis::AudioSource::open_file(*request.path, o.channel);
+    job.file = std::filesystem::path(*request.path);  // never replaced by an output
     job.name = std::filesystem::path(*request.path).stem().string();
     if (job.name.empty()) job.name = *request.path;
   } else if (request.samples) {

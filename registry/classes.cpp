@@ -1,6 +1,8 @@
 #include "registry/classes.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace kiv::registry {
 
@@ -158,7 +160,8 @@ constexpr sv kSlopeSeeAlso[] = {"kiv.slope", "pfft~", "fftin~", "fftout~"};
 constexpr PortText kRolloffOutlets[] = {
     {"", "Rolloff frequency",
      "The frequency below which the fraction \"rolloff\" of the frame's sum lies (the power with "
-     "real and imaginary input, the amplitudes otherwise)."},
+     "real and imaginary input, the amplitudes otherwise), in Hz at an overlap of 4 (2 with "
+     "amplitudes); at overlap K, 4/K (2/K) times it."},
 };
 constexpr PortText kRolloffAttributes[] = {
     {"rolloff", "The fraction of the frame's sum",
@@ -428,6 +431,107 @@ constexpr sv kDecreaseListNotes[] = {
 constexpr sv kDecreaseListExamples[] = {"1 0.5 0.25", "2 2 2", "0 1 2"};
 constexpr sv kDecreaseListSeeAlso[] = {"kiv.decrease~", "kiv.freqpeak~"};
 
+// The columns of kiv analyze's table in words: their units and what they
+// hold, whatever the settings (the default chain's settings are its
+// documents').
+constexpr ColumnText kEnergyColumnTexts[] = {
+    {"", "power",
+     "only with --spectrum: the power re² + im² of bin {k-1} of the unnormalised transform. With "
+     "--input amp every value is 0: the object needs both inlets"},
+};
+constexpr ColumnText kAmpstatsColumnTexts[] = {
+    {"min", "magnitude", "the smallest bin magnitude √(re² + im²) of the frame"},
+    {"mean", "magnitude", "the mean of the frame's bin magnitudes"},
+    {"max", "magnitude", "the largest bin magnitude of the frame"},
+    {"sum", "magnitude", "the sum of the frame's bin magnitudes, in bin order"},
+};
+constexpr ColumnText kFluxColumnTexts[] = {
+    {"", "",
+     "the change of the spectrum from the frame \"frame\" frames back, by the formula of "
+     "\"mode\"; in mode Peeters 1 − the normalised correlation of the two frames' powers, 0 for "
+     "an unchanged spectral shape"},
+};
+constexpr ColumnText kSpreadColumnTexts[] = {
+    {"", "Hz²",
+     "the power-weighted variance of the bin frequencies about the centroid, in Hz² (its square "
+     "root is the spread in Hz)"},
+};
+constexpr ColumnText kSkewnessColumnTexts[] = {
+    {"", "",
+     "the standardised third central moment of the power over the bins: positive when the power "
+     "lies low with a tail towards high frequencies"},
+};
+constexpr ColumnText kKurtosisColumnTexts[] = {
+    {"", "",
+     "the standardised fourth central moment of the power over the bins (not the excess: a normal "
+     "shape gives about 3)"},
+};
+constexpr ColumnText kSlopeColumnTexts[] = {
+    {"", "power/Hz",
+     "the least-squares slope of the power over frequency, with the abscissae centred on a quarter "
+     "of the sample rate"},
+};
+constexpr ColumnText kRolloffColumnTexts[] = {
+    {"", "Hz",
+     "the frequency below which the \"rolloff\" share of the frame's power lies, in Hz at an "
+     "overlap of 4 with real and imaginary input (2 with amplitudes, which it sums) only: at "
+     "overlap K it is 4/K times the frequency (2/K); it moves in steps of overlap bins"},
+};
+constexpr ColumnText kDecreaseColumnTexts[] = {
+    {"", "", "the spectral decrease of the power from bin \"binmin\": Σ (p_k − p_0)/k over Σ p_k"},
+};
+constexpr ColumnText kFreqpeakColumnTexts[] = {
+    {"freq", "Hz", "the frequency of peak {k}, lowest first"},
+    {"amp", "",
+     "the amplitude √(height)/(P/2) of peak {k}, 0 … 1 (a sinusoid of amplitude A gives about A/2 "
+     "under Hann); 0 in every slot when no peak was found"},
+};
+constexpr ColumnText kMelColumnTexts[] = {
+    {"", "power/Hz",
+     "the power summed through triangular mel filter {k}, each of unit area in Hz, from 0 Hz to "
+     "half "
+     "the sample rate"},
+};
+constexpr ColumnText kBarkColumnTexts[] = {
+    {"", "magnitude", "the magnitudes summed in Bark critical band {k-1}, each bin weighted 1/30"},
+};
+constexpr ColumnText kFlatnessColumnTexts[] = {
+    {"", "",
+     "the spectral flatness of band {k} of \"freq\" (geometric over arithmetic mean of the "
+     "magnitudes): 1 flat, towards 0 peaky"},
+};
+constexpr ColumnText kFundColumnTexts[] = {
+    {"pitch", "MIDI",
+     "the estimated pitch as a MIDI note number (69 = A4 = 440 Hz), on the object's grid of whole "
+     "semitones by default; empty when the object got no list"},
+    {"amp", "", "the summed amplitude of the votes for that pitch"},
+};
+constexpr ColumnText kVirtfundColumnTexts[] = {
+    {"", "Hz",
+     "the virtual fundamental: the frequency of which every partial given is a whole multiple "
+     "within \"gridratio\"; empty when it got no list or no fundamental fits"},
+};
+constexpr ColumnText kPitchSlopeColumnTexts[] = {
+    {"", "semitones/frame",
+     "the least-squares slope of the recent fund_pitch values (× sample rate / hop for semitones "
+     "per second); empty unless each of those frames had a pitch"},
+};
+constexpr ColumnText kDctColumnTexts[] = {
+    {"", "",
+     "cepstral coefficient {k}: the type-II DCT of the logarithms of the mel bands (the first "
+     "dozen "
+     "are the usual MFCCs)"},
+};
+constexpr ColumnText kPeakDecreaseColumnTexts[] = {
+    {"", "",
+     "the decrease of the peak amplitudes in rising frequency: negative when the partials fall "
+     "away from the lowest"},
+};
+constexpr ColumnText kFrameColumnTexts[] = {
+    {"frame", "", "the frame index i, from 0"},
+    {"time", "s", "the centre of the frame's window, (i·hop + N/2) / sample rate"},
+};
+
 constexpr ClassEntry kClasses[] = {
     {"kiv.energy~",
      ClassKind::kSignal,
@@ -435,7 +539,10 @@ constexpr ClassEntry kClasses[] = {
      false,
      "power of every bin (re² + im²), bin by bin, as a signal",
      ClassOutput::kPerBin,
-     {.columns = ColumnCount::kBins, .picture = Picture::kSpectrum, .default_place = 18},
+     {.columns = ColumnCount::kBins,
+      .picture = Picture::kSpectrum,
+      .default_place = 18,
+      .column_texts = kEnergyColumnTexts},
      "Turns each spectral frame into its power spectrum: output value k is re_k² + im_k² of bin k, "
      "in squared input units, neither scaled nor square-rooted. Both inlets must carry the "
      "spectrum: real parts on the left, imaginary parts on the right.",
@@ -451,7 +558,10 @@ constexpr ClassEntry kClasses[] = {
      false,
      "minimum, mean, maximum and sum of each frame on four signal outlets",
      ClassOutput::kFrameValue,
-     {.names = kAmpstatsColumns, .default_place = 1, .outside_container = true},
+     {.names = kAmpstatsColumns,
+      .default_place = 1,
+      .outside_container = true,
+      .column_texts = kAmpstatsColumnTexts},
      "Takes the minimum, mean, maximum and sum of the values of each frame, each on its own signal "
      "outlet over the whole frame. With real and imaginary parts on its two inlets it works on the "
      "magnitudes √(re² + im²); with the left inlet alone, on the values as they come. It is the "
@@ -468,7 +578,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral flux against a frame 1 to 16 frames back (Peeters, Positive, Negative, Euclidean)",
      ClassOutput::kFrameValue,
-     {.picture = Picture::kFlux, .default_place = 2},
+     {.picture = Picture::kFlux, .default_place = 2, .column_texts = kFluxColumnTexts},
      "Measures how much the spectrum changes from frame to frame: each frame is compared with the "
      "frame \"frame\" frames before it, by one of four formulas chosen with \"mode\". It works on "
      "the power of each bin (real and imaginary input) or on the amplitudes.",
@@ -484,7 +594,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral spread: variance of the bin frequencies about the centroid, in Hz²",
      ClassOutput::kFrameValue,
-     {.picture = Picture::kSpread, .default_place = 3},
+     {.picture = Picture::kSpread, .default_place = 3, .column_texts = kSpreadColumnTexts},
      "Gives how widely each frame's spectrum spreads about its centroid: the variance of the bin "
      "frequencies weighted by the bins' power (or amplitudes), in Hz². Bins not above "
      "\"threshold\" are left out.",
@@ -500,7 +610,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral skewness: standardised third central moment of the spectrum",
      ClassOutput::kFrameValue,
-     {.picture = Picture::kSkewness, .default_place = 4},
+     {.picture = Picture::kSkewness, .default_place = 4, .column_texts = kSkewnessColumnTexts},
      "Gives the asymmetry of each frame's spectrum about its centroid: the third central moment of "
      "the bin weights divided by the cube of their standard deviation. Bins not above "
      "\"threshold\" are left out.",
@@ -516,7 +626,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral kurtosis: standardised fourth central moment of the spectrum",
      ClassOutput::kFrameValue,
-     {.picture = Picture::kKurtosis, .default_place = 5},
+     {.picture = Picture::kKurtosis, .default_place = 5, .column_texts = kKurtosisColumnTexts},
      "Gives how peaked or flat each frame's spectrum is about its centroid: the fourth central "
      "moment of the bin weights divided by the square of their variance. Bins not above "
      "\"threshold\" are left out.",
@@ -532,7 +642,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral slope: least-squares slope of the spectrum over frequency (Linear or Log)",
      ClassOutput::kFrameValue,
-     {.default_place = 6},
+     {.default_place = 6, .column_texts = kSlopeColumnTexts},
      "Fits a straight line to each frame's spectrum by least squares, the bin values (or their "
      "logarithms, \"mode\" 1) against the bin frequencies, and gives its slope per Hz: negative "
      "for a spectrum that falls towards high frequencies.",
@@ -548,10 +658,11 @@ constexpr ClassEntry kClasses[] = {
      true,
      "rolloff frequency, below which a fraction (0.95) of the frame's sum lies",
      ClassOutput::kFrameValue,
-     {.picture = Picture::kRolloff, .default_place = 7},
+     {.picture = Picture::kRolloff, .default_place = 7, .column_texts = kRolloffColumnTexts},
      "Gives the frequency below which the fraction \"rolloff\" of each frame's sum lies: the "
      "first bin at which the running sum from bin 0 exceeds that fraction of the total, as a "
-     "frequency.",
+     "frequency. The value is in Hz in a pfft~ of overlap 4 with real and imaginary input (2 "
+     "with amplitudes) only: at overlap K it is 4/K times the frequency (2/K).",
      kSpectrumInlets,
      kRolloffOutlets,
      kRolloffAttributes,
@@ -564,7 +675,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral decrease of the bins above a reference bin",
      ClassOutput::kFrameValue,
-     {.default_place = 8},
+     {.default_place = 8, .column_texts = kDecreaseColumnTexts},
      "Gives how fast each frame's spectrum falls away from a reference bin (\"binmin\"): each "
      "higher bin's drop from the reference divided by its distance in bins, summed and divided by "
      "the total weight above the reference.",
@@ -585,7 +696,8 @@ constexpr ClassEntry kClasses[] = {
       .default_place = 9,
       .default_arguments = "@autolength 1",
       .level_attribute = "threshold",
-      .peaks_container = true},
+      .peaks_container = true,
+      .column_texts = kFreqpeakColumnTexts},
      "Finds the local maxima of each frame's spectrum (smoothed across the bins), refines each by "
      "parabolic interpolation to a fractional bin and height, and sends them as one list of "
      "frequency/amplitude pairs, lowest frequency first, at most \"peaks\" of them.",
@@ -605,7 +717,8 @@ constexpr ClassEntry kClasses[] = {
      {.columns = ColumnCount::kAttributeValue,
       .attribute = "bands",
       .picture = Picture::kMelBands,
-      .default_place = 10},
+      .default_place = 10,
+      .column_texts = kMelColumnTexts},
      "Sums each frame's spectrum through \"bands\" triangular filters spaced evenly on the mel "
      "scale from 0 Hz to half the sample rate and sends the band sums as one list, lowest band "
      "first. It sums the power of each bin (real and imaginary input) or the amplitudes.",
@@ -621,7 +734,10 @@ constexpr ClassEntry kClasses[] = {
      false,
      "sums of the 25 Bark critical bands as a list",
      ClassOutput::kList,
-     {.columns = ColumnCount::kFixed, .count = 25, .default_place = 11},
+     {.columns = ColumnCount::kFixed,
+      .count = 25,
+      .default_place = 11,
+      .column_texts = kBarkColumnTexts},
      "Assigns each bin to one of 25 critical bands by the Bark value of its frequency, sums the "
      "magnitudes per band and sends the 25 sums as one list, lowest band first.",
      kSpectrumInlets,
@@ -636,7 +752,10 @@ constexpr ClassEntry kClasses[] = {
      false,
      "spectral flatness of the bands between given frequencies as a list",
      ClassOutput::kList,
-     {.columns = ColumnCount::kAttributeGaps, .attribute = "freq", .default_place = 12},
+     {.columns = ColumnCount::kAttributeGaps,
+      .attribute = "freq",
+      .default_place = 12,
+      .column_texts = kFlatnessColumnTexts},
      "Computes, for each band between two neighbouring frequencies of \"freq\", the spectral "
      "flatness of the magnitudes: their geometric mean over their arithmetic mean. Sends one list "
      "per frame, a value per band.",
@@ -659,7 +778,8 @@ constexpr ClassEntry kClasses[] = {
       .source = "kiv.freqpeak~",
       .picture = Picture::kPitch,
       .default_place = 13,
-      .default_arguments = "@freqmin 27.5 @freqmax 4200"},
+      .default_arguments = "@freqmin 27.5 @freqmax 4200",
+      .column_texts = kFundColumnTexts},
      "Estimates the pitch of a sound from its partials. Every frequency/amplitude pair votes, with "
      "its amplitude, for the pitches of its first seven subharmonics, rounded to \"grid\"; the "
      "pitch with the largest vote between \"freqmin\" and \"freqmax\" goes out as a MIDI note "
@@ -682,7 +802,8 @@ constexpr ClassEntry kClasses[] = {
       .feed = Feed::kStrongestPeaks,
       .source = "kiv.freqpeak~",
       .default_place = 14,
-      .default_arguments = "@gridratio 0.02 @quiet 1"},
+      .default_arguments = "@gridratio 0.02 @quiet 1",
+      .column_texts = kVirtfundColumnTexts},
      "Finds the virtual fundamental of a list of partial frequencies: the frequency of which "
      "every partial is a whole multiple within the tolerance \"gridratio\", by a search over the "
      "partials' harmonic numbers bounded by \"max_iterations\". Reports the estimate, whether the "
@@ -704,7 +825,8 @@ constexpr ClassEntry kClasses[] = {
       .count = 1,
       .feed = Feed::kRecentPitches,
       .source = "kiv.fund",
-      .default_place = 16},
+      .default_place = 16,
+      .column_texts = kPitchSlopeColumnTexts},
      "Answers every list with the least-squares slope of its values against their positions in "
      "the list: the trend of a sequence, such as the last pitches of a melody in semitones per "
      "step.",
@@ -724,7 +846,8 @@ constexpr ClassEntry kClasses[] = {
       .feed = Feed::kLogBands,
       .source = "kiv.mel~",
       .default_place = 17,
-      .default_arguments = "@fbe 1"},
+      .default_arguments = "@fbe 1",
+      .column_texts = kDctColumnTexts},
      "Answers every list with its type-II discrete cosine transform, as many coefficients as "
      "values. Fed the logarithms of mel band energies it gives cepstral coefficients; \"fbe\" "
      "corrects coefficient 0 for bands floored at 10⁻⁶.",
@@ -745,7 +868,8 @@ constexpr ClassEntry kClasses[] = {
       .count = 1,
       .feed = Feed::kPeakAmplitudes,
       .source = "kiv.freqpeak~",
-      .default_place = 15},
+      .default_place = 15,
+      .column_texts = kPeakDecreaseColumnTexts},
      "Answers every list of amplitudes with its decrease factor: how fast the values fall away "
      "from the first one, each value's drop divided by its place in the list, the whole divided by "
      "the sum of the values.",
@@ -775,6 +899,38 @@ std::vector<const ClassEntry*> default_chain() {
     return a->analysis.default_place < b->analysis.default_place;
   });
   return chain;
+}
+
+const ColumnText* column_text(const ClassEntry& entry, std::string_view suffix) {
+  // "freq_3" and "7" without their numbers.
+  const std::size_t cut = suffix.find_last_not_of("0123456789");
+  if (cut == std::string_view::npos)
+    suffix = {};
+  else if (cut + 1 < suffix.size() && suffix[cut] == '_')
+    suffix = suffix.substr(0, cut);
+  for (const ColumnText& c : entry.analysis.column_texts)
+    if (c.suffix == suffix) return &c;
+  return nullptr;
+}
+
+std::string column_description(const ColumnText& text, std::optional<int> number) {
+  std::string s;
+  std::string_view rest = text.description;
+  for (std::size_t at; (at = rest.find('{')) != std::string_view::npos;) {
+    const std::size_t end = rest.find('}', at);
+    if (end == std::string_view::npos) break;
+    s += rest.substr(0, at);
+    const int back = rest.substr(at, end - at + 1) == "{k-1}" ? 1 : 0;
+    s += number ? std::to_string(*number - back) : back ? "k − 1" : "k";
+    rest = rest.substr(end + 1);
+  }
+  return s += rest;
+}
+
+const ColumnText* frame_column_text(std::string_view name) {
+  for (const ColumnText& c : kFrameColumnTexts)
+    if (c.suffix == name) return &c;
+  return nullptr;
 }
 
 const PortText* attribute_text(const ClassEntry& entry, std::string_view name) {

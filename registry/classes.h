@@ -14,7 +14,9 @@
 // C++ (kiv_classes_json).
 #pragma once
 
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -67,6 +69,15 @@ enum class Picture {
 };
 inline constexpr int kPictureCount = static_cast<int>(Picture::kKurtosis) + 1;
 
+// A column of kiv analyze's table in words.
+struct ColumnText {
+  // The column's name after the base and "_", without its number: "min",
+  // "freq"; empty for the base alone and for numbered columns.
+  std::string_view suffix;
+  std::string_view unit;  // "Hz", "Hz²", "MIDI", "s"; empty for a pure number
+  std::string_view description;
+};
+
 struct AnalysisFacts {
   ColumnCount columns = ColumnCount::kOutlets;
   int count = 0;                              // kFixed
@@ -84,6 +95,8 @@ struct AnalysisFacts {
   std::string_view level_attribute{};
   bool peaks_container = false;    // runs in the peaks' container (--pitch-fft)
   bool outside_container = false;  // works outside a pfft~ too
+  // Its columns in words, one per suffix it makes.
+  std::span<const ColumnText> column_texts{};
 };
 
 // How a help patcher shows the object, where the general rule does not say
@@ -125,6 +138,14 @@ std::span<const ClassEntry> collection();
 const ClassEntry* find_class(std::string_view name);
 // The default chain of kiv analyze: the classes that are in it, in its order.
 std::vector<const ClassEntry*> default_chain();
+// The words of a column of the class, from the column's name after the
+// base and "_" ("freq_3", "min", "7"; empty for the base alone), or null.
+const ColumnText* column_text(const ClassEntry& entry, std::string_view suffix);
+// A column's description with its number put in ("peak 3", "bin 6"), or,
+// without one, the number's letter ("peak k", "bin k − 1").
+std::string column_description(const ColumnText& text, std::optional<int> number);
+// The words of the table's own columns, "frame" and "time", or null.
+const ColumnText* frame_column_text(std::string_view name);
 // The words of an attribute, or null.
 const PortText* attribute_text(const ClassEntry& entry, std::string_view name);
 

@@ -143,12 +143,24 @@ class AllocationFailureTest : public HostTest,
 
   void run_signal(Outcome& r, t_object* x, const host::Container& container) {
     rng_.seed(1);
-    {
-      host::DspChain outside(44100.0, nullptr, 64);
-      outside.add(x, {true, true});
-      outside.start();
-      frame(r, outside, 64, "outside a container");
+    // The object belongs to the container it was created in: a second one
+    // made outside any runs outside.
+    if (t_object* y = host.create(case_.box)) {
+      host.set_sink(y, [this](t_object*, const host::MessageView& m) {
+        messages_.push_back(message_text(m));
+      });
+      {
+        host::DspChain outside(44100.0, nullptr, 64);
+        outside.add(y, {true, true});
+        outside.start();
+        frame(r, outside, 64, "outside a container");
+      }
+      host.destroy(y);
+    } else {
+      finish_step(r, "outside a container");
     }
+    // The frames that follow draw the same values whether that one ran or not.
+    rng_.seed(2);
     host::DspChain amplitude(44100.0, &container);
     amplitude.add(x, {true, false});
     amplitude.start();

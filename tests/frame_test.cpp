@@ -93,41 +93,101 @@ TEST_F(FrameTest, SignalClassesShowTheDefaultTextBeforeTheirFirstSetUp) {
   }
 }
 
+// The stand-in host never hands an object outputs that share memory with
+// its inputs; the host does unless the object asks it not to.
+TEST_F(FrameTest, SignalClassesAskForOutputsApartFromTheirInputs) {
+  for (const auto& name : built_classes()) {
+    if (name.back() != '~') continue;
+    SCOPED_TRACE(name);
+    host::Container container(64, 16);
+    t_object* x = host.create(name, &container);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(reinterpret_cast<const t_pxobject*>(x)->z_misc & Z_NO_INPLACE, Z_NO_INPLACE);
+    host.destroy(x);
+  }
+}
+
 // The container link and the sizes read from it, as kiv.energy~ keeps them.
 using SpectralHeader = spectral::energy::t_energy;
+using host::ContainerBinding;
 
-TEST_F(FrameTest, TheContainerIsLookedUpOnceAndItsSizesReadAtEverySetUp) {
-  host::Container first(16, 4), second(32, 8);
-  t_object* x = host.create("kiv.energy~");
-  const auto* fields = reinterpret_cast<const SpectralHeader*>(x);
-  {
-    host::DspChain outside(44100.0, nullptr);
-    outside.add(x, {true, true});
-    outside.start();
-    EXPECT_EQ(fields->pfft, nullptr);
+constexpr struct BindingCase {
+  const char* name;
+  ContainerBinding binding;
+} kBindings[] = {
+    {"nothing bound during a DSP build", ContainerBinding::kAtCreation},
+    {"the chain's container bound during its build", ContainerBinding::kDuringDspBuild},
+    {"another container bound during a DSP build", ContainerBinding::kOtherDuringDspBuild},
+};
+
+TEST_F(FrameTest, TheContainerIsTakenAtCreationAndKeptWhateverASetUpFinds) {
+  for (const auto& c : kBindings) {
+    SCOPED_TRACE(c.name);
+    host.set_container_binding(c.binding);
+    host::Container first(16, 4), second(32, 8);
+    t_object* x = host.create("kiv.energy~", &first);
+    const auto* fields = reinterpret_cast<const SpectralHeader*>(x);
+    EXPECT_EQ(fields->pfft, first.object());
+    EXPECT_EQ(fields->fft_size, 0);  // read at a set-up
+    {
+      host::DspChain outside(44100.0, nullptr);
+      outside.add(x, {true, true});
+      outside.start();
+      EXPECT_EQ(fields->pfft, first.object());
+    }
+    // A set-up in another container's chain: the link holds and the sizes
+    // come from it.
+    host::DspChain other(44100.0, &second);
+    other.add(x, {true, true});
+    other.start();
+    EXPECT_EQ(fields->pfft, first.object());
+    EXPECT_EQ(fields->fft_size, 16);
+    EXPECT_EQ(fields->overlap, 4);
+    // The sizes are read again from the linked container.
+    reinterpret_cast<t_pfftpub*>(first.object())->x_ffthop = 2;
+    other.start();
+    EXPECT_EQ(fields->hop_size, 2);
+    EXPECT_EQ(fields->overlap, 8);
+    // A zero hop size gives an overlap of 0, never a division by zero.
+    reinterpret_cast<t_pfftpub*>(first.object())->x_ffthop = 0;
+    other.start();
+    EXPECT_EQ(fields->overlap, 0);
+    host.destroy(x);
   }
-  host::DspChain chain(44100.0, &first);
-  chain.add(x, {true, true});
-  chain.start();
-  EXPECT_EQ(fields->pfft, first.object());
-  EXPECT_EQ(fields->overlap, 4);
-  chain.stop();
-  // Audio on again, now while another container is bound: the link holds.
-  host::DspChain other(44100.0, &second);
-  other.add(x, {true, true});
-  other.start();
-  EXPECT_EQ(fields->pfft, first.object());
-  EXPECT_EQ(fields->fft_size, 16);
-  // The sizes are read again from the linked container.
-  reinterpret_cast<t_pfftpub*>(first.object())->x_ffthop = 2;
-  other.start();
-  EXPECT_EQ(fields->hop_size, 2);
-  EXPECT_EQ(fields->overlap, 8);
-  // A zero hop size gives an overlap of 0, never a division by zero.
-  reinterpret_cast<t_pfftpub*>(first.object())->x_ffthop = 0;
-  other.start();
-  EXPECT_EQ(fields->overlap, 0);
-  host.destroy(x);
+}
+
+// Created outside a container, an object takes one bound at a set-up, if
+// any, and keeps it.
+TEST_F(FrameTest, AContainerFirstFoundAtASetUpIsKept) {
+  for (const auto& c : kBindings) {
+    SCOPED_TRACE(c.name);
+    host.set_container_binding(c.binding);
+    host::Container first(16, 4), second(32, 8);
+    t_object* x = host.create("kiv.energy~");
+    const auto* fields = reinterpret_cast<const SpectralHeader*>(x);
+    EXPECT_EQ(fields->pfft, nullptr);
+    host::DspChain chain(44100.0, &first);
+    chain.add(x, {true, true});
+    chain.start();
+    t_object* found = fields->pfft;
+    switch (c.binding) {
+      case ContainerBinding::kAtCreation:
+        EXPECT_EQ(found, nullptr);
+        break;
+      case ContainerBinding::kDuringDspBuild:
+        EXPECT_EQ(found, first.object());
+        break;
+      case ContainerBinding::kOtherDuringDspBuild:
+        EXPECT_NE(found, nullptr);
+        EXPECT_NE(found, first.object());
+        break;
+    }
+    host::DspChain other(44100.0, &second);
+    other.add(x, {true, true});
+    other.start();
+    EXPECT_EQ(fields->pfft, found);
+    host.destroy(x);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // catches a plug-in writing the host's fields, what the host writes into a
 // signal object's header and pfft~'s record, and the common-symbols table
 // read at the host's byte offsets.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -112,14 +113,82 @@ TEST_F(HeaderGuardTest, TheSignalHeaderHoldsTheInletsAndIsNotMuted) {
     ASSERT_NE(x, nullptr);
     const auto& p = *reinterpret_cast<const t_pxobject*>(x);
     const t_clong inlets = std::string(box) == "kiv.hostsig~" ? 2 : 1;
-    EXPECT_EQ(p.z_in, inlets);
     EXPECT_EQ(p.z_count, inlets);
+    // No message has come in through a proxy yet; one inlet has no proxy.
+    EXPECT_EQ(p.z_in, 0);
+    EXPECT_EQ(p.z_proxy != nullptr, inlets > 1);
     EXPECT_EQ(p.z_disabled, 0);
     EXPECT_NE(p.z_ob.o_messlist, nullptr);
     EXPECT_NE(p.z_ob.o_outlet, nullptr);  // the outlet list starts at the leftmost outlet
     host.destroy(x);
   }
   EXPECT_TRUE(faults.empty());
+}
+
+// A message into inlet 1 comes through its proxy, which writes the inlet
+// number into z_in before the method runs; nothing sets it back, not even
+// a message into the left inlet.
+TEST_F(HeaderGuardTest, ProxiesLeaveTheInletOfTheLastMessageInZIn) {
+  t_object* x = host.create("kiv.hostsig~");
+  ASSERT_NE(x, nullptr);
+  const struct {
+    int inlet;
+    bool delivered;
+    t_clong z_in;  // as the method sees it, and after it
+  } steps[] = {
+      {0, true, 0}, {1, true, 1}, {0, true, 1}, {2, false, 1}, {-1, false, 1},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.inlet);
+    host.clear_console();
+    EXPECT_EQ(host.send(x, "where", {}, step.inlet), step.delivered);
+    const auto lines = host.console();
+    ASSERT_EQ(lines.size(), 1u);
+    if (step.delivered)
+      EXPECT_EQ(lines[0].text, "z_in " + std::to_string(step.z_in));
+    else
+      EXPECT_EQ(lines[0].text, "has no inlet " + std::to_string(step.inlet));
+    EXPECT_EQ(reinterpret_cast<const t_pxobject*>(x)->z_in, step.z_in);
+  }
+  host.destroy(x);
+  // A message object has no proxy.
+  t_object* y = host.create("kiv.hosttest");
+  host.clear_console();
+  EXPECT_FALSE(host.send_text(y, "say 1", 1));
+  EXPECT_EQ(errors(), std::vector<std::string>{"has no inlet 1"});
+  host.destroy(y);
+  EXPECT_TRUE(faults.empty());
+}
+
+// The assist text of kiv.hostsig~'s outlet n is n characters long: up to
+// 499 fit the host's 500 bytes with their terminating zero.
+TEST_F(HeaderGuardTest, AnAssistTextPastTheHostsBufferIsCaught) {
+  static_assert(ASSIST_STRING_MAXSIZE == 500);
+  t_object* x = host.create("kiv.hostsig~");
+  ASSERT_NE(x, nullptr);
+  const struct {
+    int length;
+    bool fault;
+  } cases[] = {{0, false}, {12, false}, {499, false}, {500, true}, {530, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    faults.clear();
+    const std::string text = host.assist(x, false, c.length);
+    EXPECT_EQ(text.size(), static_cast<std::size_t>(std::min(c.length, 499)));
+    EXPECT_EQ(faults, c.fault ? std::vector<std::string>{"kiv.hostsig~ assist buffer assist"}
+                              : std::vector<std::string>{});
+  }
+  host.destroy(x);
+}
+
+TEST(HeaderGuardDeathTest, WithoutAHandlerAnAssistOverrunEndsTheRun) {
+  EXPECT_DEATH(
+      {
+        host::Host h(std::filesystem::path(KIV_TEST_PACKAGES) / "hosttest", false);
+        t_object* x = h.create("kiv.hostsig~");
+        h.assist(x, false, 500);
+      },
+      "kiv.hostsig~: the text written in assist ran past the host's buffer of 500 bytes");
 }
 
 TEST_F(HeaderGuardTest, PfftsRecordKeepsItsSizesAsCLongsWhereTheHostDoes) {

@@ -315,7 +315,7 @@ TEST_F(HostTestPackage, AllocationsCanBeMadeToFail) {
 }
 
 TEST_F(HostTestPackage, BlocksAreFilledUnlessAProgramAsksOtherwise) {
-  auto* strict = static_cast<unsigned char*>(sysmem_newptr(8));
+  auto* strict = reinterpret_cast<unsigned char*>(sysmem_newptr(8));
   ASSERT_NE(strict, nullptr);
   for (int i = 0; i < 8; ++i) EXPECT_EQ(strict[i], 0xFF) << i;
   sysmem_freeptr(strict);

@@ -1,6 +1,7 @@
 #include "tools/process.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,10 +99,17 @@ pid_t fork_worker() {
   // Held back until the worker is on the list: a signal in between would
   // otherwise leave it running.
   const SignalsHeld held;
+  const pid_t parent = ::getpid();
   const pid_t pid = ::fork();
   if (pid == 0) {
     for (auto& w : g_workers) w.store(0);
     for (auto& u : g_used) u.store(false);
+    // The worker ends, removing its temporary files, when its parent dies
+    // however it dies; a parent that died before this was set is seen by
+    // the worker's new parent. The signal waits until the signals are let
+    // through again.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) ::raise(SIGTERM);
   } else if (pid > 0) {
     for (auto& w : g_workers) {
       pid_t expected = 0;

@@ -29,9 +29,9 @@ void release_temp(int slot);
 
 // The most worker processes at once.
 inline constexpr int kMaxWorkers = 512;
-// Forks a worker process that a terminating signal is passed on to; as
-// fork(), the worker gets 0. worker_ended() takes it off the list before it
-// is reaped.
+// Forks a worker process that a terminating signal is passed on to, and
+// that gets SIGTERM when the parent dies; as fork(), the worker gets 0. worker_ended() takes it off
+// the list before it is reaped.
 pid_t fork_worker();
 void worker_ended(pid_t pid);
 

@@ -41,7 +41,7 @@ void make_table(t_bark* x) {
   if (x->fft_size != x->table_capacity || !x->bin_bands) {
     release_table(x);
     if (x->fft_size <= 0) return;
-    x->bin_bands = static_cast<t_int32*>(
+    x->bin_bands = reinterpret_cast<t_int32*>(
         sysmem_newptr(static_cast<t_ptr_size>(x->fft_size) * sizeof(t_int32)));
     if (!x->bin_bands) return;
     x->table_capacity = x->fft_size;

@@ -27,22 +27,48 @@ inline int32_t edge_bin(double freq_hz, double sample_rate_hz, int32_t fft_size,
 // giving bin k. A band whose sum is 0 (lo > hi, or all values 0) gives 0.
 // Kept on purpose: every value is scaled by 0.0025 before the product and
 // the sum; the factor cancels in the ratio but moves where the product
-// overflows or underflows (FlatnessTest.GivesTheGeometricOverTheArithmeticMeanOfEachBand,
-// "a product that underflows gives 0", pins it).
+// overflows or underflows (FlatnessKernel.GeometricMeanSurvivesAProductOutOfRange
+// pins it). The geometric mean is the product's root wherever the product
+// is a normal number and no bin is zero, so that those bands keep their
+// value to the last bit. Over a wide or quiet band the product of many
+// values leaves the range of a double while every value lies in it: where
+// it comes out zero or subnormal with no zero bin, or infinite, the
+// geometric mean is taken as exp of the mean of the logarithms instead.
 template <class BinValue>
 double band_flatness(int32_t lo, int32_t hi, BinValue value) {
   double product = 1.0;
   double sum = 0.0;
+  bool zero_bin = false;
   if (lo <= hi) {
     for (int32_t k = lo; k <= hi; ++k) {
       const double v = value(k) * 0.0025;
       product = product * v;
       sum = sum + v;
+      zero_bin = zero_bin || v == 0.0;
     }
   }
   const double q = 1.0 / static_cast<double>(hi - lo + 1);
   if (sum == 0.0) return 0.0;
-  return pow(product, q) / (q * sum);
+  const int kind = fpclassify(product);
+  const bool out_of_range =
+      (kind == FP_ZERO || kind == FP_SUBNORMAL) ? !zero_bin : kind == FP_INFINITE;
+  if (!out_of_range) return pow(product, q) / (q * sum);
+  // The logarithms of the magnitudes over the arithmetic mean, so that
+  // their sum stays small and exact, with the signs kept apart: a product
+  // of an odd count of negative values has no real root but the first,
+  // which pow says too. The ratio is taken in logarithms since the
+  // geometric mean of a quiet band may itself be subnormal.
+  const double mean = q * sum;
+  const double log_mean = log(fabs(mean));
+  double log_sum = 0.0;
+  double sign = 1.0;
+  for (int32_t k = lo; k <= hi; ++k) {
+    const double v = value(k) * 0.0025;
+    log_sum = log_sum + (log(fabs(v)) - log_mean);
+    if (v < 0.0) sign = -sign;
+  }
+  const double ratio = exp(log_sum / static_cast<double>(hi - lo + 1));
+  return pow(sign, q) * (mean < 0.0 ? -ratio : ratio);
 }
 
 }  // namespace kiv::bands::flatness

@@ -36,10 +36,10 @@ void release_buffers(t_freqpeak* x) {
 bool reallocate(t_freqpeak* x) {
   const t_int32 slots = clamp_peaks(load_shared(x->peaks));
   const auto bins = static_cast<t_ptr_size>(std::max<t_int32>(x->fft_size, 0));
-  auto* positions = static_cast<double*>(sysmem_newptr(bins * sizeof(double)));
-  auto* heights = static_cast<double*>(sysmem_newptr(bins * sizeof(double)));
+  auto* positions = reinterpret_cast<double*>(sysmem_newptr(bins * sizeof(double)));
+  auto* heights = reinterpret_cast<double*>(sysmem_newptr(bins * sizeof(double)));
   auto* list =
-      static_cast<t_atom*>(sysmem_newptr(static_cast<t_ptr_size>(2 * slots) * sizeof(t_atom)));
+      reinterpret_cast<t_atom*>(sysmem_newptr(static_cast<t_ptr_size>(2 * slots) * sizeof(t_atom)));
   if (!positions || !heights || !list) {
     sysmem_freeptr(positions);
     sysmem_freeptr(heights);

@@ -58,10 +58,10 @@ struct Mel : list_output::ListObject<Mel, t_mel> {
 
   // The four tables at their largest size, once.
   static bool init(t_mel* x) {
-    x->edge_freqs = static_cast<double*>(sysmem_newptr(kTableSize * sizeof(double)));
-    x->edge_bins = static_cast<t_int32*>(sysmem_newptr(kTableSize * sizeof(t_int32)));
-    x->band_values = static_cast<double*>(sysmem_newptr(kTableSize * sizeof(double)));
-    x->band_norms = static_cast<double*>(sysmem_newptr(kTableSize * sizeof(double)));
+    x->edge_freqs = reinterpret_cast<double*>(sysmem_newptr(kTableSize * sizeof(double)));
+    x->edge_bins = reinterpret_cast<t_int32*>(sysmem_newptr(kTableSize * sizeof(t_int32)));
+    x->band_values = reinterpret_cast<double*>(sysmem_newptr(kTableSize * sizeof(double)));
+    x->band_norms = reinterpret_cast<double*>(sysmem_newptr(kTableSize * sizeof(double)));
     if (!x->edge_freqs || !x->edge_bins || !x->band_values || !x->band_norms) {
       object_free(x);
       return false;

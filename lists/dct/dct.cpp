@@ -23,7 +23,7 @@ const double* cosines_for(t_dct* x, t_int32 n) {
   x->cosines = nullptr;
   x->table_n = 0;
   if (n > kMaxTableLength) return nullptr;
-  x->cosines = static_cast<double*>(
+  x->cosines = reinterpret_cast<double*>(
       sysmem_newptr(static_cast<t_ptr_size>(n) * static_cast<t_ptr_size>(n) * sizeof(double)));
   if (!x->cosines) return nullptr;
   cosine_table(n, x->cosines);
@@ -41,12 +41,12 @@ void dct_list(t_dct* x, t_symbol*, t_clong argc, t_atom* argv) {
     return;
   }
   const size_t n = static_cast<size_t>(argc);
-  void* block = sysmem_newptr(n * (sizeof(t_atom) + sizeof(double)));
+  t_ptr block = sysmem_newptr(n * (sizeof(t_atom) + sizeof(double)));
   if (!block) {
     object_error(&x->ob, "out of memory for a list of %d values", static_cast<int>(argc));
     return;
   }
-  auto* out = static_cast<t_atom*>(block);
+  auto* out = reinterpret_cast<t_atom*>(block);
   auto* values = reinterpret_cast<double*>(out + n);
   for (t_int32 j = 0; j < argc; ++j) values[j] = atom_getfloat(&argv[j]);
   if (const double* cosines = cosines_for(x, argc)) {

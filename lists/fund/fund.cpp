@@ -109,7 +109,7 @@ struct Fund : frame::MessageObject<Fund, t_fund> {
   static bool init(t_fund* x) {
     x->refscale = 1.0 / 440.0;
     x->pitchmax = 127.0;
-    x->histogram = static_cast<double*>(sysmem_newptr(kSlots * sizeof(double)));
+    x->histogram = reinterpret_cast<double*>(sysmem_newptr(kSlots * sizeof(double)));
     if (!x->histogram) {
       // No way to vote without the histogram: no object.
       object_free(x);

@@ -38,12 +38,12 @@ void virtfund_list(t_virtfund* x, t_symbol*, t_clong argc, t_atom* argv) {
   Level* levels = nullptr;
   if (n > 0) {
     const size_t bytes = static_cast<size_t>(n) * (sizeof(double) + sizeof(Level));
-    void* block = sysmem_newptr(bytes);
+    t_ptr block = sysmem_newptr(bytes);
     if (!block) {
       object_error(&x->ob, "out of memory for a list of %lld partials", static_cast<long long>(n));
       return;
     }
-    levels = static_cast<Level*>(block);
+    levels = reinterpret_cast<Level*>(block);
     values = reinterpret_cast<double*>(levels + n);
   }
   double bound = 0.0;

@@ -20,21 +20,24 @@ folder (see its README), or run from the build tree with
     r.summary()                               # mean, std, median of each descriptor
 
     samples = numpy.zeros((44100, 2), numpy.float32)     # frames × channels
-    kd.analyze(samples, sr=44100, fft=2048, channel=1)
+    kd.analyze(samples, sr=44100, fft=2048, channel=1)   # channels count from 1
     kd.analyze(stereo, sr=sr, channels_first=True)       # librosa's (2, n) layout
+    kd.analyze(y, sr=sr, n_fft=2048, hop_length=512)     # librosa's names: overlap 4
+    kd.write_table("song.wav", "song.json")              # .csv, .json, .npz, .parquet
 
 Functions
 ---------
 analyze(source=None, *, sr=None, channels_first=None, fft=1024, pitch_fft=4096,
         overlap=4, window="hann", input="reim", channel=None, objects=None,
-        spectrum=False, package=None, threads=None)
+        spectrum=False, package=None, threads=None, n_fft=None, hop_length=None)
     The whole collection (or the objects given) over a sound file, a NumPy
     array of samples or the built-in demo sound: a Result, a dict from every
     column of the kiv CSV table to a float64 array (NaN where the CSV cell
     is empty).
-write_table(source, output, *, format="csv", force=False, ...)
+write_table(source, output, *, format=None, force=False, ...)
     The table written as ``kiv analyze -o`` writes it, byte for byte, whole
-    or not at all.
+    or not at all, in the format of the output's extension (.csv, .json;
+    also .npz, and .parquet with pyarrow).
 frames(box, spectra, *, sr, fft, hop=None, messages=(), input="reim", package=None)
     One signal object inside a container on spectral frames (kiv frames).
 send(box, lists, *, messages=(), ints=False, package=None)
@@ -52,10 +55,12 @@ Settings
 They are those of ``kiv analyze``: ``fft`` a power of two from 16 to 65536;
 ``pitch_fft`` the FFT size of every kiv.freqpeak~ (the peak columns and the
 pitches taken from them), same hop, frames centred on the same times;
-``overlap`` K from 1 to ``fft`` (hop = fft / K); ``window`` "hann", "rect",
-"hamming" or "blackman"; ``input`` "reim" (real and imaginary parts on both
-inlets) or "amp" (magnitudes on the left inlet); ``channel`` K picks one
-channel (from 1), else the channels are averaged; ``objects`` replaces the
+``overlap`` K from 1 to ``fft`` (hop = fft / K), or librosa's ``n_fft``
+and ``hop_length`` (a hop that divides the FFT size); ``window`` "hann"
+(or "hanning"), "rect" (or "boxcar"), "hamming" or "blackman"; ``input``
+"reim" (real and imaginary parts on both inlets) or "amp" (magnitudes on
+the left inlet); ``channel`` K picks one channel, counted from 1 as kiv's
+``--channel`` counts it, else the channels are averaged; ``objects`` replaces the
 default set: a list of box texts ("kiv.flux~ @mode 3") or of (box text,
 [messages]) pairs, the messages sent after creation; ``spectrum`` adds the
 per-bin power of kiv.energy~. Sizes and counts are integers (a float is a
@@ -96,35 +101,55 @@ What the module guarantees
 
 from __future__ import annotations
 
-import copy
-import json
-import logging
-import numbers
-import operator
-import os
-import re
-from typing import TYPE_CHECKING, Any, Iterable, NamedTuple, Optional, Sequence, Union
+# The module's own imports under private names: dir(kivdescriptors) and
+# tab completion show what __all__ lists.
+import copy as _copy
+import json as _json
+import logging as _logging
+import numbers as _numbers
+import operator as _operator
+import os as _os
+import re as _re
+import typing as _typing
 
-import numpy as np
+import numpy as _np
 
 from . import _core
 
-if TYPE_CHECKING:
+if _typing.TYPE_CHECKING:
+    import os
+    from typing import Any, Iterable, Optional, Sequence, Union
+
+    import numpy as np
     import pandas
+
+    Source = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", np.ndarray, None]
+    Objects = Optional[Iterable[Union[str, "tuple[str, Union[str, Sequence[str]]]"]]]
+    Atom = Union[int, float, str]
 
 __version__: str = _core.__version__
 
 __all__ = ["analyze", "write_table", "frames", "send", "classes", "info", "Result", "Frame",
            "Message", "ClassInfo", "__version__"]
 
-_log = logging.getLogger("kivdescriptors")
-
-Source = Union[str, bytes, "os.PathLike[str]", "os.PathLike[bytes]", np.ndarray, None]
-Objects = Optional[Iterable[Union[str, "tuple[str, Union[str, Sequence[str]]]"]]]
-Atom = Union[int, float, str]
 
 
-class Message(NamedTuple):
+def __dir__() -> list[str]:
+    return sorted(__all__ + ["corpus"])
+
+
+def __getattr__(name: str) -> Any:
+    # kivdescriptors.corpus without an import of its own.
+    if name == "corpus":
+        import importlib
+        return importlib.import_module(".corpus", __name__)
+    raise AttributeError("module %r has no attribute %r" % (__name__, name))
+
+
+_log = _logging.getLogger("kivdescriptors")
+
+
+class Message(_typing.NamedTuple):
     """A message an object sent: outlet (0 at the left), selector ("list",
     "float", or another such as "calculation_time") and atoms (int, float or
     str)."""
@@ -133,14 +158,14 @@ class Message(NamedTuple):
     atoms: list[Atom]
 
 
-class Frame(NamedTuple):
+class Frame(_typing.NamedTuple):
     """What one frame gave: signals, one float64 array of n values per signal
     outlet, and messages, the Messages the object sent during the frame."""
-    signals: list[np.ndarray]
+    signals: list[_np.ndarray]
     messages: list[Message]
 
 
-class ClassInfo(NamedTuple):
+class ClassInfo(_typing.NamedTuple):
     """A class of the collection: name, kind ("signal" or "message"), a
     one-line summary, and whether its plug-in file is in the package."""
     name: str
@@ -149,33 +174,33 @@ class ClassInfo(NamedTuple):
     built: bool
 
 
-def _package(package: Optional[Union[str, os.PathLike[str]]]) -> str:
+def _package(package: Optional[Union[str, _os.PathLike[str]]]) -> str:
     """The package folder: package=, else KIV_PACKAGE, else the module's."""
     if package:
-        return os.fspath(package)
-    env = os.environ.get("KIV_PACKAGE")
+        return _os.fspath(package)
+    env = _os.environ.get("KIV_PACKAGE")
     if env:
         return env
-    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "package", "kiv.descriptors")
+    return _os.path.join(_os.path.dirname(_os.path.abspath(__file__)), "package", "kiv.descriptors")
 
 
 # kiv's messages name its command-line options; a Python caller reads the
 # keywords it gave.
 _PYTHON_WORDS = [
-    (re.compile(r"--(fft|pitch-fft|overlap|channel|hop|threads) (-?\d+):"),
+    (_re.compile(r"--(fft|pitch-fft|overlap|channel|hop|threads) (-?\d+):"),
      lambda m: "%s=%s:" % (m.group(1).replace("-", "_"), m.group(2))),
-    (re.compile(r"--(window|input) (.*?): use "), lambda m: "%s=%r: use " % m.groups()),
-    (re.compile(r"--sr: "), lambda m: "sr: "),
-    (re.compile(r"use --package DIR or KIV_PACKAGE"), lambda m: "give package= or set KIV_PACKAGE"),
-    (re.compile(r"use --force to overwrite it"), lambda m: "use force=True to overwrite it"),
-    (re.compile(r"give one before it \(-x [^)]*\)"), lambda m: "give one before it in objects="),
-    (re.compile(r'\(-m "NAME VALUES"\)'),
+    (_re.compile(r"--(window|input) (.*?): use "), lambda m: "%s=%r: use " % m.groups()),
+    (_re.compile(r"--sr: "), lambda m: "sr: "),
+    (_re.compile(r"use --package DIR or KIV_PACKAGE"), lambda m: "give package= or set KIV_PACKAGE"),
+    (_re.compile(r"use --force to overwrite it"), lambda m: "use force=True to overwrite it"),
+    (_re.compile(r"give one before it \(-x [^)]*\)"), lambda m: "give one before it in objects="),
+    (_re.compile(r'\(-m "NAME VALUES"\)'),
      lambda m: '(objects=[(box, ["NAME VALUES"])])'),
-    (re.compile(r"\(kiv info (\S+) lists its attributes\)"),
+    (_re.compile(r"\(kiv info (\S+) lists its attributes\)"),
      lambda m: "(kivdescriptors.info(%r) lists its attributes)" % m.group(1)),
-    (re.compile(r"with --input reim a line holds"), lambda m: 'with input="reim" a frame holds'),
-    (re.compile(r"\(kiv info lists the classes"), lambda m: "(kivdescriptors.classes() lists the classes"),
-    (re.compile(r"with kiv (send|frames)$"), lambda m: "with kivdescriptors.%s()" % m.group(1)),
+    (_re.compile(r"with --input reim a line holds"), lambda m: 'with input="reim" a frame holds'),
+    (_re.compile(r"\(kiv info lists the classes"), lambda m: "(kivdescriptors.classes() lists the classes"),
+    (_re.compile(r"with kiv (send|frames)$"), lambda m: "with kivdescriptors.%s()" % m.group(1)),
 ]
 
 
@@ -202,9 +227,9 @@ def _call(function: Any, *args: Any) -> Any:
 
 def _integer(name: str, value: Any) -> int:
     """A size or count: an int or a NumPy integer, never a float or a bool."""
-    if isinstance(value, (bool, np.bool_)) or not hasattr(type(value), "__index__"):
+    if isinstance(value, (bool, _np.bool_)) or not hasattr(type(value), "__index__"):
         raise TypeError("%s= takes an integer, not %s %r" % (name, type(value).__name__, value))
-    number = operator.index(value)
+    number = _operator.index(value)
     if not -2**31 <= number < 2**31:
         raise ValueError("%s=%d: out of range" % (name, number))
     return number
@@ -236,6 +261,41 @@ def _objects(objects: Objects) -> list[tuple[str, list[str]]]:
     return specs
 
 
+# NumPy's and SciPy's names of the windows, as kiv names them. SciPy's
+# "hann" with fftbins=True (its default) is kiv's periodic Hann.
+_WINDOW_NAMES = {"hanning": "hann", "boxcar": "rect"}
+
+
+def _window(window: Any) -> str:
+    name = _text("window", window)
+    return _WINDOW_NAMES.get(name, name)
+
+
+def _librosa_names(fft: Any, overlap: Any, n_fft: Any, hop_length: Any) -> tuple[Any, Any]:
+    """fft and overlap from ours or from librosa's n_fft and hop_length
+    (hop_length = n_fft / overlap, a whole number of hops to a frame)."""
+    if n_fft is not None:
+        if fft is not None:
+            raise TypeError("give fft= or n_fft= (librosa's name for it), not both")
+        fft = n_fft
+    if fft is None:
+        fft = 1024
+    if hop_length is None:
+        return fft, 4 if overlap is None else overlap
+    if overlap is not None:
+        raise TypeError("give overlap= or hop_length=, not both (hop_length = fft / overlap)")
+    hop = _integer("hop_length", hop_length)
+    size = _integer("n_fft" if n_fft is not None else "fft", fft)
+    if not 1 <= hop <= size or size % hop:
+        near = [h for h in (2 ** k for k in range(size.bit_length())) if size % h == 0]
+        below = max([h for h in near if h <= max(hop, 1)], default=1)
+        raise ValueError(
+            "hop_length=%d: frames of %d samples go in a whole number of hops (overlap = "
+            "%d / hop_length, from 1 to %d): give a hop that divides %d, such as %d"
+            % (hop, size, size, size, size, below))
+    return size, size // hop
+
+
 def _settings(fft: Any, pitch_fft: Any, overlap: Any, window: Any, input: Any, channel: Any,
               objects: Objects, spectrum: Any, package: Any,
               threads: Any = None) -> dict[str, Any]:
@@ -243,7 +303,7 @@ def _settings(fft: Any, pitch_fft: Any, overlap: Any, window: Any, input: Any, c
         "fft": _integer("fft", fft),
         "pitch_fft": _integer("pitch_fft", pitch_fft),
         "overlap": _integer("overlap", overlap),
-        "window": _text("window", window),
+        "window": _window(window),
         "input": _text("input", input),
         "channel": None if channel is None else _integer("channel", channel),
         "objects": _objects(objects),
@@ -258,14 +318,20 @@ def _settings(fft: Any, pitch_fft: Any, overlap: Any, window: Any, input: Any, c
 _MOST_CHANNELS_FIRST = 8
 
 
-def _samples(source: Any, sr: Any, channels_first: Optional[bool]) -> tuple[np.ndarray, float]:
+def _samples(source: Any, sr: Any, channels_first: Optional[bool]) -> tuple[_np.ndarray, float]:
     """The samples of an array source, frames × channels, float64."""
-    array = np.asarray(source)
-    # Either byte order: the copy below is in the machine's own.
-    if array.dtype.kind != "f" or array.dtype.itemsize not in (4, 8):
+    array = _np.asarray(source)
+    if array.dtype.kind in "iu":
+        # Integer samples: full scale is 2^(bits - 1), about 0 for unsigned.
+        bits = 8 * array.dtype.itemsize
+        scale = "%d" % 2 ** (bits - 1)
         raise ValueError(
-            "samples must be float32 or float64 in -1 … 1, not %s (divide 16-bit integers by 32768)"
-            % array.dtype.name)
+            "samples must be floating-point numbers in -1 … 1, not %s: give %s, as a file "
+            "reader does" % (array.dtype, "samples / %s" % scale if array.dtype.kind == "i"
+                              else "(samples - %s) / %s" % (scale, scale)))
+    if array.dtype.kind != "f" or array.dtype.itemsize > 8:
+        raise ValueError("samples must be real floating-point numbers (float16, float32 or "
+                         "float64) in -1 … 1, not %s" % array.dtype)
     if array.ndim not in (1, 2):
         raise ValueError("samples must be 1-D, or 2-D frames × channels, not %d-D" % array.ndim)
     if array.ndim == 2:
@@ -279,7 +345,7 @@ def _samples(source: Any, sr: Any, channels_first: Optional[bool]) -> tuple[np.n
                 "frames of %d channels" % ((array.shape,) + array.shape))
     if sr is None:
         raise ValueError("an array of samples needs sr=, its sample rate")
-    return np.ascontiguousarray(array, dtype=np.float64), _sample_rate(sr)
+    return _np.ascontiguousarray(array, dtype=_np.float64), _sample_rate(sr)
 
 
 def _say(lines: Iterable[str]) -> None:
@@ -287,7 +353,7 @@ def _say(lines: Iterable[str]) -> None:
         _log.warning("%s", line)
 
 
-_NUMBERED = re.compile(r"^(.+)_([1-9][0-9]*)$")
+_NUMBERED = _re.compile(r"^(.+)_([1-9][0-9]*)$")
 
 
 def _groups(columns: Sequence[str]) -> dict[str, tuple[int, int, int]]:
@@ -351,7 +417,7 @@ class Result(dict):
     DataFrame. to_pandas() and summary() need pandas.
     """
 
-    def __init__(self, columns: Sequence[str], table: np.ndarray, metadata: dict[str, Any],
+    def __init__(self, columns: Sequence[str], table: _np.ndarray, metadata: dict[str, Any],
                  messages: Sequence[str]) -> None:
         table.setflags(write=False)
         super().__init__(zip(columns, table))
@@ -361,7 +427,7 @@ class Result(dict):
         self._messages = list(messages)
         self._groups = _groups(self._columns)
 
-    def __getitem__(self, name: str) -> np.ndarray:
+    def __getitem__(self, name: str) -> _np.ndarray:
         if dict.__contains__(self, name):
             return dict.__getitem__(self, name)
         if name in self._groups:
@@ -391,10 +457,10 @@ class Result(dict):
         return self
 
     def __deepcopy__(self, memo: dict[int, Any]) -> Result:
-        return Result(self._columns, self._table.copy(), copy.deepcopy(self._metadata, memo),
+        return Result(self._columns, self._table.copy(), _copy.deepcopy(self._metadata, memo),
                       self._messages)
 
-    def __array__(self, dtype: Any = None) -> np.ndarray:
+    def __array__(self, dtype: Any = None) -> _np.ndarray:
         frames_by_columns = self._table.T
         return frames_by_columns if dtype is None else frames_by_columns.astype(dtype)
 
@@ -411,7 +477,7 @@ class Result(dict):
     @property
     def metadata(self) -> dict[str, Any]:
         """The metadata of the JSON table, as a dict."""
-        return copy.deepcopy(self._metadata)
+        return _copy.deepcopy(self._metadata)
 
     @property
     def messages(self) -> list[str]:
@@ -419,7 +485,7 @@ class Result(dict):
         return list(self._messages)
 
     @property
-    def table(self) -> np.ndarray:
+    def table(self) -> _np.ndarray:
         """The table as one read-only float64 array, columns × frames."""
         return self._table
 
@@ -438,7 +504,7 @@ class Result(dict):
         if index not in ("frame", "time", None):
             raise ValueError("index=%r: use \"frame\", \"time\" or None" % (index,))
         df = pandas.DataFrame(self._table[1:].T, columns=self._columns[1:], copy=True)
-        df.insert(0, "frame", self._table[0].astype(np.int64))
+        df.insert(0, "frame", self._table[0].astype(_np.int64))
         if index is not None:
             df = df.set_index(index)
         df.attrs = self.metadata
@@ -455,11 +521,11 @@ class Result(dict):
         rows = []
         for name in names:
             column = self[name]
-            values = column[~np.isnan(column)]
+            values = column[~_np.isnan(column)]
             if len(values):
-                rows.append((np.mean(values), np.std(values), np.median(values), len(values)))
+                rows.append((_np.mean(values), _np.std(values), _np.median(values), len(values)))
             else:  # the object never sent a value
-                rows.append((np.nan, np.nan, np.nan, 0))
+                rows.append((_np.nan, _np.nan, _np.nan, 0))
         df = pandas.DataFrame(rows, columns=["mean", "std", "median", "count"],
                               index=pandas.Index(names, name="column"))
         df.attrs = self.metadata
@@ -477,11 +543,11 @@ def _run(source: Source, sr: Any, channels_first: Optional[bool], settings: dict
         if sr is not None:
             raise ValueError("sr= goes with an array of samples; the demo sound has its own")
         return _call(_core.analyze, None, None, 0.0, settings, output, format, force, collect)
-    if isinstance(source, (str, bytes, os.PathLike)):
+    if isinstance(source, (str, bytes, _os.PathLike)):
         if sr is not None:
             raise ValueError("sr= goes with an array of samples; a file gives its own")
         # As bytes: a name need not be UTF-8.
-        path = os.fsencode(os.fspath(source))
+        path = _os.fsencode(_os.fspath(source))
         return _call(_core.analyze, path, None, 0.0, settings, output, format, force, collect)
     samples, rate = _samples(source, sr, channels_first)
     return _call(_core.analyze, None, samples, rate, settings, output, format, force, collect)
@@ -490,20 +556,21 @@ def _run(source: Source, sr: Any, channels_first: Optional[bool], settings: dict
 def _result(out: dict[str, Any]) -> Result:
     remarks = [_python_words(r) for r in out["remarks"]]
     _say(remarks)
-    return Result(out["columns"], out["table"], json.loads(out["metadata"]), remarks)
+    return Result(out["columns"], out["table"], _json.loads(out["metadata"]), remarks)
 
 
 def analyze(source: Source = None, *, sr: Optional[float] = None,
-            channels_first: Optional[bool] = None, fft: int = 1024, pitch_fft: int = 4096,
-            overlap: int = 4, window: str = "hann", input: str = "reim",
-            channel: Optional[int] = None, objects: Objects = None, spectrum: bool = False,
-            package: Optional[Union[str, os.PathLike[str]]] = None,
-            threads: Optional[int] = None) -> Result:
+            channels_first: Optional[bool] = None, fft: Optional[int] = None,
+            pitch_fft: int = 4096, overlap: Optional[int] = None, window: str = "hann",
+            input: str = "reim", channel: Optional[int] = None, objects: Objects = None,
+            spectrum: bool = False, package: Optional[Union[str, _os.PathLike[str]]] = None,
+            threads: Optional[int] = None, n_fft: Optional[int] = None,
+            hop_length: Optional[int] = None) -> Result:
     """Analyses a sound with the collection, as ``kiv analyze`` does.
 
     source   a path (any format libsndfile reads), a NumPy array of samples
-             (1-D, or 2-D frames × channels; float32 or float64, with sr=),
-             or None for the built-in demo sound
+             (1-D, or 2-D frames × channels; float16, float32 or float64 in
+             -1 … 1, with sr=), or None for the built-in demo sound
     sr       the sample rate of an array, in Hz: a number from 1 to
              2147483647 (those a sound file can give)
     channels_first
@@ -512,15 +579,37 @@ def analyze(source: Source = None, *, sr: Optional[float] = None,
              channels × frames) is refused unless channels_first says
              which: True takes it as channels × frames, False as
              frames × channels
-    fft, pitch_fft, overlap, window, input, channel, objects, spectrum
-             the settings of kiv analyze (--fft, --pitch-fft, --overlap,
-             --window, --input, --channel, -x/-m, --spectrum); objects is a
-             list of box texts or (box text, [messages]) pairs
+    fft, overlap
+             the FFT size (default 1024) and the overlap K (default 4; the
+             hop is fft / K), as kiv's --fft and --overlap
+    n_fft, hop_length
+             librosa's names: n_fft is fft, and hop_length gives the
+             overlap fft / hop_length, so it must divide the FFT size (a
+             power of two: 512 or 256 for 2048, not 500). Give one name of
+             each pair, not both
+    window   "hann" (also "hanning", NumPy's and SciPy's name), "rect"
+             (also "boxcar"), "hamming" or "blackman": the periodic forms,
+             as scipy.signal.get_window and librosa use them
+    channel  the channel analysed, counted from 1 as kiv's --channel and
+             the table's metadata count it (so that a table says the same
+             from here and from the program); None averages the channels.
+             For NumPy's 0-based channel k of an array, pass samples[:, k]
+    pitch_fft, input, objects, spectrum
+             the settings of kiv analyze (--pitch-fft, --input, -x/-m,
+             --spectrum); objects is a list of box texts or (box text,
+             [messages]) pairs
     package  the package folder of the plug-ins (default: KIV_PACKAGE, else
              the module's)
     threads  the threads the analysis may use, its own included, as kiv
              analyze --threads (default: the processors this process may
              use); the table is the same whatever their number
+
+    The frames are not librosa's: frame i covers samples i·hop …
+    i·hop + fft − 1 with no padding before the start (zeros past the end),
+    and result["time"] is the centre of its window, (i·hop + fft/2) / sr;
+    librosa (center=True) pads fft/2 samples on each side and stamps frame
+    i at i·hop / sr. A sound of L samples gives ⌈L / hop⌉ frames here,
+    1 + ⌊L / hop⌋ there. Compare frames by their times, not their numbers.
 
     Returns a Result: result["spread"], result["mel"], result.columns,
     result.metadata, result.to_pandas(), result.summary(). Every value is
@@ -529,77 +618,133 @@ def analyze(source: Source = None, *, sr: Optional[float] = None,
 
     Raises FileNotFoundError (input or package missing or unreadable),
     ValueError (bad settings, box text, message or data), TypeError (a size
-    that is not an integer), RuntimeError (a failure of the host). The GIL
-    is released while the frames run; calls from several threads are
-    serialised (one host per process).
+    that is not an integer, or both names of a setting), RuntimeError (a
+    failure of the host). The GIL is released while the frames run; calls
+    from several threads are serialised (one host per process).
     """
+    fft, overlap = _librosa_names(fft, overlap, n_fft, hop_length)
     settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
                          package, threads)
     return _result(_run(source, sr, channels_first, settings))
 
 
-_TABLE_FORMATS = ("csv", "json")
+# The formats of write_table, by the output's extension: kiv's own writers,
+# NumPy's archive, and Parquet where pyarrow is there.
+_TABLE_FORMATS = {".csv": "csv", ".json": "json", ".npz": "npz", ".parquet": "parquet"}
 
 
-def write_table(source: Union[str, os.PathLike[str]], output: Union[str, os.PathLike[str]], *,
-                format: str = "csv", force: bool = False, fft: int = 1024,
-                pitch_fft: int = 4096, overlap: int = 4, window: str = "hann",
+def _table_format(output: str, format: Optional[str]) -> str:
+    if format is None:
+        extension = _os.path.splitext(output)[1].lower()
+        if extension not in _TABLE_FORMATS:
+            raise ValueError("%s: name a .csv, .json, .npz or .parquet file, or give format="
+                             % output)
+        return _TABLE_FORMATS[extension]
+    if format not in _TABLE_FORMATS.values():
+        raise ValueError("format=%r: use \"csv\", \"json\", \"npz\" or \"parquet\"" % (format,))
+    return format
+
+
+def _pyarrow(path: str) -> Any:
+    try:
+        import pyarrow
+        import pyarrow.parquet
+    except ImportError:
+        raise ValueError("%s: a Parquet table needs pyarrow, which is not installed; name a "
+                         ".csv, .json or .npz file" % path) from None
+    return pyarrow
+
+
+def _write_parquet(path: str, columns: Sequence[str], table: _np.ndarray, metadata: str) -> None:
+    pyarrow = _pyarrow(path)
+    from . import corpus
+    arrays = [pyarrow.array(table[0].astype(_np.int64))] + [pyarrow.array(c) for c in table[1:]]
+    schema_table = pyarrow.Table.from_arrays(arrays, names=list(columns))
+    schema_table = schema_table.replace_schema_metadata({"kiv": metadata})
+    corpus._replace_atomically(path, lambda f: pyarrow.parquet.write_table(schema_table, f))
+
+
+def write_table(source: Union[str, _os.PathLike[str]], output: Union[str, _os.PathLike[str]], *,
+                format: Optional[str] = None, force: bool = False, fft: Optional[int] = None,
+                pitch_fft: int = 4096, overlap: Optional[int] = None, window: str = "hann",
                 input: str = "reim", channel: Optional[int] = None, objects: Objects = None,
                 spectrum: bool = False,
-                package: Optional[Union[str, os.PathLike[str]]] = None,
-                threads: Optional[int] = None) -> dict[str, Any]:
-    """Analyses a sound file and writes its table as ``kiv analyze -o``
-    does, with the program's own CSV or JSON writer: the file is
-    byte-identical to kiv's, written under a temporary name and renamed
-    when complete (nothing is left behind on a failure). An existing output
-    is kept, with an OSError, unless force is set; the input itself, under
-    any name, is never replaced (ValueError). Returns a dict: frames
-    (the number of rows) and messages (what kiv would print on stderr).
-    Takes the settings of analyze(); the same exceptions. Serialised like
-    analyze()."""
-    if format not in _TABLE_FORMATS:
-        raise ValueError("format=%r: use \"csv\" or \"json\"" % (format,))
+                package: Optional[Union[str, _os.PathLike[str]]] = None,
+                threads: Optional[int] = None, n_fft: Optional[int] = None,
+                hop_length: Optional[int] = None) -> dict[str, Any]:
+    """Analyses a sound file and writes its table, in the format its name's
+    extension says, as ``kiv analyze -o`` does: ``.csv`` and ``.json`` with
+    the program's own writers, byte-identical to kiv's; ``.npz`` as
+    kivdescriptors.corpus writes it ("columns", "table" columns × frames
+    with NaN for an empty cell, "metadata" the JSON metadata as text);
+    ``.parquet`` when pyarrow is installed (one column per table column,
+    "frame" as int64, the JSON metadata under the key "kiv" of the schema's
+    metadata). Another name is refused unless format= ("csv", "json",
+    "npz", "parquet") says which. The file is written under a temporary
+    name and renamed when complete (nothing is left behind on a failure;
+    where the file system allows it, the file has no name until then, so
+    that a killed process leaves nothing either). An existing output is
+    kept, with an OSError, unless force is set; the input itself, under any
+    name, is never replaced (ValueError).
+    Returns a dict: frames (the number of rows) and messages (what kiv
+    would print on stderr). Takes the settings of analyze(); the same
+    exceptions. Serialised like analyze()."""
+    path = _os.fspath(output)
+    path = _os.fsdecode(path) if isinstance(path, bytes) else path
+    _not_the_input(source, path)
+    chosen = _table_format(path, format)
+    fft, overlap = _librosa_names(fft, overlap, n_fft, hop_length)
     settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
                          package, threads)
-    output = os.fsencode(os.fspath(output))
-    _not_the_input(source, output)
-    out = _run(source, None, None, settings, output, format, bool(force), False)
+    if chosen in ("csv", "json"):
+        out = _run(source, None, None, settings, _os.fsencode(path), chosen, bool(force), False)
+    else:
+        if not force and _os.path.lexists(path):
+            raise FileExistsError("%s: exists already (use force=True to overwrite it)" % path)
+        if chosen == "parquet":
+            _pyarrow(path)  # before the analysis, not after it
+        out = _run(source, None, None, settings)
+        from . import corpus
+        if chosen == "npz":
+            corpus._write_npz(path, out["columns"], out["table"], out["metadata"])
+        else:
+            _write_parquet(path, out["columns"], out["table"], out["metadata"])
     remarks = [_python_words(r) for r in out["remarks"]]
     _say(remarks)
     return {"frames": out["frames"], "messages": remarks}
 
 
-def _not_the_input(source: Any, output: bytes) -> None:
+def _not_the_input(source: Any, output: str) -> None:
     """ValueError when the output is the input file itself, under any name
     (a link, another path, a hard link): force or not, a table never
     replaces its sound."""
-    if not isinstance(source, (str, bytes, os.PathLike)):
+    if not isinstance(source, (str, bytes, _os.PathLike)):
         return
     try:
-        a, b = os.stat(os.fspath(source)), os.stat(output)
+        a, b = _os.stat(_os.fspath(source)), _os.stat(output)
     except (OSError, ValueError):
         return  # no such output yet; a missing input is the analysis's to report
     if (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino):
         raise ValueError("%s: is the input itself; a table cannot replace the sound it is "
-                         "made from" % os.fsdecode(output))
+                         "made from" % output)
 
 
 def _log_console(lines: Iterable[str]) -> None:
     """The objects' console lines: warnings and errors at WARNING, posts at INFO."""
     for line in lines:
         serious = ": warning: " in line or ": error: " in line
-        _log.log(logging.WARNING if serious else logging.INFO, "%s", line)
+        _log.log(_logging.WARNING if serious else _logging.INFO, "%s", line)
 
 
-def _frame_values(frame: Any, input: str) -> np.ndarray:
-    row = np.asarray(frame)
+def _frame_values(frame: Any, input: str) -> _np.ndarray:
+    row = _np.asarray(frame)
     if row.ndim != 1:
         raise ValueError("a frame must be 1-D, not %d-D" % row.ndim)
-    if np.iscomplexobj(row):
+    if _np.iscomplexobj(row):
         if input != "reim":
             raise ValueError("complex bins go with input=\"reim\"")
-        return np.concatenate([row.real, row.imag]).astype(np.float64)
-    return row.astype(np.float64)
+        return _np.concatenate([row.real, row.imag]).astype(_np.float64)
+    return row.astype(_np.float64)
 
 
 # The sample rates the analysis takes: those a sound file can give.
@@ -609,7 +754,7 @@ _SAMPLE_RATES = (1.0, 2.0**31 - 1)
 def _sample_rate(sr: Any) -> float:
     """A sample rate in Hz: a real number (int, float or a NumPy number,
     never a bool or a string) from 1 to 2^31 - 1."""
-    if isinstance(sr, bool) or not isinstance(sr, numbers.Real):
+    if isinstance(sr, bool) or not isinstance(sr, _numbers.Real):
         raise TypeError("sr= takes a number of Hz, not %s %r" % (type(sr).__name__, sr))
     try:
         rate = float(sr)
@@ -625,7 +770,7 @@ def _sample_rate(sr: Any) -> float:
 
 def frames(box: str, spectra: Iterable[Any], *, sr: float, fft: int, hop: Optional[int] = None,
            messages: Sequence[str] = (), input: str = "reim",
-           package: Optional[Union[str, os.PathLike[str]]] = None) -> list[Frame]:
+           package: Optional[Union[str, _os.PathLike[str]]] = None) -> list[Frame]:
     """Runs one signal object inside a container on spectral frames, as
     ``kiv frames`` does.
 
@@ -663,7 +808,7 @@ def frames(box: str, spectra: Iterable[Any], *, sr: float, fft: int, hop: Option
 
 def send(box: str, lists: Iterable[Iterable[Atom]], *, messages: Sequence[str] = (),
          ints: bool = False,
-         package: Optional[Union[str, os.PathLike[str]]] = None) -> list[list[Message]]:
+         package: Optional[Union[str, _os.PathLike[str]]] = None) -> list[list[Message]]:
     """Sends lists to one message object, as ``kiv send`` does.
 
     box      the box text, "kiv.slope" or "kiv.fund @freqmin 20"
@@ -689,13 +834,13 @@ def send(box: str, lists: Iterable[Iterable[Atom]], *, messages: Sequence[str] =
     return out
 
 
-def classes(package: Optional[Union[str, os.PathLike[str]]] = None) -> list[ClassInfo]:
+def classes(package: Optional[Union[str, _os.PathLike[str]]] = None) -> list[ClassInfo]:
     """The classes of the collection, as ``kiv info`` lists them:
     ClassInfo tuples (name, kind, summary, built)."""
     return [ClassInfo(*c) for c in _call(_core.classes, _package(package))]
 
 
-def info(name: str, package: Optional[Union[str, os.PathLike[str]]] = None) -> str:
+def info(name: str, package: Optional[Union[str, _os.PathLike[str]]] = None) -> str:
     """What ``kiv info NAME`` prints about a class: its inlets and outlets
     with their assist texts and its attributes, as the plug-in registered
     them. Raises ValueError for an unknown class."""

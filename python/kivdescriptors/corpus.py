@@ -130,6 +130,11 @@ def _options(settings: dict[str, Any]) -> dict[str, Any]:
     manifest take: objects as [[box, [messages]]] (None: the default set),
     the package as given."""
     import kivdescriptors as kd
+    if "n_fft" in settings or "hop_length" in settings:  # librosa's names
+        settings = dict(settings)
+        settings["fft"], settings["overlap"] = kd._librosa_names(
+            settings.pop("fft", None), settings.pop("overlap", None), settings.pop("n_fft", None),
+            settings.pop("hop_length", None))
     unknown = set(settings) - set(_DEFAULTS)
     if unknown:
         raise TypeError("unknown settings: %s" % ", ".join(sorted(unknown)))

@@ -28,16 +28,16 @@ void ampstats_reim_perform64(t_ampstats*, t_object*, double** ins, t_clong, doub
   write_stats(outs, n, magnitude_stats(ins[0], ins[1], n));
 }
 
-// The one class whose container is looked up at creation (two inlets
-// inside one, one outside) and again at every set-up, and which works
-// outside a container on plain signal vectors.
+// The one class whose inlets follow the container found at creation (two
+// inlets inside one, one outside), and which works outside a container on
+// plain signal vectors.
 struct Ampstats : frame::SignalObject<Ampstats, t_ampstats> {
   static constexpr const char* kClassName = "kiv.ampstats~";
   static constexpr bool kBoxArguments = false;
   // Outlets are created right to left: sum, maximum, mean, minimum.
   static constexpr int kSignalOutlets = 4;
   static constexpr bool kZeroRoutine = false;
-  static constexpr bool kLooksUpEverySetUp = true;
+  static constexpr bool kInletsFromContainer = true;
 
   static t_perfroutine64 routine(t_ampstats*, t_int32 mode) {
     return mode == frame::kRealImag ? frame::as_perform(ampstats_reim_perform64)

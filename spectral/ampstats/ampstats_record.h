@@ -11,7 +11,7 @@ namespace kiv::spectral::ampstats {
 
 struct t_ampstats {
   t_pxobject ob;
-  t_object* pfft;  // the container bound at the last lookup; null outside one
+  t_object* pfft;  // the container found at creation or at a set-up; null outside one
   t_object* splash;
   t_int32 input_mode;
   char in_pfft;  // 1 if the last DSP set-up found a container

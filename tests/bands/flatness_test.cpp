@@ -87,10 +87,18 @@ TEST_F(FlatnessTest, GivesTheGeometricOverTheArithmeticMeanOfEachBand) {
        {},
        {kNotANumber, kFlat, kFlat, kFlat}},
       {"a not-a-number bin", ones_with({{30, kNaN}}), {}, {kFlat, kFlat, kNotANumber, kFlat}},
-      {"a product that underflows gives 0",
+      {"a product that underflows is taken through logarithms",
        std::vector<double>(512, 1e-20),
        {},
-       {kFlat, kFlat, kZero, kZero}},
+       {kFlat, kFlat, kFlat, kFlat}},
+      {"a zero bin where the product underflows",
+       [] {
+         auto v = std::vector<double>(512, 1e-20);
+         v[60] = 0.0;
+         return v;
+       }(),
+       {},
+       {kFlat, kFlat, kFlat, kZero}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <limits>
+#include <vector>
 
 #include "bands/bark/bark_kernel.h"
 #include "bands/flatness/flatness_kernel.h"
@@ -40,6 +42,65 @@ TEST(FlatnessKernel, EdgeBinIsTheNearestBinInsideTheFrame) {
     SCOPED_TRACE(testing::Message()
                  << c.freq << " Hz, sr " << c.sample_rate << ", N " << c.fft_size << ", n " << c.n);
     EXPECT_EQ(kiv::bands::flatness::edge_bin(c.freq, c.sample_rate, c.fft_size, c.n), c.expected);
+  }
+}
+
+// Bands of bin values, lo = 0 and hi = the last value. The product of the
+// scaled values (each times 0.0025) leaves the range of a double in the
+// wide and quiet bands and in the loud ones; the flatness must not.
+TEST(FlatnessKernel, GeometricMeanSurvivesAProductOutOfRange) {
+  enum Expect { kValue, kZero, kNotANumber };
+  auto repeat = [](std::vector<double> pattern, std::size_t times) {
+    std::vector<double> v;
+    for (std::size_t i = 0; i < times; ++i) v.insert(v.end(), pattern.begin(), pattern.end());
+    return v;
+  };
+  auto with = [](std::vector<double> v, std::size_t k, double value) {
+    v.at(k) = value;
+    return v;
+  };
+  struct Case {
+    const char* name;
+    std::vector<double> bins;
+    Expect expect;
+    double value;  // for kValue
+  } cases[] = {
+      {"a flat band", std::vector<double>(8, 1.0), kValue, 1.0},
+      {"1 and 4: root 2 over mean 2.5", {1.0, 4.0}, kValue, 0.8},
+      {"1 and 4 over 400 bins, whose product underflows to 0", repeat({1.0, 4.0}, 200), kValue,
+       0.8},
+      {"white-noise-like magnitudes of 10^-4 over 1000 bins", std::vector<double>(1000, 1e-4),
+       kValue, 1.0},
+      {"a product that ends subnormal", {4e-158, 4e-158}, kValue, 1.0},
+      {"one subnormal bin", {1e-310}, kValue, 1.0},
+      {"a product that overflows", std::vector<double>(3, 1e300), kValue, 1.0},
+      {"1 and 4 over 400 loud bins", repeat({1e200, 4e200}, 200), kValue, 0.8},
+      {"a zero bin in a band whose product underflows", with(repeat({1.0, 4.0}, 200), 7, 0.0),
+       kZero, 0.0},
+      {"a zero bin in a short band", {1.0, 0.0, 1.0}, kZero, 0.0},
+      {"one negative value in a band whose product underflows",
+       with(repeat({1.0, 4.0}, 200), 3, -4.0), kNotANumber, 0.0},
+      {"a not-a-number bin in a wide band", with(repeat({1.0, 4.0}, 200), 5, kNaN), kNotANumber,
+       0.0},
+      {"an infinite bin", {1.0, kInf, 1.0}, kNotANumber, 0.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto& bins = c.bins;
+    const double v = kiv::bands::flatness::band_flatness(0, static_cast<int32_t>(bins.size()) - 1,
+                                                         [&](int32_t k) { return bins[k]; });
+    switch (c.expect) {
+      case kValue:
+        // The logarithms of a wide band add a rounding per bin.
+        EXPECT_NEAR(v, c.value, 1e-12);
+        break;
+      case kZero:
+        EXPECT_EQ(v, 0.0);
+        break;
+      case kNotANumber:
+        EXPECT_TRUE(std::isnan(v)) << v;
+        break;
+    }
   }
 }
 

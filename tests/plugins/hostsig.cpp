@@ -1,7 +1,9 @@
 // kiv.hostsig~: a signal plug-in that copies each of its two inlets to the
 // outlet of the same index, so that tests see the vectors the host hands a
-// perform routine. Built with KIV_HOSTSIG_STOP_AT=N (and a class name of
-// KIV_HOSTSIG_CLASS), its N-th frame never ends: a thread that stops
+// perform routine. "where" posts the header's z_in as the method finds it
+// (the inlet a proxy last delivered at); the assist text of outlet n is n
+// characters long, for the guard after the host's assist buffer. Built with KIV_HOSTSIG_STOP_AT=N
+// (and a class name of KIV_HOSTSIG_CLASS), its N-th frame never ends: a thread that stops
 // answering, for the program's watchdog.
 #include <stddef.h>
 #ifdef KIV_HOSTSIG_STOP_AT
@@ -37,6 +39,17 @@ void hostsig_dsp64(t_hostsig* x, t_object* dsp64, short*, double, t_clong, t_clo
   kiv::frame::add_perform(dsp64, &x->ob.z_ob, kiv::frame::as_perform(hostsig_perform64));
 }
 
+void hostsig_where(t_hostsig* x, t_symbol*, t_clong, t_atom*) {
+  object_post(&x->ob.z_ob, "z_in %ld", static_cast<long>(x->ob.z_in));
+}
+
+// Writes index characters and the terminating zero, however many the
+// host's buffer holds.
+void hostsig_assist(t_hostsig*, void*, t_clong, t_clong index, char* s) {
+  for (t_clong i = 0; i < index; ++i) s[i] = 'a' + static_cast<char>(i % 26);
+  s[index > 0 ? index : 0] = '\0';
+}
+
 void* hostsig_new(t_symbol*, t_clong, t_atom*) {
   auto* x = static_cast<t_hostsig*>(object_alloc(kiv::frame::plugin.cls));
   if (!x) return nullptr;
@@ -59,6 +72,8 @@ KIV_EXPORT int main() {
                 kiv::frame::as_method(hostsig_free), sizeof(t_hostsig), nullptr, A_GIMME, 0);
   kiv::frame::common_class_setup(c);
   class_addmethod(c, kiv::frame::as_method(hostsig_dsp64), "dsp64", A_CANT, 0);
+  class_addmethod(c, kiv::frame::as_method(hostsig_where), "where", A_GIMME, 0);
+  class_addmethod(c, kiv::frame::as_method(hostsig_assist), "assist", A_CANT, 0);
   kiv::frame::add_splash_attribute(c, offsetof(t_hostsig, splash));
   class_dspinit(c);
   kiv::frame::register_class(c);

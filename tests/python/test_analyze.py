@@ -90,6 +90,74 @@ def test_write_table_writes_kivs_file_byte_for_byte(sounds, tmp_path, fmt):
     assert (tmp_path / ("py." + fmt)).read_bytes() != (tmp_path / ("kiv." + fmt)).read_bytes()
 
 
+def test_write_table_takes_the_format_from_the_name(sounds, tmp_path):
+    path = sounds["mono"][0]
+    result = kd.analyze(path, overlap=2)
+    for name in ("t.csv", "t.json", "T.JSON"):
+        run_kiv("analyze", "-q", path, "-o", tmp_path / ("kiv-" + name), "--overlap", "2")
+        kd.write_table(path, tmp_path / name, overlap=2)
+        assert (tmp_path / name).read_bytes() == (tmp_path / ("kiv-" + name)).read_bytes(), name
+    # NumPy's archive, as the corpus runner writes it; any name with format=.
+    for name, format in [("t.npz", None), ("t.dat", "npz")]:
+        assert kd.write_table(path, tmp_path / name, format=format, overlap=2)["frames"] == \
+            result.frames
+        with np.load(tmp_path / name) as archive:
+            assert list(archive["columns"]) == result.columns
+            assert np.array_equal(archive["table"], result.table, equal_nan=True)
+            assert json.loads(str(archive["metadata"])) == result.metadata
+    with pytest.raises(OSError, match="exists already"):
+        kd.write_table(path, tmp_path / "t.npz")
+    kd.write_table(path, tmp_path / "t.npz", force=True)
+    with np.load(tmp_path / "t.npz") as archive:
+        assert archive["table"].shape[1] != result.frames  # overlap 4 now
+    try:
+        import pyarrow.parquet
+    except ImportError:
+        with pytest.raises(ValueError, match="t.parquet: a Parquet table needs pyarrow"):
+            kd.write_table(path, tmp_path / "t.parquet")
+        assert not (tmp_path / "t.parquet").exists()
+    else:
+        kd.write_table(path, tmp_path / "t.parquet", overlap=2)
+        table = pyarrow.parquet.read_table(tmp_path / "t.parquet")
+        assert table.column_names == result.columns
+        assert np.array_equal(table.column("spread").to_numpy(), result["spread"], equal_nan=True)
+        assert json.loads(table.schema.metadata[b"kiv"]) == result.metadata
+    assert not [n for n in os.listdir(tmp_path) if n.startswith(".kiv-")]
+
+
+def test_librosas_names_and_window_names_are_ours(sounds):
+    path = sounds["mono"][0]
+    objects = ["kiv.spread~", "kiv.rolloff~"]
+    for given, ours in [({"n_fft": 2048, "hop_length": 512}, {"fft": 2048, "overlap": 4}),
+                        ({"n_fft": 512}, {"fft": 512}),
+                        ({"hop_length": 128}, {"overlap": 8}),
+                        ({"fft": 256, "hop_length": 256}, {"fft": 256, "overlap": 1}),
+                        ({"window": "hanning"}, {"window": "hann"}),
+                        ({"window": "boxcar"}, {"window": "rect"})]:
+        got = kd.analyze(path, objects=objects, **given)
+        want = kd.analyze(path, objects=objects, **ours)
+        assert got.metadata == want.metadata, given
+        assert np.array_equal(got.table, want.table, equal_nan=True), given
+    assert kd.analyze(path, objects=objects, window="hanning").metadata["window"] == "hann"
+
+
+def test_half_precision_samples_are_taken_as_they_are(sounds):
+    half = sounds["mono"][1].astype(np.float16)
+    got = kd.analyze(half, sr=sounds["sr"], objects=["kiv.spread~"])
+    want = kd.analyze(half.astype(np.float64), sr=sounds["sr"], objects=["kiv.spread~"])
+    assert np.array_equal(got.table, want.table, equal_nan=True)
+
+
+def test_the_module_shows_only_its_own_names():
+    public = [n for n in dir(kd) if not n.startswith("_")]
+    assert sorted(public) == sorted(set(kd.__all__) - {"__version__"} | {"corpus"})
+    for name in kd.__all__:
+        assert getattr(kd, name) is not None, name
+    assert kd.corpus.analyze is not None
+    with pytest.raises(AttributeError):
+        kd.np
+
+
 def test_a_failing_write_leaves_no_file(tmp_path):
     bad = tmp_path / "bad.wav"
     bad.write_bytes(b"RIFF not really a sound file at all")
@@ -107,6 +175,8 @@ def bad_cases(tmp):
     empty = tmp / "empty.wav"
     empty.write_bytes(b"")
     missing = tmp / "missing.wav"
+    existing = tmp / "existing.csv"
+    existing.write_text("frame,time\n")
     nowhere = tmp / "nowhere"
     one = np.zeros(100)
     power = "the FFT size must be a power of two from 16 to 65536"
@@ -149,7 +219,6 @@ def bad_cases(tmp):
         ("a sample rate as text", lambda: kd.analyze(one, sr="8000"), TypeError,
          "sr= takes a number of Hz, not str '8000'"),
         ("a bool is no sample rate", lambda: kd.analyze(one, sr=True), TypeError, None),
-        ("integer samples", lambda: kd.analyze(one.astype(np.int16), sr=8000), ValueError, None),
         ("3-D samples", lambda: kd.analyze(np.zeros((2, 2, 2)), sr=8000), ValueError, None),
         ("no object", lambda: kd.analyze(objects=[]), ValueError, "objects=[]: no object to run"),
         ("a float FFT size", lambda: kd.analyze(fft=1024.7), TypeError,
@@ -162,8 +231,36 @@ def bad_cases(tmp):
         ("a window that is not text", lambda: kd.analyze(window=3), TypeError, None),
         ("no thread", lambda: kd.analyze(threads=0), ValueError, None),
         ("a float thread count", lambda: kd.analyze(threads=2.5), TypeError, None),
-        ("an existing table", lambda: kd.write_table(None, corrupt), OSError,
+        ("an existing table", lambda: kd.write_table(None, existing), OSError,
+         "%s: exists already (use force=True to overwrite it)" % existing),
+        ("an existing NumPy table", lambda: kd.write_table(None, corrupt, format="npz"), OSError,
          "%s: exists already (use force=True to overwrite it)" % corrupt),
+        ("a hop that does not divide the FFT size",
+         lambda: kd.analyze(n_fft=2048, hop_length=500), ValueError,
+         "hop_length=500: frames of 2048 samples go in a whole number of hops (overlap = "
+         "2048 / hop_length, from 1 to 2048): give a hop that divides 2048, such as 256"),
+        ("a hop longer than the frame", lambda: kd.analyze(hop_length=2048), ValueError, None),
+        ("no hop", lambda: kd.analyze(hop_length=0), ValueError, None),
+        ("a float hop", lambda: kd.analyze(hop_length=256.0), TypeError, None),
+        ("fft and n_fft", lambda: kd.analyze(fft=1024, n_fft=2048), TypeError,
+         "give fft= or n_fft= (librosa's name for it), not both"),
+        ("overlap and hop_length", lambda: kd.analyze(overlap=4, hop_length=256), TypeError,
+         "give overlap= or hop_length=, not both (hop_length = fft / overlap)"),
+        ("16-bit integer samples", lambda: kd.analyze(one.astype(np.int16), sr=8000), ValueError,
+         "samples must be floating-point numbers in -1 … 1, not int16: give samples / 32768, "
+         "as a file reader does"),
+        ("32-bit integer samples", lambda: kd.analyze(one.astype(np.int32), sr=8000), ValueError,
+         "samples must be floating-point numbers in -1 … 1, not int32: give samples / "
+         "2147483648, as a file reader does"),
+        ("unsigned 8-bit samples", lambda: kd.analyze(one.astype(np.uint8), sr=8000), ValueError,
+         "samples must be floating-point numbers in -1 … 1, not uint8: give (samples - 128) / "
+         "128, as a file reader does"),
+        ("complex samples", lambda: kd.analyze(one.astype(complex), sr=8000), ValueError, None),
+        ("a table name of no known format", lambda: kd.write_table(None, tmp / "t.txt"),
+         ValueError, "%s: name a .csv, .json, .npz or .parquet file, or give format=" % (
+             tmp / "t.txt")),
+        ("a format of no known name", lambda: kd.write_table(None, tmp / "t.csv", format="xls"),
+         ValueError, None),
     ]
 
 
@@ -382,18 +479,73 @@ def test_the_installed_module_needs_nothing_of_the_build_tree():
     assert all(os.path.realpath(p).startswith(here + os.sep) for p in mapped), mapped
 
 
+def float_wav(path, samples, sr):
+    """A mono WAV file of 32-bit floats, NaN and infinities as they are."""
+    data = np.asarray(samples, dtype="<f4").tobytes()
+    path.write_bytes(b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVEfmt " +
+                     struct.pack("<IHHIIHH", 16, 3, 1, sr, sr * 4, 4, 32) + b"data" +
+                     struct.pack("<I", len(data)) + data)
+
+
+def test_the_json_table_reads_back_as_numbers_with_their_units(sounds, tmp_path):
+    pandas = pytest.importorskip("pandas")
+    sr = sounds["sr"]
+    samples = sounds["mono"][1].copy()
+    samples[3000:3100] = np.nan  # the frames over them give NaN
+    samples[9000:9100] = np.inf  # and over these an infinite maximum
+    float_wav(tmp_path / "nan.wav", samples, sr)
+    objects = ["kiv.ampstats~", "kiv.slope~", "kiv.spread~", "kiv.rolloff~",
+               "kiv.freqpeak~ @peaks 3", "kiv.fund"]
+    result = kd.analyze(tmp_path / "nan.wav", objects=objects)
+    assert np.isnan(result["slope"]).any() and np.isinf(result["ampstats_max"]).any()
+    kd.write_table(tmp_path / "nan.wav", tmp_path / "nan.json", objects=objects)
+    with open(tmp_path / "nan.json") as f:
+        table = json.load(f)
+    assert "nan" not in (tmp_path / "nan.json").read_text().replace("nan.wav", "")
+    df = pandas.DataFrame(table["columns"])
+    assert list(df.columns) == result.columns
+    for name in result.columns:
+        assert np.array_equal(df[name].to_numpy(dtype=np.float64), result[name],
+                              equal_nan=True), name
+    units = {name: c["unit"] for name, c in table["metadata"]["columns"].items()}
+    assert list(units) == result.columns
+    for name, unit in [("time", "s"), ("ampstats_max", "magnitude"), ("slope", "power/Hz"),
+                       ("spread", "Hz²"), ("rolloff", "Hz"),
+                       ("freqpeak_freq_2", "Hz"), ("freqpeak_amp_2", ""), ("fund_pitch", "MIDI")]:
+        assert units[name] == unit, name
+    described = table["metadata"]["columns"]
+    assert "peak 2" in described["freqpeak_freq_2"]["description"]
+    assert all(c["description"] for c in described.values())
+    assert result.metadata["columns"] == described
+
+
+def test_the_objects_listed_are_those_with_columns():
+    without = kd.analyze(objects=["kiv.spread~", "kiv.energy~"]).metadata["objects"]
+    assert without == ["kiv.spread~"]
+    assert kd.analyze(spectrum=True, objects=["kiv.spread~", "kiv.energy~"]).metadata[
+        "objects"] == ["kiv.spread~", "kiv.energy~"]
+    assert not any(o.startswith("kiv.energy~") for o in kd.analyze().metadata["objects"])
+
+
+def test_every_column_of_the_default_set_has_its_words():
+    meta = kd.analyze(spectrum=True, fft=64, pitch_fft=256).metadata
+    missing = [name for name, c in meta["columns"].items() if not c["description"]]
+    assert not missing
+
+
 def test_write_table_never_replaces_its_input(sounds, tmp_path):
     source = tmp_path / "s.wav"
     source.write_bytes(sounds["mono"][0].read_bytes())
     os.symlink(source, tmp_path / "link.csv")
     os.link(source, tmp_path / "hard.csv")
+    os.link(source, tmp_path / "hard.npz")
     sound = source.read_bytes()
     for output in (source, tmp_path / "." / "s.wav", tmp_path / "link.csv",
-                   tmp_path / "hard.csv"):
+                   tmp_path / "hard.csv", tmp_path / "hard.npz"):
         with pytest.raises(ValueError, match="is the input itself"):
             kd.write_table(source, output, force=True)
     assert source.read_bytes() == sound and sorted(os.listdir(tmp_path)) == \
-        ["hard.csv", "link.csv", "s.wav"]
+        ["hard.csv", "hard.npz", "link.csv", "s.wav"]
 
 
 # A thread analyses a sound from a pipe, which the main thread feeds: it

@@ -15,6 +15,8 @@ import subprocess
 import sys
 import time
 
+import zipfile
+
 import numpy as np
 import pytest
 
@@ -144,7 +146,10 @@ def test_load_reads_other_npz_and_refuses_damaged_ones(client, files, tmp_path):
         arrays = dict(z)
     np.savez_compressed(out / "tone0.npz", **arrays)
     assert_frame_is_the_analyses(corpus.load(out), files[:3])
-    size = os.path.getsize(out / "tone1.npz")
+    # The middle of the values, wherever the other members lie.
+    with zipfile.ZipFile(out / "tone1.npz") as z:
+        info = z.getinfo("table.npy")
+    size = 2 * (info.header_offset + 30 + len(info.filename) + len(info.extra) + info.file_size // 2)
     for name, damage, message in [
             ("a flipped bit", lambda b: b[:size // 2] + bytes([b[size // 2] ^ 1]) + b[size // 2 + 1:],
              "its checksum does not match"),
@@ -341,7 +346,7 @@ def test_equal_names_in_different_folders_are_mirrored(client, tmp_path):
 def test_bad_settings_are_found_before_any_task(files, tmp_path):
     out = tmp_path / "tables"
     cases = [
-        ({"window": "hanning"}, ValueError, "window='hanning': use hann, rect, hamming or blackman"),
+        ({"window": "kaiser"}, ValueError, "window='kaiser': use hann, rect, hamming or blackman"),
         ({"fft": 1024.5}, TypeError, "fft= takes an integer, not float 1024.5"),
         ({"objects": ["kiv.fund"]}, ValueError, "give one before it in objects="),
         ({"package": tmp_path}, FileNotFoundError, "no kiv.descriptors package at"),
@@ -387,9 +392,9 @@ def test_the_command_line(client, files, tmp_path):
                        capture_output=True, text=True, env=env, cwd=ROOT)
     assert p.returncode == 1 and p.stderr.strip().splitlines()[-1] == "1 of 2 files failed"
     p = subprocess.run([sys.executable, "-m", "kivdescriptors.corpus", "-o", str(tmp_path / "t3"),
-                        "--window", "hanning", files[0]], capture_output=True, text=True, env=env)
+                        "--window", "kaiser", files[0]], capture_output=True, text=True, env=env)
     assert p.returncode == 2
-    assert p.stderr.splitlines() == ["python3 -m kivdescriptors.corpus: window='hanning': use "
+    assert p.stderr.splitlines() == ["python3 -m kivdescriptors.corpus: window='kaiser': use "
                                      "hann, rect, hamming or blackman"]
     assert not (tmp_path / "t3").exists()
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -119,6 +120,85 @@ TEST(KivOutput, SignalToTheParentOfSeveralWorkersEndsThemAll) {
   b.close();
   EXPECT_TRUE(fs::is_empty(dir / "out"));
   ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+}
+
+TEST(KivOutput, WorkersEndWithTheirParentAndLeaveNoTemporaryFile) {
+  // Workers whose parent is killed are handed to this process.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  TempDir dir;
+  fs::create_directory(dir / "out");
+  WavFeed a(dir / "a.wav", kRate, 6 * kRate), b(dir / "b.wav", kRate, 6 * kRate);
+  Running kiv({"analyze", "-q", "-j", "2", "-d", (dir / "out").string(), (dir / "a.wav").string(),
+               (dir / "b.wav").string()});
+  a.start();
+  b.start();
+  a.write(3 * kRate);
+  b.write(3 * kRate);
+  ASSERT_TRUE(wait_for_entry(dir / "out", ".", 2));
+  kiv.signal(SIGKILL);
+  EXPECT_EQ(kiv.wait().code, 128 + SIGKILL);
+  // Each worker ends by itself; one still running after half a minute is
+  // let finish by the end of its input.
+  std::vector<int> ended;
+  for (int tries = 0; tries < 300 && ended.size() < 2; ++tries) {
+    int status = 0;
+    if (const pid_t pid = ::waitpid(-1, &status, WNOHANG); pid > 0)
+      ended.push_back(status);
+    else
+      ::usleep(100000);
+  }
+  a.close();
+  b.close();
+  while (ended.size() < 2) {
+    int status = 0;
+    if (::waitpid(-1, &status, 0) < 0) break;
+    ended.push_back(-1);
+  }
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  ASSERT_EQ(ended.size(), 2u);
+  for (const int status : ended) {
+    ASSERT_NE(status, -1) << "a worker outlived its parent";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  }
+  EXPECT_TRUE(fs::is_empty(dir / "out")) << fs::directory_iterator(dir / "out")->path();
+}
+
+TEST(KivOutput, AnInputIsNeverReplacedByAnOutput) {
+  // Sound files under the names of tables and pictures, and other names
+  // for one.
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"-o the input", {"x.wav", "-o", "x.wav", "--force"}},
+      {"-o the input, not forced", {"x.wav", "-o", "x.wav"}},
+      {"-o the input by another path", {"x.wav", "-o", "./x.wav", "--force"}},
+      {"-o a symbolic link to the input", {"x.wav", "-o", "link.csv", "--force"}},
+      {"-o a hard link to the input", {"x.wav", "-o", "hard.csv", "--force"}},
+      {"-d: the table's name is the input's", {"y.csv", "-d", ".", "--force"}},
+      {"--plot png: the picture's name is the input's", {"p.png", "--plot", "png", "-d", "."}},
+      {"--plot FILE: the input", {"x.wav", "-o", "t.csv", "--plot", "link.png", "--force"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto tone = harmonic_tone(440.0, 3, 0.5, 0.5, kRate);
+    for (const char* name : {"x.wav", "y.csv", "p.png"})
+      write_sound(dir / name, tone, 1, kRate, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+    fs::create_symlink("x.wav", dir / "link.csv");
+    fs::create_symlink(dir / "x.wav", dir / "link.png");
+    fs::create_hard_link(dir / "x.wav", dir / "hard.csv");
+    const std::string sound = read_file(dir / "x.wav");
+    const std::vector<std::string> before = dir.entries();
+    std::vector<std::string> args = {"analyze", "-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome r = run_kiv(args, with(&RunOptions::cwd, dir.path()));
+    EXPECT_EQ(r.code, 73) << r.err;
+    EXPECT_EQ(r.err_lines().size(), 1u) << r.err;
+    EXPECT_EQ(dir.entries(), before);
+    for (const char* name : {"x.wav", "y.csv", "p.png"})
+      EXPECT_TRUE(read_file(dir / name) == sound) << name << " was replaced";
+  }
 }
 
 TEST(KivOutput, SymbolicLinksAreFollowedAndNeverReplaced) {

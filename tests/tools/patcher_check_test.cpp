@@ -214,6 +214,148 @@ TEST_F(PatcherCheckTest, AmpstatsOutsideAPfftHasOneInlet) {
   EXPECT_EQ(problems(m, inner_patch()), std::vector<std::string>{});
 }
 
+// A patcher whose boxes are "pfft~ NAME 512 2", count times.
+json loader(const std::string& name, int count) {
+  json boxes = json::array();
+  for (int k = 0; k < count; ++k)
+    boxes.push_back(box("l" + std::to_string(k), "newobj", "pfft~ " + name + " 512 2", 1, {}));
+  return patcher(boxes, json::array());
+}
+
+// p boxes nested depth deep, each level's inlet joined to the next by
+// cords identical cords; a kiv.slope at the bottom. A message box on top.
+json nested_cords(int depth, int cords) {
+  json inner =
+      patcher({box("in", "newobj", "inlet", 0, {""}), box("slope", "newobj", "kiv.slope", 1, {""})},
+              json::array());
+  for (int k = 0; k < cords; ++k) inner["patcher"]["lines"].push_back(cord("in", 0, "slope", 0));
+  for (int d = 1; d < depth; ++d) {
+    json level = patcher({box("in", "newobj", "inlet", 0, {""}),
+                          box("sub", "newobj", "p sub", 1, {}, {{"patcher", inner["patcher"]}})},
+                         json::array());
+    for (int k = 0; k < cords; ++k) level["patcher"]["lines"].push_back(cord("in", 0, "sub", 0));
+    inner = level;
+  }
+  json top = patcher({box("list", "message", "1 2 3 4", 2, {""}),
+                      box("sub", "newobj", "p sub", 1, {}, {{"patcher", inner["patcher"]}})},
+                     json::array());
+  for (int k = 0; k < cords; ++k) top["patcher"]["lines"].push_back(cord("list", 0, "sub", 0));
+  return top;
+}
+
+// p boxes nested depth deep, written as text: the JSON library's own
+// writer would go as deep.
+std::string deep_text(int depth) {
+  std::string open, close;
+  for (int d = 0; d < depth; ++d) {
+    open += R"({"boxes":[{"box":{"id":"p","maxclass":"newobj","text":"p x","patcher":)";
+    close += "}}]}";
+  }
+  return R"({"patcher":)" + open + R"({"boxes":[]})" + close + "}";
+}
+
+// Patchers that would exhaust the check's time, memory or stack, or lead it
+// outside the package: each is refused or bounded, with the problem named.
+TEST_F(PatcherCheckTest, HostilePatchersAreBoundedAndNamed) {
+  TempDir elsewhere;
+  std::ofstream(elsewhere / "secret.maxpat") << patcher(json::array(), json::array()).dump();
+  const std::string secret = (elsewhere / "secret").string();
+  struct Case {
+    const char* fault;
+    std::vector<std::pair<std::string, std::string>> files;  // written in dir; the first checked
+    const char* expected;                                    // in every problem reported
+  } cases[] = {
+      {"a patcher whose pfft~ boxes load itself",
+       {{"fan.maxpat", loader("fan", 6).dump()}},
+       "fan.maxpat is already being loaded: a cycle"},
+      {"two patchers that load each other",
+       {{"a.maxpat", loader("b", 2).dump()}, {"b.maxpat", loader("./a", 2).dump()}},
+       "a.maxpat is already being loaded: a cycle"},
+      {"patchers that fan out without a cycle",
+       {{"f0.maxpat", loader("f1", 7).dump()},
+        {"f1.maxpat", loader("f2", 7).dump()},
+        {"f2.maxpat", loader("f3", 7).dump()},
+        {"f3.maxpat", patcher(json::array(), json::array()).dump()}},
+       "more than 256 pfft~ patchers loaded for one file"},
+      {"a pfft~ naming an absolute path",
+       {{"main.maxpat", loader(secret, 1).dump()}},
+       "lies outside the folders"},
+      {"a pfft~ climbing out of the folder",
+       {{"main.maxpat",
+         loader("sub/../../" + elsewhere.path().filename().string() + "/secret", 1).dump()}},
+       "lies outside the folders"},
+      {"an fftout~ numbering an outlet no box can have",
+       {{"main.maxpat", loader("big", 1).dump()},
+        {"big.maxpat",
+         patcher({box("out", "newobj", "fftout~ 2147483647 nofft", 2, {})}, json::array()).dump()}},
+       "\"fftout~ 2147483647 nofft\" numbers an outlet beyond 1024"},
+      {"subpatchers nested 30,000 deep",
+       {{"deep.maxpat", deep_text(30000)}},
+       "nested more than 512 deep"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    TempDir here;
+    for (const auto& [name, text] : c.files) std::ofstream(here / name) << text;
+    PatcherCheck check(host, {});
+    check.check_file(here / c.files.front().first);
+    ASSERT_FALSE(check.problems().empty());
+    for (const std::string& p : check.problems())
+      EXPECT_NE(p.find(c.expected), std::string::npos) << p;
+  }
+}
+
+TEST_F(PatcherCheckTest, MessageIsDeliveredOncePerObjectWhateverTheCords) {
+  struct Case {
+    int depth, cords;
+  } cases[] = {{1, 1}, {1, 10}, {8, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.depth) + " deep, " + std::to_string(c.cords) + " cords");
+    PatcherCheck check(host, {});
+    check.check_text(nested_cords(c.depth, c.cords).dump(), "cords.maxpat");
+    EXPECT_EQ(check.problems(), std::vector<std::string>{});
+    EXPECT_EQ(check.counts().messages, 1);
+  }
+}
+
+TEST_F(PatcherCheckTest, FileLargerThanAnyPatcherIsNotRead) {
+  const std::filesystem::path big = dir / "big.maxpat";
+  std::ofstream(big) << "{}";
+  std::filesystem::resize_file(big, std::uintmax_t{8} << 30);  // sparse
+  PatcherCheck check(host, {});
+  check.check_file(big);
+  ASSERT_EQ(check.problems().size(), 1u);
+  EXPECT_NE(check.problems()[0].find("larger than 64 MiB"), std::string::npos)
+      << check.problems()[0];
+}
+
+// kiv check on files given by the user: exit codes as kiv analyze gives them,
+// and a pfft~'s patcher found beside a file named without its folder.
+TEST_F(PatcherCheckTest, CheckCommandOnTheFilesGiven) {
+  std::ofstream(dir / "main.maxpat") << main_patch().dump();
+  std::ofstream(dir / "kivtest.pfft.maxpat") << inner_patch().dump();
+  std::filesystem::create_directory(dir / "folder");
+  struct Case {
+    std::vector<std::string> files;
+    int code;
+    const char* expected;  // on stdout
+  } cases[] = {
+      {{"main.maxpat"}, 0, "no problem"},
+      {{"./main.maxpat"}, 0, "no problem"},
+      {{"missing.maxpat"}, 66, "missing.maxpat: no such file"},
+      {{"folder"}, 66, "folder: is a directory"},
+      {{"main.maxpat", "missing.maxpat"}, 66, "1 problems"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.front() + " (" + std::to_string(c.files.size()) + " files)");
+    std::vector<std::string> args{"check"};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    const Outcome r = run_kiv(args, with(&RunOptions::cwd, dir.path()));
+    EXPECT_EQ(r.code, c.code) << r.out << r.err;
+    EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+  }
+}
+
 TEST(PatcherCheckCounts, HostClassesFromTheirText) {
   struct Case {
     const char* maxclass;

@@ -268,6 +268,53 @@ TEST(KivAnalyze, NotANumberSamplesAreAnalysedWithOneWarning) {
   EXPECT_NE(r.out.find(",nan\n"), std::string::npos);
 }
 
+// kiv.rolloff~ gives Hz at an overlap of 4 with real and imaginary input
+// only; kiv analyze says what its column is at other settings, once.
+TEST(KivAnalyze, RolloffAwayFromItsOverlapIsWarnedOfOnce) {
+  REQUIRE_OBJECTS("kiv.rolloff~");
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> expected;  // what the one warning holds; empty: no warning
+  } cases[] = {
+      {{"-x", "kiv.rolloff~"}, {}},
+      {{"-x", "kiv.rolloff~", "--overlap", "8"}, {"--overlap 8", "0.5 times the frequency"}},
+      {{"-x", "kiv.rolloff~", "--overlap", "2"}, {"--overlap 2", "2 times the frequency"}},
+      {{"-x", "kiv.rolloff~", "--overlap", "3"}, {"1.333333 times the frequency"}},
+      {{"-x", "kiv.rolloff~", "--input", "amp"},
+       {"sums the magnitudes", "--overlap 4", "0.5 times the frequency"}},
+      {{"-x", "kiv.rolloff~", "--input", "amp", "--overlap", "2"},
+       {"sums the magnitudes", "at an overlap of 2 only"}},
+      {{"-x", "kiv.rolloff~", "-x", "kiv.rolloff~ @rolloff 0.5", "--overlap", "8"}, {"0.5 times"}},
+      {{"-x", "kiv.spread~", "--overlap", "8"}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"analyze", "-q"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Outcome r = run_kiv(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto lines = r.err_lines();
+    if (c.expected.empty()) {
+      EXPECT_EQ(r.err, "");
+      continue;
+    }
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_EQ(lines[0].rfind("kiv: warning: kiv.rolloff~", 0), 0u) << lines[0];
+    for (const auto& part : c.expected)
+      EXPECT_NE(lines[0].find(part), std::string::npos) << lines[0];
+  }
+  // The JSON table carries the warning in its metadata; at an overlap of 4
+  // there is none to carry.
+  const Outcome json =
+      run_kiv({"analyze", "-q", "-x", "kiv.rolloff~", "--overlap", "8", "--format", "json"});
+  ASSERT_EQ(json.code, 0) << json.err;
+  const auto warnings = nlohmann::json::parse(json.out).at("metadata").at("warnings");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ("kiv: warning: " + warnings[0].get<std::string>(), json.err_lines().at(0));
+  const Outcome plain = run_kiv({"analyze", "-q", "-x", "kiv.rolloff~", "--format", "json"});
+  EXPECT_FALSE(nlohmann::json::parse(plain.out).at("metadata").contains("warnings"));
+}
+
 TEST(KivAnalyze, PlotWritesAValidPicture) {
   TempDir dir;
   const Outcome png = run_kiv(

@@ -332,7 +332,8 @@ TEST(JsonWriter, FormattingThreadsWriteTheSameBytes) {
         EXPECT_TRUE(got == expected);
     }
     // What the rows are: a column holds its cells in order, null where
-    // missing, the numbers as the CSV writes them.
+    // missing or not a number, the numbers as the CSV writes them, and
+    // the infinities as numbers past the range of doubles.
     if (c.width && c.rows) {
       const std::string last = "\"c" + std::to_string(c.width - 1) + "\": [";
       const std::size_t at = expected.find(last);
@@ -342,12 +343,12 @@ TEST(JsonWriter, FormattingThreadsWriteTheSameBytes) {
         const std::size_t i = r * c.width + c.width - 1;
         if (r) cells += ',';
         const double v = rows.values[i];
-        if (!rows.present[i])
+        if (!rows.present[i] || std::isnan(v))
           cells += "null";
         else if (std::isfinite(v))
           append_number(cells, v);
         else
-          cells += '"' + number_text(v) + '"';
+          cells += v < 0 ? "-1e999" : "1e999";
       }
       EXPECT_EQ(expected.substr(at + last.size(), cells.size() + 1), cells + "]");
     }

@@ -141,6 +141,7 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
   make_containers(sample_rate);
   std::vector<std::pair<std::string, int>> seen;  // column bases and how often each came
   columns_ = {"frame", "time"};
+  column_texts_ = {registry::frame_column_text("frame"), registry::frame_column_text("time")};
   try {
     for (const ObjectSpec& spec : settings.objects) {
       nodes_.push_back(make_node(spec, notes));
@@ -269,10 +270,20 @@ void Analysis::add_columns(Node& node, const std::vector<std::string>& subs,
       node.entry->analysis.columns == ColumnCount::kBins && !settings_.spectrum;
   if (subs.empty() && !spectrum_off) {
     columns_.push_back(base);
+    column_texts_.push_back(registry::column_text(*node.entry, ""));
   } else {
-    for (const auto& s : subs) columns_.push_back(base + "_" + s);
+    for (const auto& s : subs) {
+      columns_.push_back(base + "_" + s);
+      column_texts_.push_back(registry::column_text(*node.entry, s));
+    }
   }
   node.width = columns_.size() - node.first_column;
+}
+
+std::vector<std::size_t> Analysis::object_widths() const {
+  std::vector<std::size_t> widths;
+  for (const auto& node : nodes_) widths.push_back(node->width);
+  return widths;
 }
 
 Analysis::~Analysis() {

@@ -15,6 +15,7 @@
 
 #include "host.h"
 #include "pfft.h"
+#include "registry/classes.h"
 #include "tools/analysis/frame_energy.h"
 #include "tools/analysis/pitch_pipeline.h"
 
@@ -118,6 +119,11 @@ class Analysis {
 
   // "frame", "time", then the columns of the objects in the order given.
   const std::vector<std::string>& columns() const { return columns_; }
+  // Each column's unit and description, from the registry; null where it
+  // has none.
+  const std::vector<const registry::ColumnText*>& column_texts() const { return column_texts_; }
+  // The number of columns of each object, in the order given.
+  std::vector<std::size_t> object_widths() const;
   std::int64_t frame_count(std::int64_t samples) const;
 
   // Runs the frames a block of audio completes. on_row(values, present,
@@ -223,6 +229,7 @@ class Analysis {
   std::vector<t_atom> threshold_atom_;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;
+  std::vector<const registry::ColumnText*> column_texts_;
   std::vector<double> values_;
   std::vector<std::uint8_t> present_;
   FrameView view_;

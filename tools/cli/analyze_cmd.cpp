@@ -18,12 +18,14 @@
 #include "tools/analysis/audio.h"
 #include "tools/analysis/budget.h"
 #include "tools/analysis/objects.h"
+#include "tools/analysis/settings_warnings.h"
 #include "tools/cli/commands.h"
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
 #include "tools/output/output.h"
 #include "tools/output/plot.h"
 #include "tools/output/progress.h"
+#include "tools/output/summary.h"
 #include "tools/output/table.h"
 #include "tools/package/package.h"
 #include "tools/process.h"
@@ -70,6 +72,37 @@ int run_one(const Job& job, const Context& ctx, bool show_progress,
     const AnalyzeOutcome outcome = analyze_source(*source, job, ctx, show_progress, {});
     for (const auto& remark : outcome.remarks) say(remark);
     if (ended_early && outcome.ended_early) *ended_early = 1;
+    return kOk;
+  } catch (const Failure& f) {
+    say(f.what());
+    return f.code();
+  }
+}
+
+// For a person at a terminal, in place of the table: the sound, the
+// settings and each column's range, and how to get the whole table.
+int run_summary(const Job& given, const Context& ctx) {
+  Job job = given;
+  job.format.clear();  // no table
+  try {
+    std::unique_ptr<analysis::AudioSource> source =
+        job.file ? analysis::AudioSource::open_file(*job.file, ctx.channel)
+                 : analysis::AudioSource::demo();
+    const std::int64_t hop = ctx.settings.hop_size();
+    const std::int64_t expected = source->length() ? (*source->length() + hop - 1) / hop : 0;
+    std::optional<output::TableSummary> summary;
+    const AnalyzeOutcome outcome =
+        analyze_source(*source, job, ctx, !ctx.quiet,
+                       [&](std::span<const double> values, std::span<const std::uint8_t> present) {
+                         if (!summary) summary.emplace(values.size(), expected);
+                         summary->row(values, present);
+                       });
+    if (summary) {
+      const std::unique_ptr<output::Output> out = output::Output::to_stdout();
+      out->write(summary->text(outcome.columns, outcome.metadata));
+      out->commit();
+    }
+    for (const auto& remark : outcome.remarks) say(remark);
     return kOk;
   } catch (const Failure& f) {
     say(f.what());
@@ -271,6 +304,8 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   std::set<std::string> said;
   for (const auto& note : notes)
     if (said.insert(note).second) ctx.remarks.push_back("note: " + note);
+  ctx.warnings = analysis::settings_warnings(ctx.settings);
+  for (const auto& warning : ctx.warnings) ctx.remarks.push_back("warning: " + warning);
   return ctx;
 }
 
@@ -292,12 +327,42 @@ output::Metadata table_metadata(const analysis::AudioSource& source, const Analy
           analysis::kPeakBelowLevelDb, analysis::kTonalBelowLevelDb,
           static_cast<int>(analysis::kVirtfundPartials), analysis::kVirtfundBelowStrongestDb};
   }
+  meta.warnings = ctx.warnings;
   meta.version = KIV_VERSION;
   meta.frames = frames;
   return meta;
 }
 
 namespace {
+
+// The number at the end of a column's name ("mel_3", "freqpeak_freq_12").
+std::optional<int> column_number(const std::string& name) {
+  const std::size_t cut = name.find_last_not_of("0123456789");
+  if (cut == std::string::npos || cut + 1 == name.size() || name[cut] != '_' ||
+      name.size() - cut > 9)
+    return std::nullopt;
+  return std::stoi(name.substr(cut + 1));
+}
+
+// The units and descriptions of the table's columns, and the objects
+// without the ones that gave none (kiv.energy~ without --spectrum).
+void column_words(const analysis::Analysis& analysis, output::Metadata& meta) {
+  const auto& names = analysis.columns();
+  const auto& texts = analysis.column_texts();
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    output::Metadata::Column column{names[c], {}, {}};
+    if (const registry::ColumnText* text = texts[c]) {
+      column.unit = text->unit;
+      column.description = registry::column_description(*text, column_number(names[c]));
+    }
+    meta.columns.push_back(std::move(column));
+  }
+  const std::vector<std::size_t> widths = analysis.object_widths();
+  std::vector<std::string> objects;
+  for (std::size_t i = 0; i < meta.objects.size(); ++i)
+    if (i >= widths.size() || widths[i] > 0) objects.push_back(meta.objects[i]);
+  meta.objects = std::move(objects);
+}
 
 // The table's writer on its output, its header written; none without a
 // table.
@@ -360,8 +425,11 @@ void add_remarks(AnalyzeOutcome& outcome, const AnalyzeJob& job,
 
 AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& job,
                               const AnalyzeContext& ctx, bool show_progress, const RowSink& sink) {
-  if (job.data) output::check_can_create(*job.data, ctx.force);
-  if (job.plot) output::check_can_create(*job.plot, ctx.force);
+  for (const auto& p : {job.data, job.plot}) {
+    if (!p) continue;
+    if (job.file) output::check_not_an_input(*p, {*job.file});
+    output::check_can_create(*p, ctx.force);
+  }
 
   host::Host host(ctx.package, false);
   host.set_strict_blocks(false);
@@ -377,6 +445,7 @@ AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& j
   AnalyzeOutcome outcome;
   outcome.columns = analysis.columns();
   outcome.metadata = table_metadata(source, ctx, promised);
+  column_words(analysis, outcome.metadata);
 
   // The first block is read before any output is made: a file with nothing
   // to decode leaves none.
@@ -499,6 +568,11 @@ int run_analyze(const AnalyzeOptions& o) {
   for (const auto& remark : ctx.remarks) say(remark);
 
   const std::vector<Job> jobs = make_jobs(o);
+  // No output replaces an input, its own or another's.
+  const std::vector<fs::path> inputs(o.files.begin(), o.files.end());
+  for (const Job& job : jobs)
+    for (const auto& p : {job.data, job.plot})
+      if (p) output::check_not_an_input(*p, inputs);
   if (!o.dir.empty()) {
     std::error_code ec;
     fs::create_directories(o.dir, ec);
@@ -506,6 +580,9 @@ int run_analyze(const AnalyzeOptions& o) {
       throw Failure(kCantCreate, o.dir + ": the folder cannot be created");
   }
 
+  // A table on a terminal would scroll past: a person gets its summary.
+  if (jobs.size() == 1 && o.output.empty() && o.dir.empty() && ::isatty(STDOUT_FILENO))
+    return run_summary(jobs.front(), ctx);
   if (jobs.size() == 1) return run_one(jobs.front(), ctx, !ctx.quiet);
   const int workers = std::min(
       kMaxWorkers,

@@ -71,6 +71,9 @@ int run_check(const CheckOptions& o) {
   auto out = output::Output::to_stdout();
   out->write(text);
   out->commit();
+  // A file that is not there or cannot be read is a missing input, as it is
+  // for kiv analyze; any other problem is bad data.
+  if (check.missing_files() > 0) return kNoInput;
   return check.problems().empty() ? kOk : kBadData;
 }
 

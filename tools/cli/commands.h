@@ -50,6 +50,9 @@ struct AnalyzeContext {
   int analyses_at_once = 1;          // the files analysed in parallel, which share the CPUs
   int threads = 0;                   // each analysis's threads; 0: the processors shared among them
   std::vector<std::string> remarks;  // "note: ..." and "warning: ..." lines for the user
+  // What the objects' columns mean at these settings, also in the JSON
+  // metadata (analysis::settings_warnings).
+  std::vector<std::string> warnings;
 };
 AnalyzeContext prepare_analyze(const AnalyzeOptions& options);
 

@@ -30,7 +30,8 @@ constexpr const char* kAnalyzeDescription =
 
 constexpr const char* kAnalyzeExamples = R"(
 Examples:
-  kiv analyze                                   the built-in demo sound, CSV on stdout
+  kiv analyze                                   the demo sound: a summary on a terminal,
+                                                the CSV table on a pipe or with -o -
   kiv analyze song.wav -o song.csv --plot song.png
   kiv analyze take.flac --fft 2048 --overlap 8 --window blackman -o take.json
   kiv analyze *.wav -d tables -j 4 --plot png   one table and picture per file
@@ -77,7 +78,8 @@ Examples:
 Every box of the collection is created from its text, inside a pfft~ where
 it sits in one, and compared with the patcher: inlets, outlets and their
 types; patch cords, pfft~ patchers, attruis and the messages that reach the
-collection's objects are followed. Exit code 65 when a problem is found.)";
+collection's objects are followed. Exit code 65 when a problem is found, 66 when a
+file given is missing or cannot be read.)";
 
 // -x and -m as given, each -m going to the -x before it.
 std::vector<analysis::ObjectSpec> object_specs(CLI::App& app, CLI::Option* x_option,
@@ -135,7 +137,8 @@ void add_analyze_files(AnalyzeCommand& c) {
   c.app->add_option("files", ao.files,
                     "Sound files (any format libsndfile reads); none: the demo sound");
   c.app->add_option("-o,--output", ao.output,
-                    "Write the table to FILE (.csv or .json); default stdout");
+                    "Write the table to FILE (.csv or .json), or - for stdout; default "
+                    "stdout, where a terminal gets a summary instead");
   c.app->add_option("-d,--dir", ao.dir, "Write one table per file to DIR/<name>.csv (or .json)");
   c.app
       ->add_option("--format", ao.format,

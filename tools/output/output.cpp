@@ -90,6 +90,17 @@ void check_can_create(const fs::path& path, bool force) {
     throw Failure(kCantCreate, path.string() + ": the folder " + dir.string() + " does not exist");
 }
 
+void check_not_an_input(const fs::path& output, const std::vector<fs::path>& inputs) {
+  struct stat out {};
+  if (::stat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) return;
+  for (const fs::path& input : inputs) {
+    struct stat in {};
+    if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino)
+      throw Failure(kCantCreate, output.string() + ": is the input " + input.string() +
+                                     ", which an output never replaces");
+  }
+}
+
 PendingFile::PendingFile(const fs::path& path, bool force) : path_(path), force_(force) {
   check_can_create(path, force);
   if (kind_of(path) == Kind::kSpecial) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kiv::tool::output {
 
@@ -29,6 +30,13 @@ void set_temporary_files(TemporaryFiles how);
 // Fails (output cannot be created) when the path exists and force is not
 // set, or when its folder does not exist.
 void check_can_create(const std::filesystem::path& path, bool force);
+
+// Fails (output cannot be created), whatever force says, when the output
+// is one of the inputs: the same file by device and inode once links are
+// followed, under whatever name. A device or a pipe is written in place and
+// replaces nothing.
+void check_not_an_input(const std::filesystem::path& output,
+                        const std::vector<std::filesystem::path>& inputs);
 
 // A temporary file next to the final path, renamed onto it by commit().
 // Removed by the destructor if it was not committed. With

@@ -434,7 +434,7 @@ double Plot::draw_curves(const Axes& a) const {
   };
   const Panel panels[] = {
       {"flux", "", flux_.means()},
-      {"spread", "(Hz)", spread_.means()},
+      {"√spread", "(Hz)", spread_.means()},  // the table's spread is in Hz²
       {"skewness", "", skewness_.means()},
       {"kurtosis", "", kurtosis_.means()},
   };

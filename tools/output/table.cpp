@@ -384,15 +384,16 @@ class JsonWriter final : public TableWriter {
         if (k || r) *p++ = ',';
         double v;
         std::memcpy(&v, raw + r * sizeof(double), sizeof v);
-        if (!flags[r]) {
+        if (!flags[r] || std::isnan(v)) {
+          // JSON has no not-a-number: it goes as a missing value, which
+          // readers (pandas.read_json, json.load into NumPy) take as NaN.
           p = std::copy_n("null", 4, p);
         } else if (std::isfinite(v)) {
           p = write_number(p, v);
         } else {
-          // JSON has no not-a-number or infinity: they go as strings.
-          *p++ = '"';
-          p = write_number(p, v);
-          *p++ = '"';
+          // Nor infinities: a number past the range of doubles, which a
+          // reader's strtod, Python's json and JavaScript read as one.
+          p = v < 0 ? std::copy_n("-1e999", 6, p) : std::copy_n("1e999", 5, p);
         }
       }
     }
@@ -464,10 +465,19 @@ std::string metadata_json(const Metadata& metadata) {
     rule["virtfund_below_strongest_db"] = chain->virtfund_below_strongest_db;
     meta["pitch_chain"] = rule;
   }
+  if (!metadata.warnings.empty()) meta["warnings"] = metadata.warnings;
   meta["frames"] = metadata.frames;
   meta["time"] = kTimeConvention;
-  meta["missing"] = "null: the object sent nothing for that frame";
+  meta["missing"] =
+      "null: the object sent nothing for that frame, or sent a not-a-number; 1e999 and -1e999 "
+      "are the infinities";
   meta["version"] = metadata.version;
+  if (!metadata.columns.empty()) {
+    nlohmann::ordered_json columns = nlohmann::ordered_json::object();
+    for (const auto& c : metadata.columns)
+      columns[c.name] = {{"unit", c.unit}, {"description", c.description}};
+    meta["columns"] = columns;
+  }
   // Names are bytes on Linux: what is not UTF-8 is written as U+FFFD.
   return meta.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -33,8 +33,16 @@ struct Metadata {
     double virtfund_below_strongest_db;
   };
   std::optional<PitchChain> pitch_chain;
+  // What kiv analyze warned of the objects at these settings (a column
+  // that does not mean what its name says); absent from the JSON when none.
+  std::vector<std::string> warnings;
   std::string version;
   std::int64_t frames = 0;  // frames analysed (the JSON table counts its own rows)
+  // Each column's unit (empty: a pure number) and description.
+  struct Column {
+    std::string name, unit, description;
+  };
+  std::vector<Column> columns;
 };
 
 // How the frame times are stamped.

@@ -2,7 +2,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <system_error>
 
 #include "tools/failure.h"
 
@@ -98,6 +98,30 @@ std::shared_ptr<Patcher> read_level(const json& patcher, const std::string& wher
   return p;
 }
 
+// The deepest nesting of objects and lists in the text, found before it is
+// parsed: a patcher nested too deep would exhaust the stack and the memory
+// of the reader.
+std::size_t nesting_depth(std::string_view text, std::size_t bound) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > bound) return depth;
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return depth;
+}
+
 }  // namespace
 
 std::vector<std::string> box_words(std::string_view text) {
@@ -145,6 +169,9 @@ const PatcherBox* Patcher::find(std::string_view id) const {
 }
 
 Patcher parse_patcher(std::string_view json_text, const std::string& name) {
+  if (nesting_depth(json_text, kMaxNesting) > kMaxNesting)
+    bad(name, "objects and lists nested more than " + std::to_string(kMaxNesting) +
+                  " deep: not a patcher the check reads");
   json doc = json::parse(json_text, nullptr, false);
   if (doc.is_discarded()) bad(name, "not JSON");
   if (!doc.is_object() || !doc.contains("patcher"))
@@ -153,11 +180,31 @@ Patcher parse_patcher(std::string_view json_text, const std::string& name) {
 }
 
 Patcher read_patcher(const std::filesystem::path& file) {
+  const std::string name = file.string();
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) throw Failure(kNoInput, name + ": no such file");
+  if (std::filesystem::is_directory(status))
+    throw Failure(kNoInput, name + ": is a directory, not a patcher");
+  const auto too_large = [&name] {
+    bad(name, "larger than " + std::to_string(kMaxPatcherBytes >> 20) +
+                  " MiB: not a patcher the check reads");
+  };
+  if (std::filesystem::is_regular_file(status) &&
+      std::filesystem::file_size(file, ec) > kMaxPatcherBytes && !ec)
+    too_large();
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw Failure(kNoInput, file.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse_patcher(text.str(), file.string());
+  if (!in) throw Failure(kNoInput, name + ": cannot be read");
+  // Read in pieces up to the bound: a file that grows while it is read, or
+  // a device without a size, is bounded as well.
+  std::string text;
+  char piece[65536];
+  while (in.read(piece, sizeof piece), in.gcount() > 0) {
+    text.append(piece, static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxPatcherBytes) too_large();
+  }
+  if (in.bad()) throw Failure(kNoInput, name + ": cannot be read");
+  return parse_patcher(text, name);
 }
 
 }  // namespace kiv::tool::package

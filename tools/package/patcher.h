@@ -47,6 +47,12 @@ struct Patcher {
 // a word in double quotes kept whole, "\," an escaped comma.
 std::vector<std::string> box_words(std::string_view text);
 
+// The largest patcher file read (patchers are kilobytes to a few
+// megabytes), and the deepest nesting of its objects and lists (each
+// subpatcher adds four).
+inline constexpr std::size_t kMaxPatcherBytes = std::size_t{64} << 20;
+inline constexpr std::size_t kMaxNesting = 512;
+
 // Reads a patcher file; throws Failure (bad data, or input missing) with
 // the file's name and what is wrong.
 Patcher read_patcher(const std::filesystem::path& file);

@@ -65,6 +65,10 @@ BoxCounts counts_of(const HostClass& c) {
 
 bool is_signal(const std::string& type) { return type == "signal"; }
 
+// The highest inlet or outlet number a box can have, as a patcher's
+// "numinlets" and "numoutlets" can say.
+constexpr int kMaxBoxIndex = 1024;
+
 // The index argument of "in 2", "fftout~ 1 nofft": the first word, 1 if none.
 int index_argument(const PatcherBox& box) {
   const auto args = box.arguments();
@@ -191,16 +195,33 @@ void PatcherCheck::problem(const std::string& where, const std::string& text) {
   problems_.push_back(where + ": " + text);
 }
 
+namespace {
+
+// The name a patcher file is known by on the stack of those being loaded:
+// the same file under two names is one.
+std::filesystem::path identity(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path id = std::filesystem::weakly_canonical(file, ec);
+  return ec ? file.lexically_normal() : id;
+}
+
+}  // namespace
+
 void PatcherCheck::check_file(const std::filesystem::path& file) {
   ++counts_.files;
   Patcher patcher;
   try {
     patcher = read_patcher(file);
   } catch (const Failure& f) {
+    if (f.code() == kNoInput) ++missing_files_;
     problems_.push_back(f.what());
     return;
   }
-  check_patcher(patcher, file.string(), file.parent_path());
+  // A name without a folder is a file in the working folder, where the
+  // patchers beside it are found too.
+  loading_.assign(1, identity(file));
+  check_patcher(patcher, file.string(), file.has_parent_path() ? file.parent_path() : ".");
+  loading_.clear();
 }
 
 void PatcherCheck::check_text(std::string_view json_text, const std::string& name,
@@ -213,6 +234,7 @@ void PatcherCheck::check_text(std::string_view json_text, const std::string& nam
     problems_.push_back(f.what());
     return;
   }
+  loading_.clear();
   check_patcher(patcher, name, folder);
 }
 
@@ -225,6 +247,7 @@ void PatcherCheck::check_patcher(const Patcher& patcher, const std::string& wher
     const std::string c = b.class_name();
     if (c == "fftin~" || c == "fftout~") container = std::make_unique<host::Container>(1024, 256);
   }
+  loads_ = 0;
   auto level = check_level(patcher, where, container.get(), folder, 0);
   level.reset();
 }
@@ -306,12 +329,19 @@ bool PatcherCheck::create_object(Level& level, const PatcherBox& box, const std:
 namespace {
 
 // What a pfft~ box has: an inlet at least, and the inlets and outlets its
-// patcher's fftin~, in, fftout~ and out boxes number.
-BoxCounts pfft_counts(const Patcher& loaded) {
+// patcher's fftin~, in, fftout~ and out boxes number. None when one of them
+// numbers more than any box can have; the box is named in why.
+std::optional<BoxCounts> pfft_counts(const Patcher& loaded, std::string& why) {
   BoxCounts counts{1, 0, {}};
   for (const PatcherBox& b : loaded.boxes) {
     const std::string c = b.class_name();
+    if (c != "fftin~" && c != "in" && c != "fftout~" && c != "out") continue;
     const int k = index_argument(b);
+    if (k > kMaxBoxIndex) {
+      why = quoted(b) + " numbers an " + (c == "fftin~" || c == "in" ? "inlet" : "outlet") +
+            " beyond " + std::to_string(kMaxBoxIndex) + ", more than a box can have";
+      return std::nullopt;
+    }
     if (c == "fftin~" || c == "in") counts.inlets = std::max(counts.inlets, k);
     if (c == "fftout~" || c == "out") {
       if (k > counts.outlets) {
@@ -323,6 +353,22 @@ BoxCounts pfft_counts(const Patcher& loaded) {
     }
   }
   return counts;
+}
+
+// A pfft~'s name that stays inside the folders it is looked for in: no
+// root, no drive, and no ".." that climbs out.
+bool stays_inside(const std::string& file_name) {
+  const std::filesystem::path p(file_name);
+  if (p.has_root_name() || p.has_root_directory()) return false;
+  int depth = 0;
+  for (const auto& part : p.lexically_normal()) {
+    if (part == "..") {
+      if (--depth < 0) return false;
+    } else if (part != "." && !part.empty()) {
+      ++depth;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -357,22 +403,49 @@ bool PatcherCheck::load_pfft(Level& level, const PatcherBox& box, const std::str
   }
   const std::string file_name =
       name.size() > 7 && name.substr(name.size() - 7) == ".maxpat" ? name : name + ".maxpat";
+  if (!stays_inside(file_name)) {
+    problem(here, "its patcher " + file_name +
+                      " lies outside the folders patchers are looked for in: not loaded");
+    return false;
+  }
   const std::optional<std::filesystem::path> found = find_patcher(file_name, place.folder);
   if (!found) {
     problem(here, "its patcher " + file_name + " is not in the package");
     return false;
   }
+  const std::filesystem::path id = identity(*found);
+  if (std::find(loading_.begin(), loading_.end(), id) != loading_.end()) {
+    problem(here, "its patcher " + file_name + " is already being loaded: a cycle, not followed");
+    return false;
+  }
+  if (loads_ == kMaxLoads) {
+    problem(here, "more than " + std::to_string(kMaxLoads) +
+                      " pfft~ patchers loaded for one file: this one and those after it are "
+                      "not followed");
+    ++loads_;
+    return false;
+  }
+  if (loads_ > kMaxLoads) return false;
+  ++loads_;
   try {
     node.loaded = std::make_shared<Patcher>(read_patcher(*found));
   } catch (const Failure& f) {
     problem(here, f.what());
     return false;
   }
+  std::string why;
+  const std::optional<BoxCounts> counts = pfft_counts(*node.loaded, why);
+  if (!counts) {
+    problem(here, "its patcher " + file_name + ": " + why);
+    return false;
+  }
   ++counts_.pfft_loads;
-  node.counts = pfft_counts(*node.loaded);
+  node.counts = *counts;
   auto inner_container = std::make_unique<host::Container>(fft, fft / overlap);
+  loading_.push_back(id);
   node.inner = check_level(*node.loaded, level.where + " > " + file_name, inner_container.get(),
                            found->parent_path(), place.depth + 1);
+  loading_.pop_back();
   node.inner->own_container = std::move(inner_container);
   return true;
 }
@@ -508,10 +581,12 @@ void PatcherCheck::follow_messages(Level& level) {
       check_attrui(level, box, from);
       continue;
     }
-    for (const auto& [selector, message] : sent_messages(box))
+    for (const auto& [selector, message] : sent_messages(box)) {
+      Reached reached;
       for (const PatchLine& line : patcher.lines)
         if (line.source == box.id && line.outlet == 0)
-          deliver(level, line, selector, message, from, 0);
+          deliver(level, line, selector, message, from, 0, reached);
+    }
   }
 }
 
@@ -541,9 +616,11 @@ void PatcherCheck::check_attrui(Level& level, const PatcherBox& box, const std::
 }
 
 void PatcherCheck::deliver(Level& level, const PatchLine& line, const std::string& selector,
-                           const std::string& message, const std::string& from, int depth) {
+                           const std::string& message, const std::string& from, int depth,
+                           Reached& reached) {
   Level::Node* to = level.node(line.destination);
   if (!to || depth > 8) return;
+  if (!reached.emplace(&level, line.destination, line.inlet).second) return;
   const std::string what = "\"" + message + "\"";
   if (to->object) {
     const std::string name = host_.class_name(to->object);
@@ -591,7 +668,7 @@ void PatcherCheck::deliver(Level& level, const PatchLine& line, const std::strin
   for (const PatcherBox* entry : entries)
     for (const PatchLine& inner : to->inner->patcher->lines)
       if (inner.source == entry->id && inner.outlet == 0)
-        deliver(*to->inner, inner, selector, message, from, depth + 1);
+        deliver(*to->inner, inner, selector, message, from, depth + 1, reached);
 }
 
 }  // namespace kiv::tool::package

@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "host.h"
@@ -63,6 +65,13 @@ class PatcherCheck {
 
   const std::vector<std::string>& problems() const { return problems_; }
   const CheckCounts& counts() const { return counts_; }
+  // The files given to check_file that are missing or cannot be read
+  // (their problem is among problems()).
+  int missing_files() const { return missing_files_; }
+
+  // The most pfft~ patchers loaded for one file checked, its own and those
+  // of the patchers they load.
+  static constexpr int kMaxLoads = 256;
 
   struct Level;
 
@@ -98,14 +107,23 @@ class PatcherCheck {
   void check_cords(Level& level);
   void follow_messages(Level& level);
   void check_attrui(Level& level, const PatcherBox& box, const std::string& from);
+  // Where a message has been, as (level, box id, inlet): it goes on from
+  // each only once, however many cords and paths lead there.
+  using Reached = std::set<std::tuple<const Level*, std::string, int>>;
   void deliver(Level& level, const PatchLine& line, const std::string& selector,
-               const std::string& message, const std::string& from, int depth);
+               const std::string& message, const std::string& from, int depth, Reached& reached);
   void problem(const std::string& where, const std::string& text);
 
   host::Host& host_;
   std::vector<std::filesystem::path> search_;
   std::vector<std::string> problems_;
   CheckCounts counts_;
+  int missing_files_ = 0;
+  // The patcher files being loaded, from the file checked to the pfft~
+  // patcher loaded last (a patcher among them that loads again is a
+  // cycle), and the pfft~ patchers loaded for the file checked.
+  std::vector<std::filesystem::path> loading_;
+  int loads_ = 0;
 };
 
 }  // namespace kiv::tool::package

@@ -97,37 +97,61 @@ TEST_F(AmpstatsTest, AddsNoRoutineWithTheLeftInletUnconnected) {
   }
 }
 
-// An object whose container is looked up again at every set-up: created
-// inside one, then run outside, and the other way round.
-TEST_F(AmpstatsTest, LooksUpTheContainerAtEverySetUp) {
-  host::Container container(8, 8);
-  t_object* made_inside = host.create("kiv.ampstats~", &container);
-  t_object* made_outside = host.create("kiv.ampstats~");
-  ASSERT_NE(made_inside, nullptr);
-  ASSERT_NE(made_outside, nullptr);
+// The container found at creation decides the inlets and is kept: a
+// set-up that finds nothing bound, or another container, changes nothing.
+TEST_F(AmpstatsTest, KeepsTheContainerItWasCreatedIn) {
+  for (auto binding : {host::ContainerBinding::kAtCreation, host::ContainerBinding::kDuringDspBuild,
+                       host::ContainerBinding::kOtherDuringDspBuild}) {
+    SCOPED_TRACE(static_cast<int>(binding));
+    host.set_container_binding(binding);
+    host::Container container(8, 8), other(16, 4);
+    t_object* x = host.create("kiv.ampstats~", &container);
+    ASSERT_NE(x, nullptr);
+    for (const host::Container* chain_container :
+         {&other, static_cast<host::Container*>(nullptr)}) {
+      host::DspChain chain(8.0, chain_container, 8);
+      chain.add(x, {true, true});
+      chain.start();
+      std::copy_n(std::vector<double>{3, 0}.begin(), 2, chain.input(0, 0).begin());
+      std::copy_n(std::vector<double>{4, 0}.begin(), 2, chain.input(0, 1).begin());
+      chain.tick(2);
+      // Magnitudes 5 and 0.
+      EXPECT_EQ(chain.output(0, 3)[0], 5.0);
+      EXPECT_EQ(host.assist(x, true, 0), "(signal) Real / X Input");
+      EXPECT_EQ(host.assist(x, true, 1), "(signal) Imaginary / Y Input");
+    }
+    host.destroy(x);
+  }
+}
 
-  host::DspChain outside(8.0, nullptr);
-  outside.add(made_inside, {true, true});
-  outside.start();
-  // Outside a container the right inlet is not read: magnitudes are not formed.
-  std::copy_n(std::vector<double>{3, 0}.begin(), 2, outside.input(0, 0).begin());
-  std::copy_n(std::vector<double>{4, 0}.begin(), 2, outside.input(0, 1).begin());
-  outside.tick(2);
-  EXPECT_EQ(outside.output(0, 3)[0], 3.0);
-  EXPECT_EQ(host.assist(made_inside, true, 0), "(signal) Signal Input");
-  EXPECT_EQ(host.assist(made_inside, true, 1), "Nothing Expected Here.");
-
-  // Created with one inlet, it never takes real and imaginary parts.
-  host::DspChain inside(8.0, &container);
-  inside.add(made_outside, {true, true});
-  inside.start();
-  std::copy_n(std::vector<double>{3, 0}.begin(), 2, inside.input(0, 0).begin());
-  inside.tick(2);
-  EXPECT_EQ(inside.output(0, 3)[0], 3.0);
-  EXPECT_EQ(host.assist(made_outside, true, 1),
-            "Nothing Expected Here, Unless You Want to Provide Imaginary Input");
-  host.destroy(made_inside);
-  host.destroy(made_outside);
+// Created with one inlet, it never takes real and imaginary parts, even
+// with a container bound at its set-up.
+TEST_F(AmpstatsTest, CreatedOutsideAContainerItKeepsOneInlet) {
+  struct Case {
+    host::ContainerBinding binding;
+    const char* inlet1;
+  } cases[] = {
+      {host::ContainerBinding::kAtCreation, "Nothing Expected Here."},
+      {host::ContainerBinding::kDuringDspBuild,
+       "Nothing Expected Here, Unless You Want to Provide Imaginary Input"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inlet1);
+    host.set_container_binding(c.binding);
+    host::Container container(8, 8);
+    t_object* x = host.create("kiv.ampstats~");
+    ASSERT_NE(x, nullptr);
+    host::DspChain inside(8.0, &container);
+    inside.add(x, {true, true});
+    EXPECT_EQ(inside.signal_inlets(0), 1);
+    inside.start();
+    std::copy_n(std::vector<double>{3, 0}.begin(), 2, inside.input(0, 0).begin());
+    inside.tick(2);
+    EXPECT_EQ(inside.output(0, 3)[0], 3.0);
+    EXPECT_EQ(host.assist(x, true, 0), "(signal) Signal Input");
+    EXPECT_EQ(host.assist(x, true, 1), c.inlet1);
+    host.destroy(x);
+  }
 }
 
 TEST_F(AmpstatsTest, KeepsItsFieldsInTheStatedOrder) {

@@ -89,17 +89,21 @@ TEST_F(SpectralDecreaseTest, ClampsTheReferenceBinToAQuarterOfTheFftSize) {
 }
 
 TEST_F(SpectralDecreaseTest, KeepsTheRequestedBinUntilAnFftSizeIsKnown) {
-  t_object* x = host.create("kiv.decrease~ @binmin 10");
-  EXPECT_EQ(binmin_of(host, x), 10);
-  // No container yet: the sizes are unknown and nothing is clamped.
+  // No container: the sizes are unknown and nothing is clamped.
+  t_object* outside_any = host.create("kiv.decrease~ @binmin 10");
+  EXPECT_EQ(binmin_of(host, outside_any), 10);
   {
     host::DspChain outside(8.0, nullptr);
-    outside.add(x, {true, false});
+    outside.add(outside_any, {true, false});
     outside.start();
     EXPECT_FALSE(outside.has_routine(0));
-    EXPECT_EQ(binmin_of(host, x), 10);
+    EXPECT_EQ(binmin_of(host, outside_any), 10);
   }
+  host.destroy(outside_any);
+  // Inside one, the sizes are known from the first set-up on.
   host::Container small(16, 16);
+  t_object* x = host.create("kiv.decrease~ @binmin 10", &small);
+  EXPECT_EQ(binmin_of(host, x), 10);
   host::DspChain chain(8.0, &small);
   chain.add(x, {true, false});
   chain.start();
