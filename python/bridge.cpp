@@ -301,4 +301,12 @@ std::string info(const std::string& name, const std::string& package) {
   return kt::cli::info_text(o);
 }
 
+std::vector<std::pair<std::string, std::string>> sound_files(const std::string& folder,
+                                                             bool recursive) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto& found : kt::analysis::sound_files(folder, recursive))
+    out.emplace_back(found.path.string(), std::move(found.name));
+  return out;
+}
+
 }  // namespace kiv::python

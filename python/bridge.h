@@ -143,4 +143,9 @@ struct ClassLine {
 std::vector<ClassLine> classes(const std::string& package);
 std::string info(const std::string& name, const std::string& package);
 
+// The sound files of a folder as kiv analyze takes them: (path, name below
+// the folder without its extension). Throws Failure.
+std::vector<std::pair<std::string, std::string>> sound_files(const std::string& folder,
+                                                             bool recursive);
+
 }  // namespace kiv::python

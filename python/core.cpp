@@ -355,4 +355,5 @@ PYBIND11_MODULE(_core, m) {
         py::arg("package"));
   m.def("classes", &classes, py::arg("package"));
   m.def("info", &info, py::arg("name"), py::arg("package"));
+  m.def("sound_files", &kp::sound_files, py::arg("folder"), py::arg("recursive"));
 }

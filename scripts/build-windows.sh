@@ -8,6 +8,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-win}"
 shift || true
+# An absolute folder: the zip is made from inside it.
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
 
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
           googletest libcli11-dev nlohmann-json3-dev zip)

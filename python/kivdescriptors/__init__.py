@@ -201,6 +201,8 @@ _PYTHON_WORDS = [
     (_re.compile(r"with --input reim a line holds"), lambda m: 'with input="reim" a frame holds'),
     (_re.compile(r"\(kiv info lists the classes"), lambda m: "(kivdescriptors.classes() lists the classes"),
     (_re.compile(r"with kiv (send|frames)$"), lambda m: "with kivdescriptors.%s()" % m.group(1)),
+    (_re.compile(r"\(-r looks in its subfolders too\)"),
+     lambda m: "(recursive=True looks in its subfolders too)"),
 ]
 
 

@@ -31,21 +31,24 @@ whose tables would replace one of its inputs is refused.
 On one machine (a LocalCluster of worker processes, one thread each, is
 started and stopped for the run). A script must start the run under
 ``if __name__ == "__main__":``, since every worker process imports the
-script again::
+script again (and so must be a file: a script read from standard input is
+refused, with what to do)::
 
     from kivdescriptors import corpus
 
     if __name__ == "__main__":
         summary = corpus.analyze(["a.wav", "b.flac"], "tables", fft=2048)
+        # or corpus.analyze("sounds", "tables", recursive=True): a folder
         print(summary[summary.error.notna()])     # the files that failed
         df = corpus.load("tables")                  # one DataFrame, a "file" column
 
-On a cluster, started the standard Dask way (``dask-scheduler`` on one
-machine, ``dask-worker tcp://HOST:8786 --nthreads 1`` on each machine, with
+On a cluster, started the standard Dask way (``dask scheduler`` on one
+machine, ``dask worker tcp://HOST:8786 --nthreads 1`` on each machine, with
 kivdescriptors installed and the files and the output folder at the same
 paths everywhere; relative paths are made absolute here first)::
 
     python3 -m kivdescriptors.corpus --scheduler tcp://HOST:8786 -o tables/ *.wav
+    python3 -m kivdescriptors.corpus -r -o tables/ sounds/   # a folder and its subfolders
 
 or ``corpus.analyze(files, "tables", client=distributed.Client("tcp://HOST:8786"))``.
 
@@ -75,6 +78,7 @@ import sys
 import tempfile
 import time
 import uuid
+import warnings
 import zipfile
 import zlib
 from typing import TYPE_CHECKING, Any, Iterable, Optional, Sequence, Union
@@ -161,12 +165,23 @@ _GUARD = ("kivdescriptors.corpus.analyze was called from %s: every worker proces
           "end; start it under if __name__ == \"__main__\":")
 
 
+_STDIN = ("kivdescriptors.corpus.analyze was called from a script read from standard input "
+          "(%s): the worker processes of the local cluster start by reading the main script "
+          "again, which they cannot, and would wait without end. Save the script to a file and "
+          "run python3 FILE.py (the run under if __name__ == \"__main__\":), use python3 -m "
+          "kivdescriptors.corpus, or give client= a cluster started apart")
+
+
 def _unguarded_call() -> Optional[str]:
     """The line of the main script, if any, from which this run was started
     outside an "if __name__ == ..." block: the worker processes, started
     the way Dask starts them, import the script again and run that line."""
     main = sys.modules.get("__main__")
     path = getattr(main, "__file__", None)
+    if path and path.startswith("<") and path.endswith(">"):
+        # python3 - <<EOF: the worker processes look for the script under
+        # the name "<stdin>" and start again and again, for ever.
+        raise RuntimeError(_STDIN % path)
     if not path or not path.endswith(".py"):
         return None
     frame = sys._getframe(1)
@@ -188,6 +203,30 @@ def _unguarded_call() -> Optional[str]:
                 isinstance(n, ast.Name) and n.id == "__name__" for n in ast.walk(statement.test))
             return None if guarded else "%s, line %d" % (path, line)
     return None
+
+
+def _inputs(files: Any, recursive: bool) -> tuple[list[str], list[str]]:
+    """The absolute paths of the files given, each folder as its sound
+    files; and, when a folder was given, the folders of the names (each
+    folder, and each file's own)."""
+    import kivdescriptors as kd
+    if isinstance(files, (str, bytes, os.PathLike)):
+        one = os.fsdecode(os.fspath(files))
+        if not os.path.isdir(one):
+            raise TypeError("files=%r is one path and no folder: give a list of files ([%r]) or "
+                            "a folder" % (one, one))
+        files = [one]
+    paths, anchors, folders = [], [], False
+    for f in files:
+        path = os.path.abspath(os.fsdecode(os.fspath(f)))
+        if os.path.isdir(path):
+            paths.extend(p for p, _ in kd._call(kd._core.sound_files, path, bool(recursive)))
+            anchors.append(path)
+            folders = True
+        else:
+            paths.append(path)
+            anchors.append(os.path.dirname(path))
+    return paths, anchors if folders else []
 
 
 def _names(files: Sequence[str], root: Optional[str], formats: Sequence[str]) -> list[str]:
@@ -532,15 +571,20 @@ def _progress_bar(total: int, progress: Optional[bool]) -> Any:
     return tqdm(total=total, unit="file", desc="kiv", file=None if notebook else sys.stderr)
 
 
-def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
+def analyze(files: Union[PathLike, Iterable[PathLike]], out_dir: PathLike, *, client: Any = None,
             format: Union[str, Sequence[str]] = "npz", skip_existing: bool = False,
             force: bool = False, workers: Optional[int] = None, root: Optional[PathLike] = None,
-            progress: Optional[bool] = None, **settings: Any) -> Any:
+            progress: Optional[bool] = None, recursive: bool = False, **settings: Any) -> Any:
     """Analyses every file into out_dir, one Dask task each.
 
-    files          paths of sound files (any format libsndfile reads); they
-                   must be readable by the workers at the same paths, made
-                   absolute here
+    files          paths of sound files (any format libsndfile reads), or
+                   of folders, or one folder: a folder stands for its sound
+                   files as kiv analyze takes them (the extensions
+                   libsndfile reads, hidden files left out, in the order of
+                   their names), with those of its subfolders when
+                   recursive=True. One path that is no folder is refused
+                   (give a list). They must be readable by the workers at
+                   the same paths, made absolute here
     out_dir        the folder of the tables, made if missing; its tables
                    are named as the files below root, with the format's
                    extension
@@ -578,8 +622,11 @@ def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
         raise RuntimeError(_GUARD % "a worker process that was starting")
     formats = _formats(format)
     options = _options(settings)
-    files = [os.path.abspath(os.fspath(f)) for f in files]
+    files, anchors = _inputs(files, recursive)
     out_dir = os.path.abspath(os.fspath(out_dir))
+    if root is None and anchors:
+        # The names start from the folders given, as those of kiv analyze.
+        root = os.path.commonpath(anchors)
     names = _names(files, None if root is None else os.path.abspath(os.fspath(root)), formats)
     _check(options)
     if client is None:
@@ -992,7 +1039,7 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
                "Exit code 0 when every file was analysed, 1 when one failed, 2 when the run "
                "was refused before any task (a bad setting, names that would collide, a folder "
                "made with other settings).")
-    p.add_argument("files", nargs="+", help="sound files")
+    p.add_argument("files", nargs="+", help="sound files, or folders of them")
     p.add_argument("-o", "--out-dir", required=True, help="folder of the tables")
     p.add_argument("--scheduler", help="address of a running Dask scheduler, tcp://HOST:8786")
     p.add_argument("--workers", type=int, help="worker processes of the local cluster")
@@ -1004,7 +1051,11 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
                    help="leave the files whose tables the manifest lists for the same source")
     p.add_argument("--force", action="store_true",
                    help="make these settings the folder's when its manifest has others")
+    p.add_argument("-r", "--recursive", action="store_true",
+                   help="folders given: the sound files of their subfolders too")
     p.add_argument("-q", "--quiet", action="store_true", help="no progress bar")
+    p.add_argument("-v", "--verbose", action="store_true",
+                   help="Dask's own log lines too (its scheduler, workers and connections)")
     p.add_argument("--fft", type=int, default=1024)
     p.add_argument("--pitch-fft", type=int, default=4096)
     p.add_argument("--overlap", type=int, default=4)
@@ -1023,6 +1074,15 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     a = p.parse_args(argv)
 
     logging.basicConfig(format="%(message)s")
+    if not a.verbose:
+        # Dask says at INFO how its cluster starts, connects and stops (its
+        # import sets its loggers' levels: they are set after it), and warns
+        # of the port of the dashboard it starts, which the run does not use.
+        with contextlib.suppress(ImportError):
+            import distributed  # noqa: F401
+        for name in ("distributed", "dask", "tornado", "bokeh"):
+            logging.getLogger(name).setLevel(logging.WARNING)
+        warnings.filterwarnings("ignore", message="Port .* is already in use", category=UserWarning)
     client = None
     try:
         if a.scheduler:
@@ -1030,13 +1090,14 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
             client = distributed.Client(a.scheduler)
         summary = analyze(a.files, a.out_dir, client=client, format=a.format,
                           skip_existing=a.skip_existing, force=a.force, workers=a.workers,
-                          root=a.root, progress=False if a.quiet else None, fft=a.fft,
+                          root=a.root, progress=False if a.quiet else None,
+                          recursive=a.recursive, fft=a.fft,
                           pitch_fft=a.pitch_fft, overlap=a.overlap, window=a.window,
                           input=a.input, channel=a.channel, objects=a.objects,
                           spectrum=a.spectrum, package=a.package,
                           threads=a.threads)
-    except (TypeError, ValueError, OSError) as e:
-        print("%s: %s" % (p.prog, e), file=sys.stderr)
+    except (TypeError, ValueError, OSError, RuntimeError) as e:
+        print("%s: %s" % (p.prog, str(e).replace("recursive=True", "-r")), file=sys.stderr)
         return 2
     finally:
         if client is not None:

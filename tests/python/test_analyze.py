@@ -182,7 +182,9 @@ def bad_cases(tmp):
     power = "the FFT size must be a power of two from 16 to 65536"
     return [
         ("missing file", lambda: kd.analyze(missing), FileNotFoundError, [missing]),
-        ("a directory", lambda: kd.analyze(tmp), FileNotFoundError, [tmp]),
+        # kiv analyze takes a folder for its sound files; analyze() one sound.
+        ("a directory", lambda: kd.analyze(tmp), FileNotFoundError,
+         "%s: is a directory, not a sound file" % tmp),
         ("not a sound file", lambda: kd.analyze(corrupt), ValueError, [corrupt]),
         ("an empty file", lambda: kd.analyze(empty), ValueError, [empty]),
         ("FFT size", lambda: kd.analyze(fft=1000), ValueError, "fft=1000: " + power),

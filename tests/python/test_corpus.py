@@ -411,21 +411,78 @@ def run():
 
 def test_a_script_needs_the_main_guard(files, tmp_path):
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
-    for name, call, code in [("unguarded", "\nrun()\n", 1),
-                             ("guarded", "\nif __name__ == \"__main__\":\n    run()\n", 0)]:
-        script = tmp_path / (name + ".py")
-        script.write_text(SCRIPT.format(file=files[0], out=str(tmp_path / name), call=call))
-        p = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, env=env,
-                           timeout=120)
+    guarded = "\nif __name__ == \"__main__\":\n    run()\n"
+    stdin = ("RuntimeError: kivdescriptors.corpus.analyze was called from a script read from "
+             "standard input (<stdin>): the worker processes of the local cluster start by "
+             "reading the main script again, which they cannot, and would wait without end. "
+             "Save the script to a file and run python3 FILE.py (the run under if __name__ == "
+             "\"__main__\":), use python3 -m kivdescriptors.corpus, or give client= a cluster "
+             "started apart")
+    for name, call, from_stdin, code, last in [
+            ("unguarded", "\nrun()\n", False, 1,
+             "RuntimeError: kivdescriptors.corpus.analyze was called from {script}, line 8: every "
+             "worker process of the local cluster imports the main script again and would "
+             "start the run anew, without end; start it under if __name__ == \"__main__\":"),
+            ("guarded", guarded, False, 0, None),
+            # Read from standard input, the script cannot be read again.
+            ("from standard input", guarded, True, 1, stdin)]:
+        script = tmp_path / (name.replace(" ", "_") + ".py")
+        out = tmp_path / name.replace(" ", "_")
+        text = SCRIPT.format(file=files[0], out=str(out), call=call)
+        script.write_text(text)
+        command = [sys.executable, "-"] if from_stdin else [sys.executable, str(script)]
+        p = subprocess.run(command, capture_output=True, text=True, env=env, timeout=120,
+                           input=text if from_stdin else None)
         assert p.returncode == code, p.stderr
-        assert (tmp_path / name / "tone0.npz").exists() == (code == 0), name
+        assert (out / "tone0.npz").exists() == (code == 0), name
         if code:
             # Refused at once, before a worker process is started.
-            assert p.stderr.strip().splitlines()[-1] == (
-                "RuntimeError: kivdescriptors.corpus.analyze was called from %s, line 8: every "
-                "worker process of the local cluster imports the main script again and would "
-                "start the run anew, without end; start it under if __name__ == \"__main__\":"
-                % script)
+            assert p.stderr.strip().splitlines()[-1] == last.format(script=script), name
+
+
+def test_a_folder_stands_for_its_sound_files(client, files, tmp_path):
+    folder = tmp_path / "in"
+    (folder / "spk1").mkdir(parents=True)
+    (folder / ".hidden").mkdir()
+    shutil.copy(files[0], folder / "a.wav")
+    shutil.copy(files[1], folder / "spk1" / "b.wav")
+    shutil.copy(files[2], folder / ".hidden" / "c.wav")
+    (folder / "notes.txt").write_text("no sound")
+    (tmp_path / "empty").mkdir()
+    for given, recursive, tables in [(folder, False, ["a"]), (str(folder), True, ["a", "spk1/b"]),
+                                     ([folder / "spk1", folder / "a.wav"], False, ["a", "spk1/b"]),
+                                     ([folder / "spk1"], False, ["b"])]:
+        out = tmp_path / "out" / "-".join(tables).replace("/", "_")
+        summary = records(corpus.analyze(given, out, client=client, recursive=recursive))
+        assert not [r for r in summary if r["error"]]
+        assert sorted(manifest(out)["files"]) == tables, given
+    for given, exception, message in [
+            (files[0], TypeError, "files=%r is one path and no folder: give a list of files "
+                                  "([%r]) or a folder" % (files[0], files[0])),
+            (str(tmp_path / "missing"), TypeError, "is one path and no folder"),
+            (tmp_path / "empty", FileNotFoundError,
+             "is a directory with no sound file in it (recursive=True looks in its subfolders "
+             "too)")]:
+        with pytest.raises(exception) as caught:
+            corpus.analyze(given, tmp_path / "refused", client=NoTask())
+        assert message in str(caught.value), given
+    assert not (tmp_path / "refused").exists()
+
+
+def test_the_command_line_keeps_dasks_log_lines_for_verbose(files, tmp_path):
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    folder = tmp_path / "in"
+    (folder / "sub").mkdir(parents=True)
+    shutil.copy(files[0], folder / "sub" / "a.wav")
+    for flags, quiet in [([], True), (["-v"], False)]:
+        out = tmp_path / ("out" + "".join(flags))
+        p = subprocess.run([sys.executable, "-m", "kivdescriptors.corpus", "-q", "--workers", "1",
+                            "-r", "-o", str(out), *flags, str(folder)],
+                           capture_output=True, text=True, env=env, timeout=120)
+        assert p.returncode == 0, p.stderr
+        assert (out / "sub" / "a.npz").exists()
+        assert (p.stderr.strip() == "") == quiet, p.stderr
+        assert ("Scheduler at" in p.stderr) != quiet
 
 
 def write_manifest(out, m):

@@ -64,4 +64,20 @@ class AudioSource {
   std::int64_t non_finite_ = 0;
 };
 
+// The file name extensions of the formats libsndfile reads, lower case,
+// without their dot ("wav", "flac", ...).
+std::vector<std::string> sound_extensions();
+
+// A sound file found in a folder: its path, and its name below the folder
+// without its extension ("take1", "spk1/001"), with "/" between folders.
+struct FoundSound {
+  std::filesystem::path path;
+  std::string name;
+};
+// The sound files of a folder (those whose extension libsndfile reads,
+// hidden ones left out), with those of its subfolders when recursive (a
+// link to a folder is not followed), in the order of their names. Throws
+// Failure (input missing) when the folder cannot be read or holds none.
+std::vector<FoundSound> sound_files(const std::filesystem::path& folder, bool recursive);
+
 }  // namespace kiv::tool::analysis

@@ -133,14 +133,13 @@ int run_frames(const FramesOptions& o) {
   while (input.next(text)) {
     ++line_number;
     values.clear();
+    const std::string where = "line " + std::to_string(line_number) + ": ";
     for (std::string_view token : split_tokens(text, true)) {
-      const auto v = output::parse_number(token);
-      if (!v)
-        throw Failure(kBadData, "line " + std::to_string(line_number) + ": \"" +
-                                    std::string(token) + "\" is not a number");
+      const auto v = number_of_token(token, where);
+      if (!v) throw Failure(kBadData, where + "\"" + cut(token) + "\" is not a number");
       values.push_back(*v);
     }
-    runner.run(values, "line " + std::to_string(line_number) + ": ");
+    runner.run(values, where);
     echo_console();
     const std::string prefix = std::to_string(frame) + " ";
     for (int k = 0; k < runner.signal_outlets(); ++k) {
