@@ -54,6 +54,7 @@ std::vector<ObjectColumns> documented_columns() {
   return {
       {"kiv.ampstats~", {"ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum"}},
       {"kiv.flux~", {"flux"}},
+      {"kiv.centroid~", {"centroid"}},
       {"kiv.spread~", {"spread"}},
       {"kiv.skewness~", {"skewness"}},
       {"kiv.kurtosis~", {"kurtosis"}},
@@ -75,8 +76,8 @@ std::vector<ObjectColumns> documented_columns() {
 // Columns of the objects that must give a finite number in every frame of
 // the demo (its silence included).
 const std::set<std::string> kAlwaysFinite = {
-    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum", "flux",    "spread",
-    "skewness",     "kurtosis",      "slope",        "rolloff",      "decrease"};
+    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum", "flux",    "centroid",
+    "spread",       "skewness",      "kurtosis",     "slope",        "rolloff", "decrease"};
 
 TEST(KivAnalyze, DemoGivesTheDocumentedColumnsWithFiniteValues) {
   const Outcome r = run_kiv({"analyze", "-q"});
