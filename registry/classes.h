@@ -66,8 +66,9 @@ enum class Picture {
   kSpread,
   kSkewness,
   kKurtosis,
+  kCentroid,
 };
-inline constexpr int kPictureCount = static_cast<int>(Picture::kKurtosis) + 1;
+inline constexpr int kPictureCount = static_cast<int>(Picture::kCentroid) + 1;
 
 // A column of kiv analyze's table in words.
 struct ColumnText {

@@ -14,6 +14,11 @@ import sys
 # 64-bit Windows plug-ins (.mxe64) with 6.1.
 MAX_VERSION_MIN = "6.1.0"
 
+# The lowest macOS the bundles run on: their Intel slice is built for 10.13
+# (cmake/darwin.cmake); the Apple Silicon slice for 11, the first macOS of
+# those Macs.
+MACOS_MIN_VERSION = "10.13"
+
 FOLDERS = ["externals", "extensions", "help", "patchers", "docs", "examples", "source"]
 
 
@@ -26,6 +31,20 @@ def count_word(package):
     if not m:
         sys.exit("package-info: README.md does not open with the count of its descriptors")
     return m.group(1)
+
+
+def systems(package):
+    """The host's systems the package's plug-ins are for, as package-info
+    lists them: Windows for .mxe64 files, macOS for .mxo bundles."""
+    names = os.listdir(os.path.join(package, "externals"))
+    found = {}
+    if any(n.endswith(".mxe64") for n in names):
+        found["windows"] = {"platform": ["x64"], "min_version": "none"}
+    if any(n.endswith(".mxo") for n in names):
+        found["macintosh"] = {"platform": ["x64", "aarch64"], "min_version": MACOS_MIN_VERSION}
+    if not found:
+        sys.exit("package-info: externals/ holds no plug-in of the host's systems")
+    return found
 
 
 def main():
@@ -54,7 +73,7 @@ def main():
         "website": "",
         "max_version_min": MAX_VERSION_MIN,
         "max_version_max": "none",
-        "os": {"windows": {"platform": ["x64"], "min_version": "none"}},
+        "os": systems(package),
         "homepatcher": "kiv.analysis-chain.maxpat",
         "filelist": filelist,
     }

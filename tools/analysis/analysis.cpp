@@ -406,6 +406,9 @@ void Analysis::fill_view() {
       case Picture::kRolloff:
         view_.rolloff_hz = cell(*node, 0);
         break;
+      case Picture::kCentroid:
+        view_.centroid_hz = cell(*node, 0);
+        break;
       case Picture::kFlux:
         view_.flux = cell(*node, 0);
         break;

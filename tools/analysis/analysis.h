@@ -98,7 +98,7 @@ std::string_view list_source(std::string_view class_name);
 struct FrameView {
   std::span<const double> spectrum;  // kiv.energy~, N/2 bins; empty without it
   std::optional<double> pitch_hz;    // kiv.fund, when it found a pitch
-  std::optional<double> rolloff_hz, flux, spread_hz2, skewness, kurtosis;
+  std::optional<double> rolloff_hz, centroid_hz, flux, spread_hz2, skewness, kurtosis;
   std::span<const double> mel;  // kiv.mel~, when it sent bands
 };
 
