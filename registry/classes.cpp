@@ -972,6 +972,37 @@ const ColumnText* frame_column_text(std::string_view name) {
   return nullptr;
 }
 
+std::vector<std::string_view> see_also(const ClassEntry& entry) {
+  std::vector<std::string_view> ours, host;
+  const auto add = [&](std::string_view name) {
+    if (name == entry.name) return;
+    auto& list = find_class(name) ? ours : host;
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+  };
+  for (std::string_view name : entry.see_also) add(name);
+  if (!entry.analysis.source.empty()) add(entry.analysis.source);
+  for (const ClassEntry& c : kClasses)
+    if (c.analysis.source == entry.name) add(c.name);
+  if (ours.empty()) {
+    const ClassEntry* before = nullptr;
+    bool next = false;
+    for (const ClassEntry& c : kClasses) {
+      if (c.output != entry.output || c.kind != entry.kind) continue;
+      if (next) {
+        add(c.name);
+        break;
+      }
+      if (c.name == entry.name) {
+        if (before) add(before->name);
+        next = true;
+      }
+      before = &c;
+    }
+  }
+  ours.insert(ours.end(), host.begin(), host.end());
+  return ours;
+}
+
 const PortText* attribute_text(const ClassEntry& entry, std::string_view name) {
   for (const PortText& a : entry.attributes)
     if (a.name == name) return &a;

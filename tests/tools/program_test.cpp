@@ -435,6 +435,31 @@ TEST(KivAnalyze, AFolderGivesItsSoundFilesAndRecursiveItsSubfolders) {
   EXPECT_EQ(read_file(dir / "out" / "spk1" / "001.csv"), alone.out);
 }
 
+TEST(KivPackage, APackageOfAnotherSystemIsNamedForWhatItHolds) {
+  TempDir dir;
+  fs::create_directories(dir / "empty");
+  fs::create_directories(dir / "windows" / "externals");
+  fs::create_directories(dir / "windows" / "extensions");
+  std::ofstream(dir / "windows" / "extensions" / "kiv.splash.mxe64") << "MZ";
+  std::ofstream(dir / "windows" / "externals" / "kiv.flux~.mxe64") << "MZ";
+  struct Case {
+    const char* name;
+    fs::path package;
+    const char* said;
+  } cases[] = {
+      {"no package", dir / "empty", "its externals and extensions folders are missing"},
+      {"the Windows zip unpacked", dir / "windows",
+       "holds the plug-ins of .mxe64 files, for another system than this kiv's (.so)"},
+  };
+  for (const auto& c : cases)
+    for (const char* command : {"check", "info"}) {
+      SCOPED_TRACE(std::string(c.name) + ", kiv " + command);
+      const Outcome r = run_kiv({command, "--package", c.package.string()});
+      EXPECT_EQ(r.code, 66);
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+}
+
 TEST(KivAnalyze, MissingPluginIsLeftOutWithOneWarning) {
   REQUIRE_OBJECTS("kiv.mel~", "kiv.dct");
   TempDir dir;

@@ -116,8 +116,8 @@ class MemorySource final : public AudioSource {
       throw Failure(kBadData, description_ + ": the samples do not make whole frames of " +
                                   channel_count_text(channels_));
     if (samples_.empty()) throw Failure(kBadData, description_ + ": holds no samples");
-    if (!(sample_rate_ > 0.0) || !std::isfinite(sample_rate_))
-      throw Failure(kBadData, description_ + ": the sample rate must be a positive number");
+    if (const std::string problem = sample_rate_problem(sample_rate_); !problem.empty())
+      throw Failure(kBadData, description_ + ": " + problem);
     if (channel && *channel > channels_)
       throw Failure(kBadData, description_ + ": has " + channel_count_text(channels_) +
                                   ", there is no channel " + std::to_string(*channel));

@@ -54,8 +54,8 @@ FrameRunner::FrameRunner(const FramesOptions& o) {
     throw Failure(kUsage, "--hop " + std::to_string(hop) +
                               ": the hop size must be a whole number from 1 to the FFT size " +
                               std::to_string(n));
-  if (!(o.sample_rate > 0.0) || !std::isfinite(o.sample_rate))
-    throw Failure(kUsage, "--sr: the sample rate must be a positive number");
+  if (const std::string problem = analysis::sample_rate_problem(o.sample_rate); !problem.empty())
+    throw Failure(kUsage, "--sr: " + problem);
   if (o.input != "amp" && o.input != "reim")
     throw Failure(kUsage, "--input " + o.input + ": use amp or reim");
   const auto package_dir = package::find_package(o.package);

@@ -1035,7 +1035,7 @@ std::string refpage(const ClassFacts& f) {
   for (const AttributeFacts& a : f.attributes) s += refpage_attribute(a);
   s += "\t</attributelist>\n\n";
   s += "\t<seealsolist>\n";
-  for (std::string_view n : e.see_also) s += "\t\t<seealso name=\"" + xml(n) + "\" />\n";
+  for (std::string_view n : registry::see_also(e)) s += "\t\t<seealso name=\"" + xml(n) + "\" />\n";
   s += "\t</seealsolist>\n\n";
   s += "</c74object>\n";
   return s;
