@@ -959,6 +959,19 @@ std::string column_description(const ColumnText& text, std::optional<int> number
   return s += rest;
 }
 
+std::string column_pattern(const ClassEntry& entry, const ColumnText& text) {
+  std::string name(entry.column_base);
+  if (!text.suffix.empty()) name += "_" + std::string(text.suffix);
+  const AnalysisFacts& f = entry.analysis;
+  const bool numbered =
+      f.columns == ColumnCount::kBins || f.columns == ColumnCount::kPeakPairs ||
+      f.columns == ColumnCount::kAttributeValue || f.columns == ColumnCount::kAttributeGaps ||
+      f.columns == ColumnCount::kSourceWidth || (f.columns == ColumnCount::kFixed && f.count > 1);
+  return numbered ? name + "_k" : name;
+}
+
+std::span<const ColumnText> frame_column_texts() { return kFrameColumnTexts; }
+
 const ColumnText* frame_column_text(std::string_view name) {
   for (const ColumnText& c : kFrameColumnTexts)
     if (c.suffix == name) return &c;
