@@ -66,8 +66,9 @@ enum class Picture {
   kSpread,
   kSkewness,
   kKurtosis,
+  kCentroid,
 };
-inline constexpr int kPictureCount = static_cast<int>(Picture::kKurtosis) + 1;
+inline constexpr int kPictureCount = static_cast<int>(Picture::kCentroid) + 1;
 
 // A column of kiv analyze's table in words.
 struct ColumnText {
@@ -146,6 +147,11 @@ const ColumnText* column_text(const ClassEntry& entry, std::string_view suffix);
 std::string column_description(const ColumnText& text, std::optional<int> number);
 // The words of the table's own columns, "frame" and "time", or null.
 const ColumnText* frame_column_text(std::string_view name);
+// What a class's reference page sends a reader to: its own list (the
+// classes first), the classes it takes lists from or gives lists to, and,
+// when that names no class of the collection, its neighbours of the same
+// kind of output in the collection's order; the host's classes last.
+std::vector<std::string_view> see_also(const ClassEntry& entry);
 // The words of an attribute, or null.
 const PortText* attribute_text(const ClassEntry& entry, std::string_view name);
 

@@ -166,9 +166,10 @@ void Analysis::make_containers(double sample_rate) {
     pfft_ = std::make_unique<host::Pfft>(host::Pfft::Options{
         settings_.fft_size, settings_.hop_size(), sample_rate, settings_.window});
     if (settings_.pitch_container())
-      pitch_ = std::make_unique<PitchPipeline>(host_, *pfft_, settings_.pitch_fft_size,
-                                               settings_.input, settings_.pitch_threads,
-                                               [this](std::int64_t i) { follow_level(i); });
+      pitch_ = std::make_unique<PitchPipeline>(
+          host_, *pfft_, settings_.pitch_fft_size, settings_.input, settings_.pitch_threads,
+          [this](std::int64_t i) { return level_energy(i); },
+          [this](double energy) { set_level(energy); });
   } catch (const std::invalid_argument& e) {
     throw Failure(kUsage, e.what());
   }
@@ -217,7 +218,11 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
     threshold_atom_.resize(1);
   }
   Node* raw = node.get();
-  host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
+  // The peaks' container keeps its objects' messages with each frame.
+  if (signal && pitch_ && peaks)
+    host_.set_sink(node->object, pitch_->receiver(node->chain_index));
+  else
+    host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
   return node;
 }
 
@@ -308,9 +313,15 @@ std::int64_t Analysis::frame_count(std::int64_t samples) const {
 
 void Analysis::follow_level(std::int64_t i) {
   if (!level_peaks_) return;
-  const double energy = energy_->frame(i);
-  // Row i is made after frame i + 1 was handed over, at the latest.
+  const double energy = level_energy(i);
   frame_energy_[i % 2] = energy;
+  set_level(energy);
+}
+
+double Analysis::level_energy(std::int64_t i) { return level_peaks_ ? energy_->frame(i) : 0.0; }
+
+void Analysis::set_level(double energy) {
+  if (!level_peaks_) return;
   host::set_float(threshold_atom_[0], peak_level_->height(energy, kPeakBelowLevelDb));
   host_.set_attribute(level_peaks_, level_attribute_, threshold_atom_);
 }
@@ -321,13 +332,13 @@ void Analysis::collect(std::int64_t index, double time) {
   values_[1] = time;
   present_[0] = present_[1] = 1;
   view_ = FrameView{};
-  collect_signal_objects();
-  feed_message_objects(frame_energy_[index % 2]);
+  collect_signal_objects(index);
+  feed_message_objects(pitch_ ? pitch_->value(index) : frame_energy_[index % 2]);
   fill_view();
   note_console();
 }
 
-void Analysis::collect_signal_objects() {
+void Analysis::collect_signal_objects(std::int64_t index) {
   const auto bins = static_cast<std::size_t>(pfft_->bins());
   const auto set = [&](const Node& node, std::size_t k, double v) {
     if (k >= node.width) return;
@@ -355,7 +366,9 @@ void Analysis::collect_signal_objects() {
         }
         break;
       case Role::kList:
-        for (const auto& m : node->messages())
+        for (const auto& m : pitch_ && node->pfft == &pitch_->container()
+                                 ? pitch_->messages(node->chain_index, index)
+                                 : node->messages())
           if (m.selector == "list") {
             node->sent = true;
             node->list.clear();
@@ -392,6 +405,9 @@ void Analysis::fill_view() {
         break;
       case Picture::kRolloff:
         view_.rolloff_hz = cell(*node, 0);
+        break;
+      case Picture::kCentroid:
+        view_.centroid_hz = cell(*node, 0);
         break;
       case Picture::kFlux:
         view_.flux = cell(*node, 0);

@@ -98,7 +98,7 @@ std::string_view list_source(std::string_view class_name);
 struct FrameView {
   std::span<const double> spectrum;  // kiv.energy~, N/2 bins; empty without it
   std::optional<double> pitch_hz;    // kiv.fund, when it found a pitch
-  std::optional<double> rolloff_hz, flux, spread_hz2, skewness, kurtosis;
+  std::optional<double> rolloff_hz, centroid_hz, flux, spread_hz2, skewness, kurtosis;
   std::span<const double> mel;  // kiv.mel~, when it sent bands
 };
 
@@ -180,6 +180,11 @@ class Analysis {
   // Sets the threshold of the default kiv.freqpeak~ for frame i of its
   // container from the frame's energy, before the frame runs.
   void follow_level(std::int64_t i);
+  // The energy of frame i of the default kiv.freqpeak~'s container (0
+  // without it), frame after frame; and its threshold set from a frame's
+  // energy, on the thread that runs the frame.
+  double level_energy(std::int64_t i);
+  void set_level(double energy);
   // The containers; fails (usage) for sizes they do not take.
   void make_containers(double sample_rate);
   // The object of a spec in its container, with its sink and the node whose
@@ -196,8 +201,8 @@ class Analysis {
                    std::vector<std::pair<std::string, int>>& seen);
   // The row of frame index.
   void collect(std::int64_t index, double time);
-  // The signal objects' cells and the lists sent in the frame.
-  void collect_signal_objects();
+  // The signal objects' cells and the lists sent in frame index.
+  void collect_signal_objects(std::int64_t index);
   // The message objects' lists of the frame, whose peaks' frame had that
   // energy.
   void feed_message_objects(double frame_energy);
@@ -225,7 +230,9 @@ class Analysis {
   std::string_view level_attribute_;  // the attribute that follows the level
   std::unique_ptr<FrameEnergy> energy_;
   std::optional<PeakLevel> peak_level_;
-  double frame_energy_[2] = {0.0, 0.0};  // of its last two frames, by parity
+  // Of its last two frames, by parity, with one container (the peaks'
+  // container keeps each frame's with the frame).
+  double frame_energy_[2] = {0.0, 0.0};
   std::vector<t_atom> threshold_atom_;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;

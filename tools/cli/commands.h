@@ -17,7 +17,8 @@
 namespace kiv::tool::cli {
 
 struct AnalyzeOptions {
-  std::vector<std::string> files;  // none: the demo sound
+  std::vector<std::string> files;  // none: the demo sound; a folder: its sound files
+  bool recursive = false;          // -r: a folder's subfolders too
   std::string output;              // -o FILE ("-" for standard output)
   std::string dir;                 // -d DIR
   std::string format;              // "csv", "json" or empty (from the output's extension)
