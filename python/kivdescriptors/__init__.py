@@ -65,7 +65,8 @@ the left inlet); ``channel`` K picks one channel, counted from 1 as kiv's
 default set: a list of box texts ("kiv.flux~ @mode 3") or of (box text,
 [messages]) pairs, the messages sent after creation; ``spectrum`` adds the
 per-bin power of kiv.energy~. Sizes and counts are integers (a float is a
-TypeError). The README of the project describes every column.
+TypeError). result.metadata["columns"] gives each column's unit and description;
+``kiv info --columns`` describes the columns of the default set.
 
 The plug-ins come from the package folder inside the module
 (``kivdescriptors/package/kiv.descriptors``, in the build tree a link to the
