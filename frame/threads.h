@@ -11,7 +11,9 @@
 //
 // 1. Single values (attribute fields and the counts and flags beside them):
 //    written through store_shared, read through load_shared, both relaxed
-//    atomic accesses through std::atomic_ref. The field keeps its type, its
+//    atomic accesses through std::atomic_ref (or, where the C++ library has
+//    none, the compiler's __atomic builtins on the field itself, which are
+//    what std::atomic_ref is made of). The field keeps its type, its
 //    size and its place in the record; a read gives a value that was written
 //    whole, never a torn one. A perform routine reads each value once per
 //    frame and a clock routine once per list, and works with that copy. A
@@ -35,21 +37,78 @@
 // instance to another thread, are written plainly.
 #pragma once
 
+#include <stddef.h>
+
 #include <atomic>
 
 #include "frame/max_api.h"
 
 namespace kiv::frame {
 
+// Atomic access to a field through the compiler's __atomic builtins, for C++
+// libraries without std::atomic_ref (libc++ before LLVM 19, Apple's older
+// toolchains). It has what the collection uses of std::atomic_ref, with the
+// same orders, on the same field: the field keeps its type and its place.
+template <class T>
+class BuiltinAtomicRef {
+ public:
+  static constexpr bool is_always_lock_free = __atomic_always_lock_free(sizeof(T), 0);
+  static constexpr size_t required_alignment = alignof(T);
+
+  explicit BuiltinAtomicRef(T& field) : field_(&field) {}
+
+  T load(std::memory_order order = std::memory_order_seq_cst) const {
+    T value;
+    __atomic_load(field_, &value, builtin_order(order));
+    return value;
+  }
+  void store(T value, std::memory_order order = std::memory_order_seq_cst) const {
+    __atomic_store(field_, &value, builtin_order(order));
+  }
+  T exchange(T value, std::memory_order order = std::memory_order_seq_cst) const {
+    T previous;
+    __atomic_exchange(field_, &value, &previous, builtin_order(order));
+    return previous;
+  }
+
+ private:
+  static constexpr int builtin_order(std::memory_order order) {
+    switch (order) {
+      case std::memory_order_relaxed:
+        return __ATOMIC_RELAXED;
+      case std::memory_order_consume:
+        return __ATOMIC_CONSUME;
+      case std::memory_order_acquire:
+        return __ATOMIC_ACQUIRE;
+      case std::memory_order_release:
+        return __ATOMIC_RELEASE;
+      case std::memory_order_acq_rel:
+        return __ATOMIC_ACQ_REL;
+      default:
+        return __ATOMIC_SEQ_CST;
+    }
+  }
+
+  T* field_;
+};
+
+#if defined(__cpp_lib_atomic_ref)
+template <class T>
+using AtomicRef = std::atomic_ref<T>;
+#else
+template <class T>
+using AtomicRef = BuiltinAtomicRef<T>;
+#endif
+
 // A field of an instance record seen as an atomic object. Only types whose
 // atomic form has the type's own size and alignment and takes no lock are
 // allowed, so that the record's layout is the one declared.
 template <class T>
-std::atomic_ref<T> shared(T& field) {
-  static_assert(std::atomic_ref<T>::is_always_lock_free, "a shared field must be lock-free");
-  static_assert(std::atomic_ref<T>::required_alignment == alignof(T),
+AtomicRef<T> shared(T& field) {
+  static_assert(AtomicRef<T>::is_always_lock_free, "a shared field must be lock-free");
+  static_assert(AtomicRef<T>::required_alignment == alignof(T),
                 "a shared field must keep its type's alignment");
-  return std::atomic_ref<T>(field);
+  return AtomicRef<T>(field);
 }
 
 template <class T>

@@ -196,9 +196,9 @@ int DspChain::add(t_object* object, std::vector<bool> connected) {
   for (HostOutlet* o : inf->outlets) outlets += o->signal ? 1 : 0;
   connected.resize(static_cast<std::size_t>(inlets), false);
   e.connected = connected;
-  // Objects read the counts of two inlets; an object with one inlet gets a
-  // second count of 0.
-  e.counts.assign(static_cast<std::size_t>(std::max(inlets, 2)), 0);
+  // One count per signal inlet, as many as the object has: an object with
+  // one inlet that reads a second count reads past the array.
+  e.counts.assign(static_cast<std::size_t>(inlets), 0);
   for (int i = 0; i < inlets; ++i)
     e.counts[static_cast<std::size_t>(i)] = connected[static_cast<std::size_t>(i)] ? 1 : 0;
   const auto cap = static_cast<std::size_t>(impl_->capacity);

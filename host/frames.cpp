@@ -22,6 +22,24 @@ std::mutex& planner_mutex() {
   return m;
 }
 
+// The loops of a frame, over arrays that do not overlap: the window's
+// samples times the window into the transform's input, zeros past the end
+// of the input (filled samples of n); and the transform's bins split into
+// their real and imaginary parts.
+void window_samples(double* __restrict in, const double* __restrict window,
+                    const double* __restrict samples, std::int32_t filled, std::int32_t n) {
+  for (std::int32_t j = 0; j < filled; ++j) in[j] = window[j] * samples[j];
+  for (std::int32_t j = filled; j < n; ++j) in[j] = 0.0;
+}
+
+void split_bins(double* __restrict re, double* __restrict im, const double* __restrict bins,
+                std::int32_t count) {
+  for (std::int32_t k = 0; k < count; ++k) {
+    re[k] = bins[2 * k];
+    im[k] = bins[2 * k + 1];
+  }
+}
+
 }  // namespace
 
 std::optional<Window> window_from_name(std::string_view name) {
@@ -149,17 +167,9 @@ std::size_t Frames::feed(std::span<const double> samples) {
 std::int64_t Frames::transform(double* re, double* im) {
   const std::int32_t n = fft_size_;
   const std::int32_t bins = n / 2;
-  double* in = transform_->in;
-  for (std::int32_t j = 0; j < filled_; ++j)
-    in[j] = window_[static_cast<std::size_t>(j)] * pending_[static_cast<std::size_t>(start_ + j)];
-  // Past the end of the input the window holds zeros.
-  for (std::int32_t j = filled_; j < n; ++j) in[j] = 0.0;
+  window_samples(transform_->in, window_.data(), pending_.data() + start_, filled_, n);
   fftw_execute(transform_->plan);
-  const fftw_complex* out = transform_->out;
-  for (std::int32_t k = 0; k < bins; ++k) {
-    re[k] = out[k][0];
-    im[k] = out[k][1];
-  }
+  split_bins(re, im, &transform_->out[0][0], bins);
   // Move on by one hop: the window now starts hop samples later.
   const std::int32_t hop = hop_size_;
   if (hop < filled_) {

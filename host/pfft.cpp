@@ -24,6 +24,12 @@ Pfft::Options validated(Pfft::Options o) {
   return o;
 }
 
+// The magnitudes of a frame's bins, over arrays that do not overlap.
+void magnitudes(double* __restrict out, const double* __restrict re, const double* __restrict im,
+                std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) out[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+}
+
 }  // namespace
 
 Pfft::Pfft(Options options)
@@ -57,9 +63,7 @@ double Pfft::frame_time(std::int64_t index) const {
 
 std::int64_t Pfft::run_frame() {
   const std::int64_t index = frames_.transform(re_.data(), im_.data());
-  if (magnitudes_read_)
-    for (std::size_t k = 0; k < magnitude_.size(); ++k)
-      magnitude_[k] = std::sqrt(re_[k] * re_[k] + im_[k] * im_[k]);
+  if (magnitudes_read_) magnitudes(magnitude_.data(), re_.data(), im_.data(), magnitude_.size());
   chain_.tick(frames_.bins());
   return index;
 }

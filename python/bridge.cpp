@@ -1,14 +1,20 @@
 #include "bridge.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <new>
 
 #include "host.h"
+#include "pfft.h"
 #include "registry/classes.h"
 #include "tools/analysis/audio.h"
 #include "tools/cli/commands.h"
 #include "tools/failure.h"
+#include "tools/output/output.h"
 #include "tools/output/table.h"
 #include "tools/package/package.h"
 
@@ -35,7 +41,86 @@ kt::cli::AnalyzeOptions options_of(const Settings& s) {
   return o;
 }
 
+// A source that lets the caller stop the analysis between blocks.
+class StoppableSource final : public kt::analysis::AudioSource {
+ public:
+  StoppableSource(std::unique_ptr<AudioSource> inner, std::function<void()> check)
+      : inner_(std::move(inner)), check_(std::move(check)) {}
+  double sample_rate() const override { return inner_->sample_rate(); }
+  std::optional<std::int64_t> length() const override { return inner_->length(); }
+  int channels() const override { return inner_->channels(); }
+  std::string description() const override { return inner_->description(); }
+
+ protected:
+  std::size_t read_samples(std::span<double> out) override {
+    check_();
+    return inner_->read(out);
+  }
+
+ private:
+  std::unique_ptr<AudioSource> inner_;
+  std::function<void()> check_;
+};
+
 }  // namespace
+
+Table::~Table() { std::free(data_); }
+
+Table::Table(Table&& other) noexcept
+    : data_(other.data_),
+      columns_(other.columns_),
+      frames_(other.frames_),
+      capacity_(other.capacity_) {
+  other.data_ = nullptr;
+  other.columns_ = other.frames_ = other.capacity_ = 0;
+}
+
+void Table::reserve(std::size_t columns, std::size_t frames) {
+  columns_ = columns;
+  grow(std::max<std::size_t>(frames, 1));
+}
+
+// Column c starts at c × capacity. realloc of a large block remaps its
+// pages rather than copying them; the columns are then moved apart, last
+// first, in place.
+void Table::grow(std::size_t capacity) {
+  if (columns_ == 0) return;
+  if (capacity > std::numeric_limits<std::size_t>::max() / sizeof(double) / columns_)
+    throw std::bad_alloc();
+  auto* grown = static_cast<double*>(std::realloc(data_, capacity * columns_ * sizeof(double)));
+  if (!grown) throw std::bad_alloc();
+  data_ = grown;
+  for (std::size_t c = columns_; c-- > 1;)
+    std::memmove(data_ + c * capacity, data_ + c * capacity_, frames_ * sizeof(double));
+  capacity_ = capacity;
+}
+
+void Table::add_row(const double* values, const std::uint8_t* present, std::size_t columns) {
+  if (columns_ == 0) reserve(columns, 1024);
+  if (frames_ == capacity_) grow(capacity_ + capacity_ / 2 + 1024);
+  const std::size_t n = std::min(columns, columns_);
+  for (std::size_t c = 0; c < n; ++c)
+    data_[c * capacity_ + frames_] =
+        present[c] ? values[c] : std::numeric_limits<double>::quiet_NaN();
+  for (std::size_t c = n; c < columns_; ++c)
+    data_[c * capacity_ + frames_] = std::numeric_limits<double>::quiet_NaN();
+  ++frames_;
+}
+
+double* Table::release() {
+  if (data_ && frames_ < capacity_) {
+    for (std::size_t c = 1; c < columns_; ++c)
+      std::memmove(data_ + c * frames_, data_ + c * capacity_, frames_ * sizeof(double));
+    const std::size_t size = std::max<std::size_t>(frames_ * columns_, 1) * sizeof(double);
+    if (auto* packed = static_cast<double*>(std::realloc(data_, size))) data_ = packed;
+    capacity_ = frames_;
+  }
+  double* data = data_;
+  data_ = nullptr;
+  return data;
+}
+
+void use_module_files() { kt::output::set_temporary_files({".kiv-py-", true}); }
 
 std::vector<std::string> check(const Settings& settings) {
   return kt::cli::prepare_analyze(options_of(settings)).remarks;
@@ -51,6 +136,7 @@ AnalyzeReply analyze(AnalyzeRequest request) {
   kt::cli::AnalyzeJob job;
   if (request.path) {
     source = kt::analysis::AudioSource::open_file(*request.path, o.channel);
+    job.file = std::filesystem::path(*request.path);  // never replaced by an output
     job.name = std::filesystem::path(*request.path).stem().string();
     if (job.name.empty()) job.name = *request.path;
   } else if (request.samples) {
@@ -65,13 +151,22 @@ AnalyzeReply analyze(AnalyzeRequest request) {
     job.data = std::filesystem::path(*request.output);
     job.format = request.format;
   }
+  if (request.between_blocks)
+    source = std::make_unique<StoppableSource>(std::move(source), request.between_blocks);
   kt::cli::RowSink sink;
-  if (request.collect)
-    sink = [&reply](std::span<const double> values, std::span<const std::uint8_t> present) {
-      if (reply.table.empty()) reply.table.resize(values.size());
-      for (std::size_t c = 0; c < values.size(); ++c)
-        reply.table[c].push_back(present[c] ? values[c] : std::numeric_limits<double>::quiet_NaN());
+  if (request.collect) {
+    // Room for the frames the sound's length gives.
+    const std::optional<std::int64_t> length = source->length();
+    const std::int64_t expected =
+        length ? host::Pfft::frame_count(*length, context.settings.hop_size()) : 0;
+    sink = [&reply, expected](std::span<const double> values,
+                              std::span<const std::uint8_t> present) {
+      if (reply.table.columns() == 0)
+        reply.table.reserve(values.size(),
+                            static_cast<std::size_t>(std::max<std::int64_t>(expected, 1024)));
+      reply.table.add_row(values.data(), present.data(), values.size());
     };
+  }
   const kt::cli::AnalyzeOutcome outcome =
       kt::cli::analyze_source(*source, job, context, false, sink);
   reply.columns = outcome.columns;
@@ -79,7 +174,7 @@ AnalyzeReply analyze(AnalyzeRequest request) {
   reply.frames = outcome.metadata.frames;
   reply.remarks = context.remarks;
   reply.remarks.insert(reply.remarks.end(), outcome.remarks.begin(), outcome.remarks.end());
-  if (request.collect) reply.table.resize(reply.columns.size());
+  if (request.collect && reply.table.columns() == 0) reply.table.reserve(reply.columns.size(), 1);
   return reply;
 }
 
@@ -204,6 +299,14 @@ std::string info(const std::string& name, const std::string& package) {
   o.class_name = name;
   o.package = package;
   return kt::cli::info_text(o);
+}
+
+std::vector<std::pair<std::string, std::string>> sound_files(const std::string& folder,
+                                                             bool recursive) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto& found : kt::analysis::sound_files(folder, recursive))
+    out.emplace_back(found.path.string(), std::move(found.name));
+  return out;
 }
 
 }  // namespace kiv::python

@@ -3,7 +3,9 @@
 // declare a struct _object).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,18 +39,56 @@ struct AnalyzeRequest {
   std::string format;                 // "csv" or "json" with an output
   bool force = false;
   bool collect = true;  // keep every column
+  // Called between blocks of samples, without the GIL; may throw
+  // Interrupted to stop the analysis (its outputs are then not made).
+  std::function<void()> between_blocks;
+};
+
+// Thrown by between_blocks: the caller has an exception of its own to raise.
+struct Interrupted {};
+
+// The table of an analysis in one block of memory, columns × frames in C
+// order (each column's frames one after another), NaN for an empty cell:
+// the block a NumPy array takes over, so that the table is held once. Made
+// for the number of frames the sound's length gives, and moved in place
+// when there are fewer or more.
+class Table {
+ public:
+  Table() = default;
+  ~Table();
+  Table(Table&& other) noexcept;
+  Table& operator=(Table&&) = delete;
+  Table(const Table&) = delete;
+
+  void reserve(std::size_t columns, std::size_t frames);
+  void add_row(const double* values, const std::uint8_t* present, std::size_t columns);
+  // Packs the columns together (frames as many as were added); the block is
+  // then the caller's, to be released with std::free.
+  double* release();
+  std::size_t columns() const { return columns_; }
+  std::size_t frames() const { return frames_; }
+
+ private:
+  void grow(std::size_t capacity);
+  double* data_ = nullptr;
+  std::size_t columns_ = 0, frames_ = 0, capacity_ = 0;
 };
 
 struct AnalyzeReply {
   std::vector<std::string> columns;
-  std::vector<std::vector<double>> table;  // per column; NaN for an empty cell
+  Table table;
   std::string metadata_json;
   std::int64_t frames = 0;
   std::vector<std::string> remarks;
 };
 
-// Throws kiv::tool::Failure with kiv's message.
+// Throws kiv::tool::Failure with kiv's message, or Interrupted.
 AnalyzeReply analyze(AnalyzeRequest request);
+
+// The module's outputs are written without a name where the file system
+// can (the module has no signal handlers to remove a named one), else under
+// temporary names of its own (".kiv-py-").
+void use_module_files();
 
 // Checks the settings, the package and the objects as an analysis does
 // before it reads any sound (the chain is made once); returns the notes.
@@ -102,5 +142,10 @@ struct ClassLine {
 };
 std::vector<ClassLine> classes(const std::string& package);
 std::string info(const std::string& name, const std::string& package);
+
+// The sound files of a folder as kiv analyze takes them: (path, name below
+// the folder without its extension). Throws Failure.
+std::vector<std::pair<std::string, std::string>> sound_files(const std::string& folder,
+                                                             bool recursive);
 
 }  // namespace kiv::python

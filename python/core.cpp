@@ -5,11 +5,21 @@
 //
 // The stand-in host is one per process: every call lets go of the GIL, then
 // takes one lock for as long as its host lives, so that calls from several
-// threads run one after another.
+// threads run one after another. A process forked while a call was running
+// in another thread cannot use the module: that call's host, half made or
+// half freed, is in the child without the thread that owned it.
+//
+// While it waits for the lock and between blocks of samples, a call takes
+// the GIL now and then to let Python run its signal handlers: Ctrl-C stops
+// it with KeyboardInterrupt, its outputs not made.
+#include <pthread.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,14 +33,73 @@ namespace kp = kiv::python;
 
 namespace {
 
-std::mutex g_host_lock;
+std::timed_mutex g_host_lock;
+// The calls inside with_host, waiting for the lock or holding it; read by
+// the child of a fork, where none of those threads is.
+std::atomic<int> g_calls{0};
+// Set in the child of a fork that happened while a call was running.
+std::atomic<bool> g_forked_during_call{false};
+
+void after_fork_in_child() {
+  if (g_calls.load() != 0) g_forked_during_call.store(true);
+}
+
+// How often a call without the GIL takes it to let signal handlers run.
+constexpr auto kSignalCheck = std::chrono::milliseconds(50);
+
+// Lets Python run its signal handlers (in the main thread only); throws
+// Interrupted, the handler's exception set, when one raised. Called
+// without the GIL.
+void check_signals() {
+  py::gil_scoped_acquire gil;
+  if (PyErr_CheckSignals() != 0) throw kp::Interrupted{};
+}
+
+// Called with the GIL.
+bool in_main_thread() {
+  const py::object main = py::module_::import("threading").attr("main_thread")();
+  return main.attr("ident").cast<unsigned long>() == PyThread_get_thread_ident();
+}
+
+struct CallCount {
+  CallCount() { ++g_calls; }
+  ~CallCount() { --g_calls; }
+};
 
 // Runs f without the GIL, holding the host's lock.
 template <class F>
 auto with_host(F&& f) {
-  py::gil_scoped_release release;
-  std::lock_guard lock(g_host_lock);
-  return f();
+  if (g_forked_during_call.load())
+    throw std::runtime_error(
+        "kivdescriptors cannot be used in this process: it was forked while another thread "
+        "was in a call of the module; start processes with the \"spawn\" or \"forkserver\" "
+        "method of multiprocessing, or fork when no call is running");
+  const bool main = in_main_thread();
+  try {
+    py::gil_scoped_release release;
+    const CallCount counted;
+    std::unique_lock lock(g_host_lock, std::defer_lock);
+    while (!lock.try_lock_for(kSignalCheck))
+      if (main) check_signals();
+    return f();
+  } catch (const kp::Interrupted&) {
+    throw py::error_already_set();
+  }
+}
+
+// Text from the program: names of files need not be UTF-8; their bytes
+// come back as Python's file names hold them.
+py::str text_of(const std::string& s) {
+  PyObject* o =
+      PyUnicode_DecodeUTF8(s.data(), static_cast<Py_ssize_t>(s.size()), "surrogateescape");
+  if (!o) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(o);
+}
+
+py::list texts_of(const std::vector<std::string>& lines) {
+  py::list out;
+  for (const auto& l : lines) out.append(text_of(l));
+  return out;
 }
 
 // The settings as the Python layer passes them: a dict with fft,
@@ -74,27 +143,36 @@ py::dict analyze(const std::optional<std::string>& path, const py::object& sampl
   request.format = format;
   request.force = force;
   request.collect = collect;
+  // Python runs signal handlers in its main thread only: a call in another
+  // thread need not take the GIL for them.
+  auto last = std::chrono::steady_clock::now();
+  if (in_main_thread())
+    request.between_blocks = [&last] {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - last < kSignalCheck) return;
+      last = now;
+      check_signals();
+    };
 
-  const kp::AnalyzeReply reply = with_host([&] { return kp::analyze(std::move(request)); });
+  kp::AnalyzeReply reply = with_host([&] { return kp::analyze(std::move(request)); });
 
   py::dict result;
   result["columns"] = reply.columns;
-  result["metadata"] = reply.metadata_json;
+  result["metadata"] = text_of(reply.metadata_json);
   result["frames"] = reply.frames;
-  result["remarks"] = reply.remarks;
+  result["remarks"] = texts_of(reply.remarks);
   if (collect) {
-    const auto width = static_cast<py::ssize_t>(reply.columns.size());
-    const auto frames = static_cast<py::ssize_t>(reply.frames);
-    py::array_t<double> table({width, frames});
-    auto cells = table.mutable_unchecked<2>();
-    for (py::ssize_t c = 0; c < width; ++c) {
-      const auto& column = reply.table[static_cast<std::size_t>(c)];
-      if (static_cast<py::ssize_t>(column.size()) != frames)
-        throw std::runtime_error("the analysis gave " + std::to_string(column.size()) +
-                                 " rows where " + std::to_string(frames) + " were due");
-      for (py::ssize_t r = 0; r < frames; ++r) cells(c, r) = column[static_cast<std::size_t>(r)];
-    }
-    result["table"] = table;
+    const std::size_t width = reply.table.columns(), frames = reply.table.frames();
+    if (width != reply.columns.size() || static_cast<std::int64_t>(frames) != reply.frames)
+      throw std::runtime_error("the analysis gave " + std::to_string(frames) + " rows of " +
+                               std::to_string(width) + " columns where " +
+                               std::to_string(reply.frames) + " of " +
+                               std::to_string(reply.columns.size()) + " were due");
+    // The array takes the block over: the table is not copied.
+    double* cells = reply.table.release();
+    py::capsule owner(cells, [](void* p) { std::free(p); });
+    result["table"] = py::array_t<double>(
+        {static_cast<py::ssize_t>(width), static_cast<py::ssize_t>(frames)}, cells, owner);
   }
   return result;
 }
@@ -139,22 +217,59 @@ py::tuple frames(const std::string& box, const std::vector<DoubleArray>& spectra
   for (const auto& f : reply.frames) {
     py::list signals;
     for (const auto& v : f.signals) signals.append(array_of(v));
-    out.append(py::make_tuple(signals, messages_of(f.messages), f.console));
+    out.append(py::make_tuple(signals, messages_of(f.messages), texts_of(f.console)));
   }
-  return py::make_tuple(reply.notes, reply.console, out);
+  return py::make_tuple(texts_of(reply.notes), texts_of(reply.console), out);
 }
 
-kp::Atom atom_from_python(const py::handle& h, bool ints) {
+// An atom from a string (a symbol), an integer (with ints, an integer
+// atom) or a real number (a float atom): TypeError for anything else,
+// ValueError for a number no atom can hold or a string that is not Unicode.
+kp::Atom atom_from_python(const py::handle& h, bool ints, std::size_t list, std::size_t item) {
+  const auto where = [&] {
+    return "list " + std::to_string(list) + ", atom " + std::to_string(item) + ": ";
+  };
+  // The value as the message shows it, cut short.
+  const auto shown = [&] {
+    std::string r = py::repr(h).cast<std::string>();
+    return r.size() > 40 ? r.substr(0, 32) + "... (" + std::to_string(r.size()) + " characters)"
+                         : r;
+  };
   kp::Atom a;
   if (py::isinstance<py::str>(h)) {
+    Py_ssize_t size = 0;
+    const char* utf8 = PyUnicode_AsUTF8AndSize(h.ptr(), &size);
+    if (!utf8) {
+      PyErr_Clear();
+      throw py::value_error(where() + "a string that is not valid Unicode (a lone surrogate)");
+    }
     a.kind = kp::Atom::Kind::kSymbol;
-    a.s = h.cast<std::string>();
+    a.s.assign(utf8, static_cast<std::size_t>(size));
   } else if (ints && !py::isinstance<py::bool_>(h) && PyIndex_Check(h.ptr())) {
     // Python's and NumPy's integers alike.
+    const py::object number = py::reinterpret_steal<py::object>(PyNumber_Index(h.ptr()));
+    if (!number) throw py::error_already_set();
+    int overflow = 0;
+    const long long value = PyLong_AsLongLongAndOverflow(number.ptr(), &overflow);
+    if (overflow != 0)
+      throw py::value_error(where() + shown() + " is beyond the 64-bit range of an integer atom");
+    if (value == -1 && PyErr_Occurred()) throw py::error_already_set();
     a.kind = kp::Atom::Kind::kLong;
-    a.l = h.cast<long long>();
+    a.l = value;
   } else {
-    a.f = h.cast<double>();
+    const bool real =
+        PyFloat_Check(h.ptr()) || PyLong_Check(h.ptr()) ||
+        (Py_TYPE(h.ptr())->tp_as_number &&
+         (Py_TYPE(h.ptr())->tp_as_number->nb_float || Py_TYPE(h.ptr())->tp_as_number->nb_index));
+    if (!real || PyComplex_Check(h.ptr()))
+      throw py::type_error(where() + "an atom is a number or a string, not " +
+                           std::string(Py_TYPE(h.ptr())->tp_name));
+    a.f = PyFloat_AsDouble(h.ptr());
+    if (a.f == -1.0 && PyErr_Occurred()) {
+      if (!PyErr_ExceptionMatches(PyExc_OverflowError)) throw py::error_already_set();
+      PyErr_Clear();
+      throw py::value_error(where() + shown() + " is beyond the range of a float atom");
+    }
   }
   return a;
 }
@@ -164,18 +279,19 @@ py::tuple send(const std::string& box, const py::iterable& lists,
                const std::vector<std::string>& messages, bool ints, const std::string& package) {
   std::vector<std::vector<kp::Atom>> values;
   for (const py::handle list : lists) {
-    if (py::isinstance<py::str>(list))
+    if (py::isinstance<py::str>(list) || py::isinstance<py::bytes>(list))
       throw py::type_error("each list must be a sequence of atoms, not a string");
     std::vector<kp::Atom> atoms;
-    for (const py::handle a : py::iter(list)) atoms.push_back(atom_from_python(a, ints));
+    for (const py::handle a : py::iter(list))
+      atoms.push_back(atom_from_python(a, ints, values.size(), atoms.size()));
     values.push_back(std::move(atoms));
   }
   const kp::SendReply reply =
       with_host([&] { return kp::send(box, values, messages, ints, package); });
   py::list out;
   for (const auto& answer : reply.answers)
-    out.append(py::make_tuple(messages_of(answer.messages), answer.console));
-  return py::make_tuple(reply.notes, out);
+    out.append(py::make_tuple(messages_of(answer.messages), texts_of(answer.console)));
+  return py::make_tuple(texts_of(reply.notes), out);
 }
 
 py::list classes(const std::string& package) {
@@ -197,6 +313,8 @@ PYBIND11_MODULE(_core, m) {
       "kivdescriptors, which document what they take and give.";
 
   m.attr("__version__") = KIV_VERSION;
+  kp::use_module_files();
+  pthread_atfork(nullptr, nullptr, after_fork_in_child);
 
   // The program's failures become Python exceptions of their kind, with the
   // message kiv prints.
@@ -204,17 +322,25 @@ PYBIND11_MODULE(_core, m) {
     try {
       if (p) std::rethrow_exception(p);
     } catch (const kiv::tool::Failure& f) {
+      PyObject* type = PyExc_OSError;
       switch (f.code()) {
         case kiv::tool::kNoInput:
-          PyErr_SetString(PyExc_FileNotFoundError, f.what());
+          type = PyExc_FileNotFoundError;
           break;
         case kiv::tool::kUsage:
         case kiv::tool::kBadData:
-          PyErr_SetString(PyExc_ValueError, f.what());
+          type = PyExc_ValueError;
           break;
         default:
-          PyErr_SetString(PyExc_OSError, f.what());
           break;
+      }
+      // A file name in the message need not be UTF-8.
+      const std::string what = f.what();
+      PyObject* message = PyUnicode_DecodeUTF8(what.data(), static_cast<Py_ssize_t>(what.size()),
+                                               "surrogateescape");
+      if (message) {
+        PyErr_SetObject(type, message);
+        Py_DECREF(message);
       }
     }
   });
@@ -229,4 +355,5 @@ PYBIND11_MODULE(_core, m) {
         py::arg("package"));
   m.def("classes", &classes, py::arg("package"));
   m.def("info", &info, py::arg("name"), py::arg("package"));
+  m.def("sound_files", &kp::sound_files, py::arg("folder"), py::arg("recursive"));
 }

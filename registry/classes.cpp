@@ -103,7 +103,7 @@ constexpr sv kFluxNotes[] = {
 };
 constexpr sv kFluxExamples[] = {"mode 0", "mode 3", "frame 1", "frame 4"};
 
-// The three moment objects.
+// The moment objects.
 constexpr PortText kThresholdAttribute[] = {
     {"threshold", "Noise gate",
      "Bins whose weight (the amplitude, or the power re² + im²) is not above the threshold are "
@@ -121,19 +121,30 @@ constexpr PortText kSpreadOutlets[] = {
      "The weighted variance of the bin frequencies about the centroid, in Hz². Its square root is "
      "the spread in Hz."},
 };
-constexpr sv kSpreadSeeAlso[] = {"kiv.skewness~", "kiv.kurtosis~", "pfft~", "fftin~", "fftout~"};
+constexpr sv kSpreadSeeAlso[] = {"kiv.centroid~", "kiv.skewness~", "kiv.kurtosis~",
+                                 "pfft~",         "fftin~",        "fftout~"};
 constexpr PortText kSkewnessOutlets[] = {
     {"", "Spectral skewness",
      "The standardised third central moment: positive when the weight lies low with a tail "
      "towards high frequencies, negative for the mirror case, 0 for a symmetric spectrum."},
 };
-constexpr sv kSkewnessSeeAlso[] = {"kiv.spread~", "kiv.kurtosis~", "pfft~", "fftin~", "fftout~"};
+constexpr sv kSkewnessSeeAlso[] = {"kiv.centroid~", "kiv.spread~", "kiv.kurtosis~",
+                                   "pfft~",         "fftin~",      "fftout~"};
 constexpr PortText kKurtosisOutlets[] = {
     {"", "Spectral kurtosis",
      "The standardised fourth central moment, not the excess: a normal-like shape gives about 3, "
      "two equal bins give 1."},
 };
-constexpr sv kKurtosisSeeAlso[] = {"kiv.spread~", "kiv.skewness~", "pfft~", "fftin~", "fftout~"};
+constexpr sv kKurtosisSeeAlso[] = {"kiv.centroid~", "kiv.spread~", "kiv.skewness~",
+                                   "pfft~",         "fftin~",      "fftout~"};
+constexpr PortText kCentroidOutlets[] = {
+    {"", "Spectral centroid (Hz)",
+     "The weighted mean of the bin frequencies, bin k standing for k × sample rate / FFT size, in "
+     "Hz: the centre of mass of the frame's spectrum. 0 for a frame with no bin above the "
+     "threshold."},
+};
+constexpr sv kCentroidSeeAlso[] = {"kiv.spread~", "kiv.skewness~", "kiv.kurtosis~",
+                                   "pfft~",       "fftin~",        "fftout~"};
 
 // kiv.slope~
 constexpr PortText kSlopeOutlets[] = {
@@ -451,6 +462,11 @@ constexpr ColumnText kFluxColumnTexts[] = {
      "\"mode\"; in mode Peeters 1 − the normalised correlation of the two frames' powers, 0 for "
      "an unchanged spectral shape"},
 };
+constexpr ColumnText kCentroidColumnTexts[] = {
+    {"", "Hz",
+     "the power-weighted mean of the bin frequencies (bin k at k × sample rate / fft_size), in Hz: "
+     "the centre about which spread, skewness and kurtosis are taken"},
+};
 constexpr ColumnText kSpreadColumnTexts[] = {
     {"", "Hz²",
      "the power-weighted variance of the bin frequencies about the centroid, in Hz² (its square "
@@ -531,6 +547,15 @@ constexpr ColumnText kFrameColumnTexts[] = {
     {"frame", "", "the frame index i, from 0"},
     {"time", "s", "the centre of the frame's window, (i·hop + N/2) / sample rate"},
 };
+// The default chain's voicing, beside kiv.fund's columns.
+constexpr ColumnText kVoicingColumnTexts[] = {
+    {"voiced", "",
+     "1 where the frame is voiced: kiv.fund gives a pitch and pitch_confidence is 0.25 or more; "
+     "else 0. The pitch columns keep what the objects sent either way"},
+    {"pitch_confidence", "",
+     "the share of the frame's energy held by the peaks at harmonics of fund_pitch (within 4.5 % "
+     "of a whole multiple), 0 to 1; 0 where kiv.fund gives no pitch"},
+};
 
 constexpr ClassEntry kClasses[] = {
     {"kiv.energy~",
@@ -541,7 +566,7 @@ constexpr ClassEntry kClasses[] = {
      ClassOutput::kPerBin,
      {.columns = ColumnCount::kBins,
       .picture = Picture::kSpectrum,
-      .default_place = 18,
+      .default_place = 19,
       .column_texts = kEnergyColumnTexts},
      "Turns each spectral frame into its power spectrum: output value k is re_k² + im_k² of bin k, "
      "in squared input units, neither scaled nor square-rooted. Both inlets must carry the "
@@ -594,7 +619,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral spread: variance of the bin frequencies about the centroid, in Hz²",
      ClassOutput::kFrameValue,
-     {.picture = Picture::kSpread, .default_place = 3, .column_texts = kSpreadColumnTexts},
+     {.picture = Picture::kSpread, .default_place = 4, .column_texts = kSpreadColumnTexts},
      "Gives how widely each frame's spectrum spreads about its centroid: the variance of the bin "
      "frequencies weighted by the bins' power (or amplitudes), in Hz². Bins not above "
      "\"threshold\" are left out.",
@@ -610,7 +635,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral skewness: standardised third central moment of the spectrum",
      ClassOutput::kFrameValue,
-     {.picture = Picture::kSkewness, .default_place = 4, .column_texts = kSkewnessColumnTexts},
+     {.picture = Picture::kSkewness, .default_place = 5, .column_texts = kSkewnessColumnTexts},
      "Gives the asymmetry of each frame's spectrum about its centroid: the third central moment of "
      "the bin weights divided by the cube of their standard deviation. Bins not above "
      "\"threshold\" are left out.",
@@ -626,7 +651,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral kurtosis: standardised fourth central moment of the spectrum",
      ClassOutput::kFrameValue,
-     {.picture = Picture::kKurtosis, .default_place = 5, .column_texts = kKurtosisColumnTexts},
+     {.picture = Picture::kKurtosis, .default_place = 6, .column_texts = kKurtosisColumnTexts},
      "Gives how peaked or flat each frame's spectrum is about its centroid: the fourth central "
      "moment of the bin weights divided by the square of their variance. Bins not above "
      "\"threshold\" are left out.",
@@ -642,7 +667,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral slope: least-squares slope of the spectrum over frequency (Linear or Log)",
      ClassOutput::kFrameValue,
-     {.default_place = 6, .column_texts = kSlopeColumnTexts},
+     {.default_place = 7, .column_texts = kSlopeColumnTexts},
      "Fits a straight line to each frame's spectrum by least squares, the bin values (or their "
      "logarithms, \"mode\" 1) against the bin frequencies, and gives its slope per Hz: negative "
      "for a spectrum that falls towards high frequencies.",
@@ -658,7 +683,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "rolloff frequency, below which a fraction (0.95) of the frame's sum lies",
      ClassOutput::kFrameValue,
-     {.picture = Picture::kRolloff, .default_place = 7, .column_texts = kRolloffColumnTexts},
+     {.picture = Picture::kRolloff, .default_place = 8, .column_texts = kRolloffColumnTexts},
      "Gives the frequency below which the fraction \"rolloff\" of each frame's sum lies: the "
      "first bin at which the running sum from bin 0 exceeds that fraction of the total, as a "
      "frequency. The value is in Hz in a pfft~ of overlap 4 with real and imaginary input (2 "
@@ -675,7 +700,7 @@ constexpr ClassEntry kClasses[] = {
      true,
      "spectral decrease of the bins above a reference bin",
      ClassOutput::kFrameValue,
-     {.default_place = 8, .column_texts = kDecreaseColumnTexts},
+     {.default_place = 9, .column_texts = kDecreaseColumnTexts},
      "Gives how fast each frame's spectrum falls away from a reference bin (\"binmin\"): each "
      "higher bin's drop from the reference divided by its distance in bins, summed and divided by "
      "the total weight above the reference.",
@@ -693,7 +718,7 @@ constexpr ClassEntry kClasses[] = {
      ClassOutput::kList,
      {.columns = ColumnCount::kPeakPairs,
       .attribute = "peaks",
-      .default_place = 9,
+      .default_place = 10,
       .default_arguments = "@autolength 1",
       .level_attribute = "threshold",
       .peaks_container = true,
@@ -717,7 +742,7 @@ constexpr ClassEntry kClasses[] = {
      {.columns = ColumnCount::kAttributeValue,
       .attribute = "bands",
       .picture = Picture::kMelBands,
-      .default_place = 10,
+      .default_place = 11,
       .column_texts = kMelColumnTexts},
      "Sums each frame's spectrum through \"bands\" triangular filters spaced evenly on the mel "
      "scale from 0 Hz to half the sample rate and sends the band sums as one list, lowest band "
@@ -736,7 +761,7 @@ constexpr ClassEntry kClasses[] = {
      ClassOutput::kList,
      {.columns = ColumnCount::kFixed,
       .count = 25,
-      .default_place = 11,
+      .default_place = 12,
       .column_texts = kBarkColumnTexts},
      "Assigns each bin to one of 25 critical bands by the Bark value of its frequency, sums the "
      "magnitudes per band and sends the 25 sums as one list, lowest band first.",
@@ -754,7 +779,7 @@ constexpr ClassEntry kClasses[] = {
      ClassOutput::kList,
      {.columns = ColumnCount::kAttributeGaps,
       .attribute = "freq",
-      .default_place = 12,
+      .default_place = 13,
       .column_texts = kFlatnessColumnTexts},
      "Computes, for each band between two neighbouring frequencies of \"freq\", the spectral "
      "flatness of the magnitudes: their geometric mean over their arithmetic mean. Sends one list "
@@ -777,7 +802,7 @@ constexpr ClassEntry kClasses[] = {
       .feed = Feed::kPeakPairs,
       .source = "kiv.freqpeak~",
       .picture = Picture::kPitch,
-      .default_place = 13,
+      .default_place = 14,
       .default_arguments = "@freqmin 27.5 @freqmax 4200",
       .column_texts = kFundColumnTexts},
      "Estimates the pitch of a sound from its partials. Every frequency/amplitude pair votes, with "
@@ -801,7 +826,7 @@ constexpr ClassEntry kClasses[] = {
       .count = 1,
       .feed = Feed::kStrongestPeaks,
       .source = "kiv.freqpeak~",
-      .default_place = 14,
+      .default_place = 15,
       .default_arguments = "@gridratio 0.02 @quiet 1",
       .column_texts = kVirtfundColumnTexts},
      "Finds the virtual fundamental of a list of partial frequencies: the frequency of which "
@@ -825,7 +850,7 @@ constexpr ClassEntry kClasses[] = {
       .count = 1,
       .feed = Feed::kRecentPitches,
       .source = "kiv.fund",
-      .default_place = 16,
+      .default_place = 17,
       .column_texts = kPitchSlopeColumnTexts},
      "Answers every list with the least-squares slope of its values against their positions in "
      "the list: the trend of a sequence, such as the last pitches of a melody in semitones per "
@@ -845,7 +870,7 @@ constexpr ClassEntry kClasses[] = {
      {.columns = ColumnCount::kSourceWidth,
       .feed = Feed::kLogBands,
       .source = "kiv.mel~",
-      .default_place = 17,
+      .default_place = 18,
       .default_arguments = "@fbe 1",
       .column_texts = kDctColumnTexts},
      "Answers every list with its type-II discrete cosine transform, as many coefficients as "
@@ -868,7 +893,7 @@ constexpr ClassEntry kClasses[] = {
       .count = 1,
       .feed = Feed::kPeakAmplitudes,
       .source = "kiv.freqpeak~",
-      .default_place = 15,
+      .default_place = 16,
       .column_texts = kPeakDecreaseColumnTexts},
      "Answers every list of amplitudes with its decrease factor: how fast the values fall away "
      "from the first one, each value's drop divided by its place in the list, the whole divided by "
@@ -879,6 +904,22 @@ constexpr ClassEntry kClasses[] = {
      kDecreaseListNotes,
      kDecreaseListExamples,
      kDecreaseListSeeAlso},
+    {"kiv.centroid~",
+     ClassKind::kSignal,
+     "centroid",
+     true,
+     "spectral centroid: weighted mean of the bin frequencies, in Hz",
+     ClassOutput::kFrameValue,
+     {.picture = Picture::kCentroid, .default_place = 3, .column_texts = kCentroidColumnTexts},
+     "Gives the centre of mass of each frame's spectrum: the mean of the bin frequencies weighted "
+     "by the bins' power (or amplitudes), in Hz. Bins not above \"threshold\" are left out. It is "
+     "the centroid about which kiv.spread~, kiv.skewness~ and kiv.kurtosis~ take their moments.",
+     kSpectrumInlets,
+     kCentroidOutlets,
+     kThresholdAttribute,
+     kMomentNotes,
+     kMomentExamples,
+     kCentroidSeeAlso},
 };
 
 }  // namespace
@@ -927,10 +968,58 @@ std::string column_description(const ColumnText& text, std::optional<int> number
   return s += rest;
 }
 
+std::string column_pattern(const ClassEntry& entry, const ColumnText& text) {
+  std::string name(entry.column_base);
+  if (!text.suffix.empty()) name += "_" + std::string(text.suffix);
+  const AnalysisFacts& f = entry.analysis;
+  const bool numbered =
+      f.columns == ColumnCount::kBins || f.columns == ColumnCount::kPeakPairs ||
+      f.columns == ColumnCount::kAttributeValue || f.columns == ColumnCount::kAttributeGaps ||
+      f.columns == ColumnCount::kSourceWidth || (f.columns == ColumnCount::kFixed && f.count > 1);
+  return numbered ? name + "_k" : name;
+}
+
+std::span<const ColumnText> frame_column_texts() { return kFrameColumnTexts; }
+
+std::span<const ColumnText> voicing_column_texts() { return kVoicingColumnTexts; }
+
 const ColumnText* frame_column_text(std::string_view name) {
-  for (const ColumnText& c : kFrameColumnTexts)
-    if (c.suffix == name) return &c;
+  for (const auto& texts : {std::span<const ColumnText>(kFrameColumnTexts),
+                            std::span<const ColumnText>(kVoicingColumnTexts)})
+    for (const ColumnText& c : texts)
+      if (c.suffix == name) return &c;
   return nullptr;
+}
+
+std::vector<std::string_view> see_also(const ClassEntry& entry) {
+  std::vector<std::string_view> ours, host;
+  const auto add = [&](std::string_view name) {
+    if (name == entry.name) return;
+    auto& list = find_class(name) ? ours : host;
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+  };
+  for (std::string_view name : entry.see_also) add(name);
+  if (!entry.analysis.source.empty()) add(entry.analysis.source);
+  for (const ClassEntry& c : kClasses)
+    if (c.analysis.source == entry.name) add(c.name);
+  if (ours.empty()) {
+    const ClassEntry* before = nullptr;
+    bool next = false;
+    for (const ClassEntry& c : kClasses) {
+      if (c.output != entry.output || c.kind != entry.kind) continue;
+      if (next) {
+        add(c.name);
+        break;
+      }
+      if (c.name == entry.name) {
+        if (before) add(before->name);
+        next = true;
+      }
+      before = &c;
+    }
+  }
+  ours.insert(ours.end(), host.begin(), host.end());
+  return ours;
 }
 
 const PortText* attribute_text(const ClassEntry& entry, std::string_view name) {

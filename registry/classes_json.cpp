@@ -74,8 +74,9 @@ const char* text(Feed feed) {
 }
 
 const char* text(Picture picture) {
-  constexpr const char* kNames[kPictureCount] = {
-      "", "spectrum", "pitch", "mel bands", "rolloff", "flux", "spread", "skewness", "kurtosis"};
+  constexpr const char* kNames[kPictureCount] = {"",         "spectrum", "pitch",  "mel bands",
+                                                 "rolloff",  "flux",     "spread", "skewness",
+                                                 "kurtosis", "centroid"};
   return kNames[static_cast<int>(picture)];
 }
 

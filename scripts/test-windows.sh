@@ -7,6 +7,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${1:-$root/build-win}"
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
 
 bash "$root/scripts/build-windows.sh" "$build"
 [ -x "$root/build/bin/kiv" ] || bash "$root/scripts/setup.sh" "$root/build"

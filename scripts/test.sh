@@ -6,6 +6,18 @@
 # its threads only), where a single race report fails the test that shows it.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+usage() {
+  echo "usage: scripts/test.sh [--sanitize | --tsan]" >&2
+  exit "$1"
+}
+# One option at most, and only those: a mistyped one must not run the plain
+# tests and pass.
+if [ "$#" -gt 1 ]; then usage 2; fi
+case "${1:-}" in
+  "" | --sanitize | --tsan) ;;
+  -h | --help) usage 0 ;;
+  *) usage 2 ;;
+esac
 case "${1:-}" in
   --sanitize)
     build="$root/build-asan"

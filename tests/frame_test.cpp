@@ -93,6 +93,20 @@ TEST_F(FrameTest, SignalClassesShowTheDefaultTextBeforeTheirFirstSetUp) {
   }
 }
 
+// The stand-in host never hands an object outputs that share memory with
+// its inputs; the host does unless the object asks it not to.
+TEST_F(FrameTest, SignalClassesAskForOutputsApartFromTheirInputs) {
+  for (const auto& name : built_classes()) {
+    if (name.back() != '~') continue;
+    SCOPED_TRACE(name);
+    host::Container container(64, 16);
+    t_object* x = host.create(name, &container);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(reinterpret_cast<const t_pxobject*>(x)->z_misc & Z_NO_INPLACE, Z_NO_INPLACE);
+    host.destroy(x);
+  }
+}
+
 // The container link and the sizes read from it, as kiv.energy~ keeps them.
 using SpectralHeader = spectral::energy::t_energy;
 using host::ContainerBinding;

@@ -3,8 +3,10 @@
 // signal object's header and pfft~'s record, and the common-symbols table
 // read at the host's byte offsets.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host_fixture.h"
@@ -157,6 +159,27 @@ TEST_F(HeaderGuardTest, ProxiesLeaveTheInletOfTheLastMessageInZIn) {
   EXPECT_FALSE(host.send_text(y, "say 1", 1));
   EXPECT_EQ(errors(), std::vector<std::string>{"has no inlet 1"});
   host.destroy(y);
+  EXPECT_TRUE(faults.empty());
+}
+
+// A proxy writes z_in on the thread that delivers the message while the
+// guard reads it after perform routines on the audio thread: no race, and
+// no fault seen half-way through the write.
+TEST_F(HeaderGuardTest, AProxyDeliveringWhileFramesRunIsNoFault) {
+  t_object* x = host.create("kiv.hostsig~");
+  ASSERT_NE(x, nullptr);
+  host::DspChain chain(44100.0, nullptr, 8);
+  chain.add(x, {true, true});
+  chain.start();
+  std::atomic<bool> stop{false};
+  std::thread audio([&] {
+    while (!stop.load()) chain.tick(8);
+  });
+  for (int i = 0; i < 2000; ++i) host.send(x, "where", {}, i % 2);
+  stop.store(true);
+  audio.join();
+  chain.stop();
+  host.destroy(x);
   EXPECT_TRUE(faults.empty());
 }
 

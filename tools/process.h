@@ -16,7 +16,9 @@ namespace kiv::tool {
 // terminating signal that can be caught; one that was ignored when the
 // program started stays ignored, as under nohup), after passing the signal
 // on to the worker processes and waiting for them. A closed pipe becomes a
-// write error instead of a silent death.
+// write error instead of a silent death. (On Windows: Ctrl-C, Ctrl-Break
+// and SIGTERM remove the pending files, and standard input and output are
+// set to carry bytes as they are.)
 void install_signal_handlers();
 // Removes every pending temporary file now (on a fatal error).
 void remove_pending_files();

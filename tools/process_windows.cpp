@@ -52,6 +52,10 @@ void remove_pending_files() {
 }
 
 void install_signal_handlers() {
+  // Standard input and output carry their bytes as they are, as on Linux:
+  // in text mode a 0x1A byte would end the input, and every line end would
+  // be written as \r\n.
+  ::_setmode(::_fileno(stdin), _O_BINARY);
   ::_setmode(::_fileno(stdout), _O_BINARY);
   for (int sig : {SIGINT, SIGTERM, SIGBREAK}) ::signal(sig, remove_and_exit);
 }

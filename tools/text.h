@@ -18,6 +18,11 @@ std::string valid_utf8(std::string_view text);
 // terminal.
 std::string escape_controls(std::string_view text);
 
+// Text from outside echoed in a message: at most `most` bytes of it (cut
+// where no UTF-8 sequence is split), then "..." and its whole length.
+inline constexpr std::size_t kMostEchoed = 40;
+std::string cut(std::string_view text, std::size_t most = kMostEchoed);
+
 // Writes "kiv: TEXT" as one line on stderr, its control characters escaped.
 void say(std::string_view text);
 

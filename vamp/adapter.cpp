@@ -62,7 +62,7 @@ Vamp::Plugin::ParameterDescriptor describe(const registry::ClassEntry& entry,
   if (integer) p.quantizeStep = 1.0f;
   if (d.style && (std::strcmp(d.style, "enumindex") == 0 || std::strcmp(d.style, "onoff") == 0)) {
     p.valueNames = std::strcmp(d.style, "onoff") == 0 ? std::vector<std::string>{"off", "on"}
-                                                       : words(d.enumvals);
+                                                      : words(d.enumvals);
     p.minValue = 0.0f;
     p.maxValue = static_cast<float>(p.valueNames.size() - 1);
   }
@@ -112,9 +112,9 @@ Vamp::Plugin::OutputList outputs_of(const registry::ClassEntry& entry, const Con
       auto o = frame_output(std::string(entry.column_base), text ? std::string(text->digest) : "",
                             column_words(entry, ""), unit_of(entry, ""), c.bins, rate);
       for (int32_t k = 0; k < c.bins; ++k)
-        o.binNames.push_back(
-            "bin " + std::to_string(k) + " (" +
-            std::to_string(static_cast<int64_t>(lround(k * c.sr / c.fft_size))) + " Hz)");
+        o.binNames.push_back("bin " + std::to_string(k) + " (" +
+                             std::to_string(static_cast<int64_t>(lround(k * c.sr / c.fft_size))) +
+                             " Hz)");
       list.push_back(std::move(o));
       break;
     }
@@ -198,7 +198,8 @@ bool Stream::ready() {
     pending_start_ = 0;
     if (ending_) frames_.end_of_input();
   } else if (pending_start_ > 65536) {
-    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(pending_start_));
+    pending_.erase(pending_.begin(),
+                   pending_.begin() + static_cast<std::ptrdiff_t>(pending_start_));
     pending_start_ = 0;
   }
   return frames_.frames_done() < blocks_ && frames_.frame_ready();

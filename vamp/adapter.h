@@ -91,7 +91,7 @@ struct Param {
   using Set = void (*)(S& s, const Context& c, double value);
   const declaration::Attribute* decl;
   Set set;
-  float min = 0.0f, max = 1.0f;  // where the declaration has no bound
+  float min = 0.0f, max = 1.0f;      // where the declaration has no bound
   const char* identifier = nullptr;  // null: the attribute's name
   size_t element = 0;                // of an array attribute
 };
@@ -121,8 +121,8 @@ double starting_value(const declaration::Attribute& d, size_t element);
 // An output's descriptor: one value per frame at the hop, time-stamped at
 // the frame's centre.
 Vamp::Plugin::OutputDescriptor frame_output(std::string identifier, std::string name,
-                                            std::string description, std::string unit,
-                                            int bins, double frame_rate);
+                                            std::string description, std::string unit, int bins,
+                                            double frame_rate);
 
 // A signal class's outputs from its registry row: one per signal outlet of
 // one value per frame (named as its columns), one of a value per bin, or
@@ -283,8 +283,8 @@ class SignalPlugin : public FramePlugin {
     context_.overlap = std::max<int32_t>(1, context_.fft_size / context_.hop_size);
     context_.bins = context_.fft_size / 2;
     try {
-      stream_ = std::make_unique<Stream>(context_.fft_size, context_.hop_size, host::Window::kHann,
-                                         0);
+      stream_ =
+          std::make_unique<Stream>(context_.fft_size, context_.hop_size, host::Window::kHann, 0);
     } catch (...) {
       return false;  // not a power of two
     }
@@ -298,8 +298,8 @@ class SignalPlugin : public FramePlugin {
     state_ = configured();
     G::prepare(state_, context_);
     if (stream_)
-      stream_ = std::make_unique<Stream>(context_.fft_size, context_.hop_size, host::Window::kHann,
-                                         0);
+      stream_ =
+          std::make_unique<Stream>(context_.fft_size, context_.hop_size, host::Window::kHann, 0);
   }
 
   FeatureSet process(const float* const* inputs, Vamp::RealTime) override {

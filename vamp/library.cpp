@@ -17,6 +17,7 @@ using Adapter = Vamp::PluginAdapter<SignalPlugin<G>>;
 Adapter<Energy> energy;
 Adapter<Ampstats> ampstats;
 Adapter<Flux> flux;
+Adapter<Centroid> centroid;
 Adapter<Spread> spread;
 Adapter<Skewness> skewness;
 Adapter<Kurtosis> kurtosis;
@@ -29,9 +30,9 @@ Adapter<Bark> bark;
 Adapter<Flatness> flatness;
 Vamp::PluginAdapter<PitchPlugin> pitch;
 
-Vamp::PluginAdapterBase* const kPlugins[] = {&energy,   &ampstats, &flux, &spread,   &skewness,
-                                              &kurtosis, &slope,    &rolloff, &decrease, &freqpeak,
-                                              &mel,      &bark,     &flatness, &pitch};
+Vamp::PluginAdapterBase* const kPlugins[] = {&energy,   &ampstats, &flux,  &centroid, &spread,
+                                             &skewness, &kurtosis, &slope, &rolloff,  &decrease,
+                                             &freqpeak, &mel,      &bark,  &flatness, &pitch};
 
 }  // namespace
 

@@ -67,7 +67,8 @@ struct Fund {
     for (int i = 0; i < n; ++i)
       partials[i] = {peaks[static_cast<size_t>(i)].freq, true, peaks[static_cast<size_t>(i)].amp,
                      true};
-    const Estimate e = estimate(partials, n, {grid, refscale, pitchmin, pitchmax}, histogram.data());
+    const Estimate e =
+        estimate(partials, n, {grid, refscale, pitchmin, pitchmax}, histogram.data());
     if (e.found) lastpitch = e.pitch;
     return {e.found ? e.pitch : lastpitch, e.found ? e.amplitude : 0.0};
   }
@@ -186,8 +187,8 @@ Vamp::Plugin::OutputList PitchPlugin::getOutputDescriptors() const {
                        unit_of(fund, "pitch"), 1, rate),
           frame_output("fund-amplitude", "fund amplitude", column_words(fund, "amp"),
                        unit_of(fund, "amp"), 1, rate),
-          frame_output("virtfund", "virtfund", column_words(virtfund, ""), unit_of(virtfund, ""),
-                       1, rate)};
+          frame_output("virtfund", "virtfund", column_words(virtfund, ""), unit_of(virtfund, ""), 1,
+                       rate)};
 }
 
 bool PitchPlugin::initialise(size_t channels, size_t step, size_t block) {
@@ -232,15 +233,16 @@ void PitchPlugin::run(FeatureSet& set) {
   while (c.stream.ready()) {
     // The threshold follows the level of the frame's samples.
     const double energy = c.energy.frame(c.stream.frames_done());
-    c.peaks.threshold = as_stored(bands::freqpeak::kThresholdAttribute,
-                                  c.level.height(energy, kPeakBelowLevelDb));
+    c.peaks.threshold =
+        as_stored(bands::freqpeak::kThresholdAttribute, c.level.height(energy, kPeakBelowLevelDb));
     const int64_t i = c.stream.transform(c.re.data(), c.im.data());
     const int32_t length =
         classes::Freqpeak::analyse(c.peaks, context_, c.re.data(), c.im.data(), context_.bins);
-    const Out out(set, Vamp::RealTime::frame2RealTime(
-                           host::frame_centre(i, context_.hop_size, frame_size_),
-                           static_cast<unsigned int>(lround(context_.sr))),
-                  3);
+    const Out out(
+        set,
+        Vamp::RealTime::frame2RealTime(host::frame_centre(i, context_.hop_size, frame_size_),
+                                       static_cast<unsigned int>(lround(context_.sr))),
+        3);
     const std::span<const double> list(c.peaks.store.data(), static_cast<size_t>(length));
     const double tonal_floor = c.level.list_amplitude(energy, kTonalBelowLevelDb);
     found_peaks(list, c.found);

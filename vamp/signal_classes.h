@@ -20,6 +20,8 @@
 #include "bands/mel/mel_kernel.h"
 #include "spectral/ampstats/ampstats_declaration.h"
 #include "spectral/ampstats/ampstats_kernel.h"
+#include "spectral/centroid/centroid_declaration.h"
+#include "spectral/centroid/centroid_kernel.h"
 #include "spectral/decrease/decrease_declaration.h"
 #include "spectral/decrease/decrease_kernel.h"
 #include "spectral/energy/energy_declaration.h"
@@ -108,7 +110,7 @@ struct Flux : FrameValues {
   }
 };
 
-// kiv.spread~, kiv.skewness~ and kiv.kurtosis~.
+// kiv.centroid~, kiv.spread~, kiv.skewness~ and kiv.kurtosis~.
 template <const char* ClassName, spectral::moments::Order O,
           double (*FrameValue)(const spectral::moments::Moments& m, int32_t n, double sr)>
 struct Moment : FrameValues {
@@ -128,8 +130,10 @@ struct Moment : FrameValues {
     out.value(0, FrameValue(m, n, c.sr));
   }
 };
-using Spread = Moment<spectral::spread::kClassName, spectral::spread::kOrder,
-                      spectral::spread::frame_value>;
+using Centroid = Moment<spectral::centroid::kClassName, spectral::centroid::kOrder,
+                        spectral::centroid::frame_value>;
+using Spread =
+    Moment<spectral::spread::kClassName, spectral::spread::kOrder, spectral::spread::frame_value>;
 using Skewness = Moment<spectral::skewness::kClassName, spectral::skewness::kOrder,
                         spectral::skewness::frame_value>;
 using Kurtosis = Moment<spectral::kurtosis::kClassName, spectral::kurtosis::kOrder,
@@ -216,9 +220,7 @@ struct Freqpeak {
       param<State>(bands::freqpeak::kPeaksAttribute, set_peaks, 4.0f, 256.0f)};
   // A list of 2 × peaks values, fewer with "autolength": a count that
   // varies.
-  static int list_values(const State& s, const Context&) {
-    return s.autolength ? -1 : 2 * s.peaks;
-  }
+  static int list_values(const State& s, const Context&) { return s.autolength ? -1 : 2 * s.peaks; }
   static void prepare(State& s, const Context& c) {
     s.positions.assign(static_cast<size_t>(c.fft_size), 0.0);
     s.heights.assign(static_cast<size_t>(c.fft_size), 0.0);
@@ -231,8 +233,8 @@ struct Freqpeak {
                          int32_t n) {
     using namespace bands::freqpeak;
     const Factors f = factors(c.sr, n);
-    const int32_t count = scan(n, PowerBins{re, im}, {s.threshold, s.slots}, s.positions.data(),
-                               s.heights.data());
+    const int32_t count =
+        scan(n, PowerBins{re, im}, {s.threshold, s.slots}, s.positions.data(), s.heights.data());
     for (int32_t i = 0; i < count; ++i) {
       s.store[static_cast<size_t>(2 * i)] = f.hz_per_bin * s.positions[static_cast<size_t>(i)];
       s.store[static_cast<size_t>(2 * i + 1)] =
@@ -342,8 +344,7 @@ struct Flatness {
   }
   static void rebuild_edges(State& s, const Context& c) {
     for (int32_t i = 0; i < boundaries(s); ++i)
-      s.edge_bins[i] =
-          bands::flatness::edge_bin(s.freq[i], c.sr, c.fft_size, s.last_frame_length);
+      s.edge_bins[i] = bands::flatness::edge_bin(s.freq[i], c.sr, c.fft_size, s.last_frame_length);
   }
   static void prepare(State& s, const Context& c) { rebuild_edges(s, c); }
   static void frame(State& s, const Context& c, const double* re, const double* im, int32_t n,

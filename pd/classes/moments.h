@@ -1,4 +1,4 @@
-// The three moment objects in Pd (spread, skewness, kurtosis): the gated
+// The moment objects in Pd (centroid, spread, skewness, kurtosis): the gated
 // weights' scratch array, "threshold" and the frame value of the class's
 // kernel.
 #pragma once

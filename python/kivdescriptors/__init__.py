@@ -15,6 +15,7 @@ folder (see its README), or run from the build tree with
     r.columns[:4]                             # ['frame', 'time', 'ampstats_min', ...]
     r["time"], r["spread"]                    # NumPy float64 arrays, one value per frame
     r["mel"], r["peaks"]                      # frames × bands; frames × slots × (freq, amp)
+    r["fund_pitch"][r["voiced"] == 1]         # the pitch where the frame is voiced
     r.metadata["fft_size"]                    # as in the JSON table of kiv analyze
     df = r.to_pandas(index="time")            # or pandas.DataFrame(r); needs pandas
     r.summary()                               # mean, std, median of each descriptor
@@ -64,7 +65,8 @@ the left inlet); ``channel`` K picks one channel, counted from 1 as kiv's
 default set: a list of box texts ("kiv.flux~ @mode 3") or of (box text,
 [messages]) pairs, the messages sent after creation; ``spectrum`` adds the
 per-bin power of kiv.energy~. Sizes and counts are integers (a float is a
-TypeError). The README of the project describes every column.
+TypeError). result.metadata["columns"] gives each column's unit and description;
+``kiv info --columns`` describes the columns of the default set.
 
 The plug-ins come from the package folder inside the module
 (``kivdescriptors/package/kiv.descriptors``, in the build tree a link to the
@@ -84,7 +86,14 @@ What the module guarantees
   RuntimeError for a failure of the host. Never a partial result.
 - The GIL is released while frames are computed. The stand-in host is one
   per process: calls from several threads run one after another; use
-  several processes (kivdescriptors.corpus does) to run in parallel.
+  several processes (kivdescriptors.corpus does) to run in parallel. A
+  process forked while another thread was in a call cannot use the module
+  (RuntimeError): start processes with multiprocessing's "spawn" or
+  "forkserver" method, or fork between calls.
+- Ctrl-C (or any signal handler that raises) stops a call in the main
+  thread within a fraction of a second, its outputs not made.
+- A table being written has no name until it is complete, where the file
+  system allows it: a killed process leaves nothing behind.
 - Every call builds its host and frees all of it (objects, clocks, buffers,
   open files) before it returns: many calls in one long-lived process give
   the same numbers each time and leave nothing behind.
@@ -99,6 +108,7 @@ from __future__ import annotations
 import copy as _copy
 import json as _json
 import logging as _logging
+import numbers as _numbers
 import operator as _operator
 import os as _os
 import re as _re
@@ -193,6 +203,8 @@ _PYTHON_WORDS = [
     (_re.compile(r"with --input reim a line holds"), lambda m: 'with input="reim" a frame holds'),
     (_re.compile(r"\(kiv info lists the classes"), lambda m: "(kivdescriptors.classes() lists the classes"),
     (_re.compile(r"with kiv (send|frames)$"), lambda m: "with kivdescriptors.%s()" % m.group(1)),
+    (_re.compile(r"\(-r looks in its subfolders too\)"),
+     lambda m: "(recursive=True looks in its subfolders too)"),
 ]
 
 
@@ -337,7 +349,7 @@ def _samples(source: Any, sr: Any, channels_first: Optional[bool]) -> tuple[_np.
                 "frames of %d channels" % ((array.shape,) + array.shape))
     if sr is None:
         raise ValueError("an array of samples needs sr=, its sample rate")
-    return _np.ascontiguousarray(array, dtype=_np.float64), float(sr)
+    return _np.ascontiguousarray(array, dtype=_np.float64), _sample_rate(sr)
 
 
 def _say(lines: Iterable[str]) -> None:
@@ -538,7 +550,8 @@ def _run(source: Source, sr: Any, channels_first: Optional[bool], settings: dict
     if isinstance(source, (str, bytes, _os.PathLike)):
         if sr is not None:
             raise ValueError("sr= goes with an array of samples; a file gives its own")
-        path = _os.fsdecode(_os.fspath(source))
+        # As bytes: a name need not be UTF-8.
+        path = _os.fsencode(_os.fspath(source))
         return _call(_core.analyze, path, None, 0.0, settings, output, format, force, collect)
     samples, rate = _samples(source, sr, channels_first)
     return _call(_core.analyze, None, samples, rate, settings, output, format, force, collect)
@@ -562,7 +575,8 @@ def analyze(source: Source = None, *, sr: Optional[float] = None,
     source   a path (any format libsndfile reads), a NumPy array of samples
              (1-D, or 2-D frames × channels; float16, float32 or float64 in
              -1 … 1, with sr=), or None for the built-in demo sound
-    sr       the sample rate of an array, in Hz
+    sr       the sample rate of an array, in Hz: a number from 1 to
+             2147483647 (those a sound file can give)
     channels_first
              a 2-D array is frames × channels. One whose first axis is at
              most 8 long and shorter than the second (librosa's
@@ -671,19 +685,23 @@ def write_table(source: Union[str, _os.PathLike[str]], output: Union[str, _os.Pa
     "frame" as int64, the JSON metadata under the key "kiv" of the schema's
     metadata). Another name is refused unless format= ("csv", "json",
     "npz", "parquet") says which. The file is written under a temporary
-    name and renamed when complete (nothing is left behind on a failure).
-    An existing output is kept, with an OSError, unless force is set.
+    name and renamed when complete (nothing is left behind on a failure;
+    where the file system allows it, the file has no name until then, so
+    that a killed process leaves nothing either). An existing output is
+    kept, with an OSError, unless force is set; the input itself, under any
+    name, is never replaced (ValueError).
     Returns a dict: frames (the number of rows) and messages (what kiv
     would print on stderr). Takes the settings of analyze(); the same
     exceptions. Serialised like analyze()."""
     path = _os.fspath(output)
     path = _os.fsdecode(path) if isinstance(path, bytes) else path
+    _not_the_input(source, path)
     chosen = _table_format(path, format)
     fft, overlap = _librosa_names(fft, overlap, n_fft, hop_length)
     settings = _settings(fft, pitch_fft, overlap, window, input, channel, objects, spectrum,
                          package, threads)
     if chosen in ("csv", "json"):
-        out = _run(source, None, None, settings, path, chosen, bool(force), False)
+        out = _run(source, None, None, settings, _os.fsencode(path), chosen, bool(force), False)
     else:
         if not force and _os.path.lexists(path):
             raise FileExistsError("%s: exists already (use force=True to overwrite it)" % path)
@@ -698,6 +716,21 @@ def write_table(source: Union[str, _os.PathLike[str]], output: Union[str, _os.Pa
     remarks = [_python_words(r) for r in out["remarks"]]
     _say(remarks)
     return {"frames": out["frames"], "messages": remarks}
+
+
+def _not_the_input(source: Any, output: str) -> None:
+    """ValueError when the output is the input file itself, under any name
+    (a link, another path, a hard link): force or not, a table never
+    replaces its sound."""
+    if not isinstance(source, (str, bytes, _os.PathLike)):
+        return
+    try:
+        a, b = _os.stat(_os.fspath(source)), _os.stat(output)
+    except (OSError, ValueError):
+        return  # no such output yet; a missing input is the analysis's to report
+    if (a.st_dev, a.st_ino) == (b.st_dev, b.st_ino):
+        raise ValueError("%s: is the input itself; a table cannot replace the sound it is "
+                         "made from" % output)
 
 
 def _log_console(lines: Iterable[str]) -> None:
@@ -718,10 +751,24 @@ def _frame_values(frame: Any, input: str) -> _np.ndarray:
     return row.astype(_np.float64)
 
 
+# The sample rates the analysis takes: those a sound file can give.
+_SAMPLE_RATES = (1.0, 2.0**31 - 1)
+
+
 def _sample_rate(sr: Any) -> float:
-    rate = float(sr)
+    """A sample rate in Hz: a real number (int, float or a NumPy number,
+    never a bool or a string) from 1 to 2^31 - 1."""
+    if isinstance(sr, bool) or not isinstance(sr, _numbers.Real):
+        raise TypeError("sr= takes a number of Hz, not %s %r" % (type(sr).__name__, sr))
+    try:
+        rate = float(sr)
+    except OverflowError:
+        rate = float("inf")
     if not rate > 0:
         raise ValueError("sr=%r: the sample rate must be a positive number" % (sr,))
+    if not _SAMPLE_RATES[0] <= rate <= _SAMPLE_RATES[1]:
+        raise ValueError("sr=%r: the sample rate must be from 1 to %d Hz"
+                         % (sr, _SAMPLE_RATES[1]))
     return rate
 
 

@@ -21,28 +21,34 @@ source's path, size and modification time, its frames and warnings. A
 folder keeps one set of settings: a run with others is refused before any
 task unless force=True, which recomputes its tables and removes those it
 does not make again. skip_existing=True leaves the tables the manifest
-lists for the same source (same size and modification time), so that a
-stopped run goes on where it was; temporary files a killed task left are
-removed when the next run starts.
+lists for the same source (same size and modification time) when they
+are whole (the size and checksum the manifest gives), so that a stopped
+run goes on where it was. A table being written has no name where the file
+system allows it; elsewhere the temporary files a killed task left are
+removed when the next run starts. An input is never written over: a run
+whose tables would replace one of its inputs is refused.
 
 On one machine (a LocalCluster of worker processes, one thread each, is
 started and stopped for the run). A script must start the run under
 ``if __name__ == "__main__":``, since every worker process imports the
-script again::
+script again (and so must be a file: a script read from standard input is
+refused, with what to do)::
 
     from kivdescriptors import corpus
 
     if __name__ == "__main__":
         summary = corpus.analyze(["a.wav", "b.flac"], "tables", fft=2048)
+        # or corpus.analyze("sounds", "tables", recursive=True): a folder
         print(summary[summary.error.notna()])     # the files that failed
         df = corpus.load("tables")                  # one DataFrame, a "file" column
 
-On a cluster, started the standard Dask way (``dask-scheduler`` on one
-machine, ``dask-worker tcp://HOST:8786 --nthreads 1`` on each machine, with
+On a cluster, started the standard Dask way (``dask scheduler`` on one
+machine, ``dask worker tcp://HOST:8786 --nthreads 1`` on each machine, with
 kivdescriptors installed and the files and the output folder at the same
 paths everywhere; relative paths are made absolute here first)::
 
     python3 -m kivdescriptors.corpus --scheduler tcp://HOST:8786 -o tables/ *.wav
+    python3 -m kivdescriptors.corpus -r -o tables/ sounds/   # a folder and its subfolders
 
 or ``corpus.analyze(files, "tables", client=distributed.Client("tcp://HOST:8786"))``.
 
@@ -66,11 +72,13 @@ import logging
 import multiprocessing
 import os
 import re
+import stat
 import struct
 import sys
 import tempfile
 import time
 import uuid
+import warnings
 import zipfile
 import zlib
 from typing import TYPE_CHECKING, Any, Iterable, Optional, Sequence, Union
@@ -95,8 +103,15 @@ _DEFAULTS = {"fft": 1024, "pitch_fft": 4096, "overlap": 4, "window": "hann", "in
 # What makes two tables of one file differ: every setting but the package.
 _TABLE_SETTINGS = ("fft", "pitch_fft", "overlap", "window", "input", "channel", "objects",
                    "spectrum")
-# The temporary names of kiv's writer (.kiv-XXXXXX) and of this module's.
-_TEMPORARY = re.compile(r"^\.kiv-[A-Za-z0-9_]{6,8}$")
+# The temporary names of the module's writers, kiv's (.kiv-py-XXXXXX) and
+# this file's (.kiv-py-XXXXXXXX), where the file system cannot make a file
+# without a name; other writers' (kiv analyze: .kiv-XXXXXX) are not ours.
+_PREFIX = ".kiv-py-"
+_TEMPORARY = re.compile(r"^\.kiv-py-[A-Za-z0-9_]{6,8}$")
+# A temporary file of ours is a stopped task's when it was last written this
+# long before the run took the folder's lock (a task that is still writing,
+# of a run whose client went away, writes more often).
+_STALE = 10.0
 _LOCK = ".kiv.lock"
 # The manifest is written at most this often while tasks finish, and at the end.
 _MANIFEST_INTERVAL = 2.0
@@ -150,12 +165,23 @@ _GUARD = ("kivdescriptors.corpus.analyze was called from %s: every worker proces
           "end; start it under if __name__ == \"__main__\":")
 
 
+_STDIN = ("kivdescriptors.corpus.analyze was called from a script read from standard input "
+          "(%s): the worker processes of the local cluster start by reading the main script "
+          "again, which they cannot, and would wait without end. Save the script to a file and "
+          "run python3 FILE.py (the run under if __name__ == \"__main__\":), use python3 -m "
+          "kivdescriptors.corpus, or give client= a cluster started apart")
+
+
 def _unguarded_call() -> Optional[str]:
     """The line of the main script, if any, from which this run was started
     outside an "if __name__ == ..." block: the worker processes, started
     the way Dask starts them, import the script again and run that line."""
     main = sys.modules.get("__main__")
     path = getattr(main, "__file__", None)
+    if path and path.startswith("<") and path.endswith(">"):
+        # python3 - <<EOF: the worker processes look for the script under
+        # the name "<stdin>" and start again and again, for ever.
+        raise RuntimeError(_STDIN % path)
     if not path or not path.endswith(".py"):
         return None
     frame = sys._getframe(1)
@@ -177,6 +203,30 @@ def _unguarded_call() -> Optional[str]:
                 isinstance(n, ast.Name) and n.id == "__name__" for n in ast.walk(statement.test))
             return None if guarded else "%s, line %d" % (path, line)
     return None
+
+
+def _inputs(files: Any, recursive: bool) -> tuple[list[str], list[str]]:
+    """The absolute paths of the files given, each folder as its sound
+    files; and, when a folder was given, the folders of the names (each
+    folder, and each file's own)."""
+    import kivdescriptors as kd
+    if isinstance(files, (str, bytes, os.PathLike)):
+        one = os.fsdecode(os.fspath(files))
+        if not os.path.isdir(one):
+            raise TypeError("files=%r is one path and no folder: give a list of files ([%r]) or "
+                            "a folder" % (one, one))
+        files = [one]
+    paths, anchors, folders = [], [], False
+    for f in files:
+        path = os.path.abspath(os.fsdecode(os.fspath(f)))
+        if os.path.isdir(path):
+            paths.extend(p for p, _ in kd._call(kd._core.sound_files, path, bool(recursive)))
+            anchors.append(path)
+            folders = True
+        else:
+            paths.append(path)
+            anchors.append(os.path.dirname(path))
+    return paths, anchors if folders else []
 
 
 def _names(files: Sequence[str], root: Optional[str], formats: Sequence[str]) -> list[str]:
@@ -205,10 +255,54 @@ def _names(files: Sequence[str], root: Optional[str], formats: Sequence[str]) ->
     return names
 
 
+def _open_nameless(folder: str) -> Optional[int]:
+    """A file with no name in the folder (O_TMPFILE), which vanishes with
+    the process however it ends; None where the file system or the system
+    cannot make one, or link it in through /proc."""
+    try:
+        fd = os.open(folder, os.O_TMPFILE | os.O_WRONLY | os.O_CLOEXEC, 0o666)
+    except (AttributeError, OSError):
+        return None
+    if not os.path.exists("/proc/self/fd/%d" % fd):
+        os.close(fd)
+        return None
+    return fd
+
+
 def _replace_atomically(path: str, write: Any) -> None:
-    """Writes a file through write(f) under a temporary name in its folder,
-    then renames it: the file is there whole or not at all."""
-    fd, temporary = tempfile.mkstemp(prefix=".kiv-", dir=os.path.dirname(path))
+    """Writes a file through write(f), then puts it in place: the file is
+    there whole or not at all. Written without a name where the file system
+    can (then linked under a temporary name and renamed onto the path), else
+    under a temporary name in its folder."""
+    folder = os.path.dirname(path)
+    fd = _open_nameless(folder)
+    if fd is not None:
+        with os.fdopen(fd, "wb") as f:
+            write(f)
+            f.flush()
+            # link() itself would not follow /proc's link to the file;
+            # linkat() does, and os.link calls it when given a folder.
+            where = os.open(folder, os.O_RDONLY | os.O_DIRECTORY | os.O_CLOEXEC)
+            try:
+                while True:
+                    temporary = _PREFIX + os.urandom(4).hex()
+                    try:
+                        os.link("/proc/self/fd/%d" % f.fileno(), temporary, dst_dir_fd=where,
+                                follow_symlinks=True)
+                        break
+                    except FileExistsError:
+                        continue
+                try:
+                    os.replace(temporary, os.path.basename(path), src_dir_fd=where,
+                               dst_dir_fd=where)
+                except BaseException:
+                    with contextlib.suppress(OSError):
+                        os.unlink(temporary, dir_fd=where)
+                    raise
+            finally:
+                os.close(where)
+        return
+    fd, temporary = tempfile.mkstemp(prefix=_PREFIX, dir=folder)
     try:
         with os.fdopen(fd, "wb") as f:
             write(f)
@@ -253,6 +347,10 @@ def _task(file: str, tables: dict[str, str], options: dict[str, Any]) -> dict[st
             record["frames"] = out["frames"]
             remarks = out["remarks"]
         record["warnings"] = [kd._python_words(r) for r in remarks]
+        record["checks"] = {}
+        for f, path in tables.items():
+            size, crc = _crc32(path)
+            record["checks"][f] = {"size": size, "crc32": crc}
     except Exception as e:  # every failure is reported, none stops the run
         record["error"] = "%s: %s" % (type(e).__name__, e)
     record["seconds"] = time.perf_counter() - start
@@ -275,6 +373,9 @@ class _Folder:
         try:
             fcntl.flock(self._lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
             self.locked = True
+            # The lock's time is when this run took the folder, on the file
+            # system's own clock.
+            os.utime(self._lock)
         except OSError as e:
             if e.errno in (errno.EWOULDBLOCK, errno.EAGAIN):
                 os.close(self._lock)
@@ -288,15 +389,24 @@ class _Folder:
             os.close(self._lock)
 
     def sweep(self) -> int:
-        """Removes the temporary files of tasks that were stopped; only
-        while the folder is locked, since they could be another run's."""
-        if not self.locked:
+        """Removes the temporary files that stopped tasks of the runner left:
+        only names of the module's own writers, last written well before
+        this run took the lock, and only while the folder is locked. Any
+        other writer's temporary file is left alone."""
+        if not self.locked or self._lock is None:
             return 0
+        before = os.fstat(self._lock).st_mtime - _STALE
         removed = 0
         for folder, _, names in os.walk(self.path):
             for name in names:
+                if not _TEMPORARY.match(name):
+                    continue
                 path = os.path.join(folder, name)
-                if _TEMPORARY.match(name) and os.path.isfile(path) and not os.path.islink(path):
+                try:
+                    status = os.lstat(path)
+                except OSError:
+                    continue
+                if stat.S_ISREG(status.st_mode) and status.st_mtime < before:
                     with contextlib.suppress(FileNotFoundError):
                         os.unlink(path)
                         removed += 1
@@ -308,7 +418,10 @@ class _Folder:
     def write_manifest(self, manifest: dict[str, Any], now: bool = True) -> None:
         if not now and time.monotonic() - self._written < _MANIFEST_INTERVAL:
             return
-        text = json.dumps(manifest, indent=1, ensure_ascii=False).encode("utf-8")
+        try:
+            text = json.dumps(manifest, indent=1, ensure_ascii=False).encode("utf-8")
+        except UnicodeEncodeError:  # a name that is not UTF-8: its bytes as escapes
+            text = json.dumps(manifest, indent=1).encode("ascii")
         _replace_atomically(os.path.join(self.path, MANIFEST), lambda f: f.write(text))
         self._written = time.monotonic()
 
@@ -320,12 +433,88 @@ def _read_manifest(folder: str) -> Optional[dict[str, Any]]:
             manifest = json.load(f)
     except FileNotFoundError:
         return None
-    except (OSError, ValueError) as e:
+    except (OSError, ValueError, RecursionError) as e:
+        why = "nested too deep" if isinstance(e, RecursionError) else e
         raise ValueError("%s cannot be read (%s): remove it to start the folder anew"
-                         % (path, e)) from None
-    if not isinstance(manifest, dict) or not isinstance(manifest.get("files"), dict):
-        raise ValueError("%s is not a manifest of kivdescriptors.corpus" % path)
+                         % (path, why)) from None
+    _check_manifest(path, manifest)
     return manifest
+
+
+def _count(value: Any) -> bool:
+    return isinstance(value, int) and not isinstance(value, bool) and value >= 0
+
+
+def _check_manifest(path: str, manifest: Any) -> None:
+    """A manifest as the runner writes it, or ValueError naming the file and
+    the key that is not."""
+    def bad(key: str, problem: str) -> None:
+        raise ValueError("%s is not a manifest of kivdescriptors.corpus (%s: %s)"
+                         % (path, key, problem))
+
+    if not isinstance(manifest, dict):
+        bad("the file", "not an object")
+    if not isinstance(manifest.get("files"), dict):
+        bad("files", "not an object of tables by name")
+    if not isinstance(manifest.get("settings", {}), dict):
+        bad("settings", "not an object")
+    for name, entry in manifest["files"].items():
+        key = "files[%s]" % json.dumps(name)
+        if not isinstance(entry, dict):
+            bad(key, "not an object")
+        if not isinstance(entry.get("source"), str):
+            bad(key + ".source", "not the path of a sound file")
+        tables = entry.get("tables")
+        if not isinstance(tables, dict) or not all(
+                f in FORMATS and isinstance(t, str) for f, t in tables.items()):
+            bad(key + ".tables", "not an object of formats (%s) and file names"
+                % ", ".join(FORMATS))
+        if not _count(entry.get("frames")):
+            bad(key + ".frames", "not a number of frames")
+        for field in ("size", "mtime_ns"):
+            if field in entry and not isinstance(entry[field], int):
+                bad("%s.%s" % (key, field), "not an integer")
+        warnings = entry.get("warnings", [])
+        if not isinstance(warnings, list) or not all(isinstance(w, str) for w in warnings):
+            bad(key + ".warnings", "not a list of lines")
+        checks = entry.get("checks", {})
+        if not isinstance(checks, dict) or not all(
+                f in tables and isinstance(c, dict) and _count(c.get("size"))
+                and _count(c.get("crc32")) for f, c in checks.items()):
+            bad(key + ".checks", "not an object of sizes and checksums of its tables")
+
+
+def _plain(name: str) -> bool:
+    """Whether a name from a manifest stays inside its folder as written:
+    relative, with no "." or ".." among its parts."""
+    parts = name.split("/")
+    return (not os.path.isabs(name) and "\0" not in name
+            and all(p and p not in (os.curdir, os.pardir) and os.sep not in p for p in parts))
+
+
+def _table_path(folder: str, name: str, entry: dict[str, Any], format: str) -> str:
+    """The path of an entry's table in a format; ValueError for a table the
+    manifest places outside its folder."""
+    table = entry["tables"][format]
+    if not _plain(table):
+        raise ValueError("%s: files[%s].tables.%s is %s, outside the folder"
+                         % (os.path.join(folder, MANIFEST), json.dumps(name), format,
+                            json.dumps(table)))
+    return os.path.join(folder, table)
+
+
+def _crc32(path: str) -> tuple[int, int]:
+    """The size of a file and the CRC-32 of its bytes."""
+    crc, size = 0, 0
+    with open(path, "rb", buffering=0) as f:
+        buffer = bytearray(1 << 20)
+        view = memoryview(buffer)
+        while True:
+            n = f.readinto(buffer)
+            if not n:
+                return size, crc
+            crc = zlib.crc32(view[:n], crc)
+            size += n
 
 
 def _differences(there: dict[str, Any], here: dict[str, Any]) -> str:
@@ -333,18 +522,29 @@ def _differences(there: dict[str, Any], here: dict[str, Any]) -> str:
                      for k in _TABLE_SETTINGS if there.get(k) != here.get(k))
 
 
-def _still_there(entry: dict[str, Any], file: str, folder: str, formats: Sequence[str]) -> bool:
-    """Whether a manifest entry's tables in these formats are there and were
-    made from the file as it is now."""
+def _still_there(entry: dict[str, Any], name: str, file: str, folder: str,
+                 formats: Sequence[str]) -> bool:
+    """Whether a manifest entry's tables in these formats were made from the
+    file as it is now and are there whole: the size and the checksum the
+    manifest gives for each."""
     try:
         status = os.stat(file)
     except OSError:
         return False
-    tables = entry.get("tables", {})
-    return (entry.get("source") == file and entry.get("size") == status.st_size
-            and entry.get("mtime_ns") == status.st_mtime_ns
-            and all(f in tables and os.path.isfile(os.path.join(folder, tables[f]))
-                    for f in formats))
+    if not (entry["source"] == file and entry.get("size") == status.st_size
+            and entry.get("mtime_ns") == status.st_mtime_ns):
+        return False
+    checks = entry.get("checks", {})
+    for f in formats:
+        if f not in entry["tables"] or f not in checks or entry["tables"][f] != name + "." + f:
+            return False
+        try:
+            got = _crc32(os.path.join(folder, entry["tables"][f]))
+        except OSError:
+            return False
+        if got != (checks[f]["size"], checks[f]["crc32"]):
+            return False
+    return True
 
 
 def _in_notebook() -> bool:
@@ -371,15 +571,20 @@ def _progress_bar(total: int, progress: Optional[bool]) -> Any:
     return tqdm(total=total, unit="file", desc="kiv", file=None if notebook else sys.stderr)
 
 
-def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
+def analyze(files: Union[PathLike, Iterable[PathLike]], out_dir: PathLike, *, client: Any = None,
             format: Union[str, Sequence[str]] = "npz", skip_existing: bool = False,
             force: bool = False, workers: Optional[int] = None, root: Optional[PathLike] = None,
-            progress: Optional[bool] = None, **settings: Any) -> Any:
+            progress: Optional[bool] = None, recursive: bool = False, **settings: Any) -> Any:
     """Analyses every file into out_dir, one Dask task each.
 
-    files          paths of sound files (any format libsndfile reads); they
-                   must be readable by the workers at the same paths, made
-                   absolute here
+    files          paths of sound files (any format libsndfile reads), or
+                   of folders, or one folder: a folder stands for its sound
+                   files as kiv analyze takes them (the extensions
+                   libsndfile reads, hidden files left out, in the order of
+                   their names), with those of its subfolders when
+                   recursive=True. One path that is no folder is refused
+                   (give a list). They must be readable by the workers at
+                   the same paths, made absolute here
     out_dir        the folder of the tables, made if missing; its tables
                    are named as the files below root, with the format's
                    extension
@@ -417,8 +622,11 @@ def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
         raise RuntimeError(_GUARD % "a worker process that was starting")
     formats = _formats(format)
     options = _options(settings)
-    files = [os.path.abspath(os.fspath(f)) for f in files]
+    files, anchors = _inputs(files, recursive)
     out_dir = os.path.abspath(os.fspath(out_dir))
+    if root is None and anchors:
+        # The names start from the folders given, as those of kiv analyze.
+        root = os.path.commonpath(anchors)
     names = _names(files, None if root is None else os.path.abspath(os.fspath(root)), formats)
     _check(options)
     if client is None:
@@ -426,6 +634,18 @@ def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
         if where:
             raise RuntimeError(_GUARD % where)
     wanted = {k: options[k] for k in _TABLE_SETTINGS}
+    tables = [{f: os.path.join(out_dir, name + "." + f) for f in formats} for name in names]
+    inputs = {}
+    for f in files:
+        identity = _identity(f)
+        if identity is not None:
+            inputs[identity] = f
+    for f, written in zip(files, tables):
+        for path in list(written.values()) + [os.path.join(out_dir, MANIFEST)]:
+            replaced = inputs.get(_identity(path))
+            if replaced is not None:
+                raise ValueError("%s is an input of the run: the table of %s would replace it; "
+                                 "give another folder" % (_shown(replaced), _shown(f)))
 
     with _Folder(out_dir) as folder:
         removed = folder.sweep()
@@ -439,7 +659,7 @@ def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
                     "%s holds tables made with other settings (%s): give another folder, or "
                     "force=True (--force) to make these the folder's" % (
                         out_dir, _differences(manifest.get("settings") or {}, wanted)))
-            _drop_others(out_dir, manifest, set(names))
+            _drop_others(out_dir, manifest, set(names), inputs)
             manifest = None
         if manifest is None:
             manifest = {"kivdescriptors": "corpus manifest", "version": _version(),
@@ -450,13 +670,12 @@ def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
         todo = []
         for i, (f, name) in enumerate(zip(files, names)):
             entry = manifest["files"].get(name)
-            if skip_existing and entry and _still_there(entry, f, out_dir, formats):
+            if skip_existing and entry and _still_there(entry, name, f, out_dir, formats):
                 records[i] = {"file": f, "table": os.path.join(out_dir, entry["tables"][formats[0]]),
                               "frames": entry.get("frames"), "seconds": 0.0, "error": None,
                               "skipped": True, "warnings": list(entry.get("warnings", []))}
             else:
                 todo.append(i)
-        tables = [{f: os.path.join(out_dir, name + "." + f) for f in formats} for name in names]
         try:
             if todo:
                 _run(files, names, tables, todo, records, manifest, folder, client, options,
@@ -466,20 +685,50 @@ def analyze(files: Iterable[PathLike], out_dir: PathLike, *, client: Any = None,
     return _summary(records)
 
 
-def _drop_others(out_dir: str, manifest: dict[str, Any], kept: set[str]) -> None:
+def _drop_others(out_dir: str, manifest: dict[str, Any], kept: set[str],
+                 inputs: dict[tuple[int, int], str]) -> None:
     """Removes the tables made with the folder's old settings that this run
-    does not make again."""
-    dropped = 0
+    does not make again: only names the runner itself writes (NAME.FORMAT
+    for the entry NAME) that lie inside the folder once links are followed,
+    never an input of the run. Anything else the manifest names is left."""
+    dropped, left = 0, []
+    inside = os.path.realpath(out_dir)
     for name, entry in manifest["files"].items():
         if name in kept:
             continue
-        for table in entry.get("tables", {}).values():
+        for f, table in entry["tables"].items():
+            path = os.path.join(out_dir, table)
+            where = os.path.realpath(os.path.dirname(path))
+            if (table != name + "." + f or not _plain(table)
+                    or not (where + os.sep).startswith(inside + os.sep)
+                    or _identity(path) in inputs):
+                left.append(table)
+                continue
             with contextlib.suppress(FileNotFoundError):
-                os.unlink(os.path.join(out_dir, table))
+                os.unlink(path)
         dropped += 1
     if dropped:
         _log.warning("%s: removed the tables of %d file%s made with the old settings", out_dir,
                      dropped, "" if dropped == 1 else "s")
+    if left:
+        _log.warning("%s: left %s alone: the manifest names %s no table of the runner's in "
+                     "this folder", out_dir, ", ".join(map(_shown, left)),
+                     "it" if len(left) == 1 else "them")
+
+
+def _identity(path: str) -> Optional[tuple[int, int]]:
+    """The device and inode of the file a path leads to, links followed;
+    None when there is none."""
+    try:
+        status = os.stat(path)
+    except (OSError, ValueError):
+        return None
+    return status.st_dev, status.st_ino
+
+
+def _shown(text: str) -> str:
+    """A path for messages, bytes that are not UTF-8 shown as escapes."""
+    return os.fsencode(text).decode("utf-8", "backslashreplace")
 
 
 def _version() -> str:
@@ -509,8 +758,9 @@ def _run(files: list[str], names: list[str], tables: list[dict[str, str]], todo:
     try:
         futures = {}
         for i in todo:
+            # A key from the index alone: a name need not even be UTF-8.
             fut = client.submit(_task, files[i], tables[i], options, pure=False,
-                                key="kiv-%s-%d-%s" % (run, i, os.path.basename(files[i])))
+                                key="kiv-%s-%d" % (run, i))
             futures[fut] = i
         for fut in distributed.as_completed(list(futures)):
             i = futures[fut]
@@ -547,6 +797,7 @@ def _enter(manifest: dict[str, Any], name: str, file: str, tables: dict[str, str
         "source": file, "size": done["size"], "mtime_ns": done["mtime_ns"],
         "frames": done["frames"], "warnings": done["warnings"],
         "tables": dict(old.get("tables", {}), **made) if same else made,
+        "checks": dict(old.get("checks", {}), **done["checks"]) if same else done["checks"],
         "seconds": round(done["seconds"], 6)}
 
 
@@ -562,8 +813,12 @@ class _Table:
     """A table read whole (CSV, JSON, or an .npz of another make): its
     column names, its number of frames, and its values put in place."""
 
-    def __init__(self, names: list[str], table: np.ndarray) -> None:
-        self.names, self.table, self.frames = names, table, table.shape[1]
+    def __init__(self, path: str, names: list[str], table: np.ndarray, frames: int) -> None:
+        if table.ndim != 2 or table.shape != (len(names), frames) or table.dtype.kind != "f":
+            raise ValueError("%s: a damaged table (%s values of shape %s where the manifest "
+                             "gives %d columns of %d frames)"
+                             % (path, table.dtype, table.shape, len(names), frames))
+        self.names, self.table, self.frames = names, table, frames
 
     def fill(self, frame: np.ndarray, values: np.ndarray, rows: dict[int, int]) -> None:
         frame[:] = self.table[self.names.index("frame")]
@@ -577,7 +832,7 @@ class _Npz:
     is read from the file into the DataFrame's block, and the zip's checksum
     of the whole member is verified on the way."""
 
-    def __init__(self, path: str, info: zipfile.ZipInfo, names: list[str]) -> None:
+    def __init__(self, path: str, info: zipfile.ZipInfo, names: list[str], frames: int) -> None:
         self.path, self.names, self.crc = path, names, info.CRC
         with open(path, "rb") as f:
             f.seek(info.header_offset)
@@ -597,21 +852,29 @@ class _Npz:
         if (dtype != np.dtype("<f8") or fortran or len(shape) != 2 or shape[0] != len(names)
                 or info.file_size != len(self.header) + 8 * shape[0] * shape[1]):
             raise ValueError("%s: a damaged table (its values do not match its columns)" % path)
+        if shape[1] != frames:
+            raise ValueError("%s: a damaged table (%d frames where the manifest gives %d)"
+                             % (path, shape[1], frames))
         self.frames = shape[1]
 
     @staticmethod
-    def open(path: str) -> Union[_Npz, _Table]:
+    def open(path: str, frames: int) -> Union[_Npz, _Table]:
         try:
             with zipfile.ZipFile(path) as z:
                 with z.open("columns.npy") as f:
-                    names = [str(c) for c in np.lib.format.read_array(f, allow_pickle=False)]
+                    columns = np.lib.format.read_array(f, allow_pickle=False)
+                if columns.ndim != 1 or columns.dtype.kind != "U":
+                    raise ValueError("%s: a damaged table (its columns are not a list of names)"
+                                     % path)
+                names = [str(c) for c in columns]
                 info = z.getinfo("table.npy")
                 if info.compress_type != zipfile.ZIP_STORED:
                     with z.open(info) as f:
-                        return _Table(names, np.lib.format.read_array(f, allow_pickle=False))
+                        return _Table(path, names, np.lib.format.read_array(f, allow_pickle=False),
+                                      frames)
         except (zipfile.BadZipFile, KeyError) as e:
             raise ValueError("%s: a damaged table (%s)" % (path, e)) from None
-        return _Npz(path, info, names)
+        return _Npz(path, info, names, frames)
 
     def fill(self, frame: np.ndarray, values: np.ndarray, rows: dict[int, int]) -> None:
         crc = zlib.crc32(self.header)
@@ -635,23 +898,23 @@ class _Npz:
             raise ValueError("%s: a damaged table (its checksum does not match)" % self.path)
 
 
-def _read_npz(path: str) -> Union[_Npz, _Table]:
-    return _Npz.open(path)
+def _read_npz(path: str, frames: int) -> Union[_Npz, _Table]:
+    return _Npz.open(path, frames)
 
 
-def _read_csv(path: str) -> _Table:
+def _read_csv(path: str, frames: int) -> _Table:
     import pandas
     # Only the round-trip parser reads every shortest form back to its double.
     df = pandas.read_csv(path, float_precision="round_trip", dtype=np.float64)
-    return _Table(list(df.columns), np.ascontiguousarray(df.to_numpy().T))
+    return _Table(path, list(df.columns), np.ascontiguousarray(df.to_numpy().T), frames)
 
 
-def _read_json(path: str) -> _Table:
+def _read_json(path: str, frames: int) -> _Table:
     with open(path, encoding="utf-8") as f:
         columns = json.load(f)["columns"]
     table = np.array([[np.nan if v is None else float(v) for v in values]
                       for values in columns.values()], dtype=np.float64).reshape(len(columns), -1)
-    return _Table(list(columns), table)
+    return _Table(path, list(columns), table, frames)
 
 
 _READERS = {"npz": _read_npz, "csv": _read_csv, "json": _read_json}
@@ -688,8 +951,9 @@ def load(out_dir: PathLike, *, columns: Optional[Sequence[str]] = None,
         if chosen not in tables:
             raise FileNotFoundError("%s: the manifest lists no %s table of %s"
                                     % (out_dir, chosen, entry.get("source")))
-        parts.append((entry["source"], chosen, os.path.join(out_dir, tables[chosen])))
-    sources = [source for source, _, _ in parts]
+        parts.append((entry["source"], chosen, _table_path(out_dir, name, entry, chosen),
+                      entry["frames"]))
+    sources = [source for source, _, _, _ in parts]
     attrs = {"settings": manifest.get("settings"), "version": manifest.get("version")}
 
     if lazy:
@@ -698,8 +962,9 @@ def load(out_dir: PathLike, *, columns: Optional[Sequence[str]] = None,
         if not parts:
             raise ValueError("%s: the manifest lists no table" % out_dir)
 
-        def one(source: str, chosen: str, path: str) -> pandas.DataFrame:
-            return _frame([(_READERS[chosen](path), sources.index(source))], columns, sources)
+        def one(source: str, chosen: str, path: str, frames: int) -> pandas.DataFrame:
+            return _frame([(_READERS[chosen](path, frames), sources.index(source))], columns,
+                          sources)
 
         meta = one(*parts[0]).iloc[:0]
         lazy_frame = dask.dataframe.from_delayed([dask.delayed(one)(*p) for p in parts],
@@ -709,8 +974,8 @@ def load(out_dir: PathLike, *, columns: Optional[Sequence[str]] = None,
     if not parts:
         df = pandas.DataFrame({"file": pandas.Categorical([], categories=sources)})
     else:
-        df = _frame([(_READERS[chosen](path), code) for code, (_, chosen, path) in enumerate(parts)],
-                    columns, sources)
+        df = _frame([(_READERS[chosen](path, frames), code)
+                     for code, (_, chosen, path, frames) in enumerate(parts)], columns, sources)
     df.attrs = attrs
     return df
 
@@ -774,7 +1039,7 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
                "Exit code 0 when every file was analysed, 1 when one failed, 2 when the run "
                "was refused before any task (a bad setting, names that would collide, a folder "
                "made with other settings).")
-    p.add_argument("files", nargs="+", help="sound files")
+    p.add_argument("files", nargs="+", help="sound files, or folders of them")
     p.add_argument("-o", "--out-dir", required=True, help="folder of the tables")
     p.add_argument("--scheduler", help="address of a running Dask scheduler, tcp://HOST:8786")
     p.add_argument("--workers", type=int, help="worker processes of the local cluster")
@@ -786,7 +1051,11 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
                    help="leave the files whose tables the manifest lists for the same source")
     p.add_argument("--force", action="store_true",
                    help="make these settings the folder's when its manifest has others")
+    p.add_argument("-r", "--recursive", action="store_true",
+                   help="folders given: the sound files of their subfolders too")
     p.add_argument("-q", "--quiet", action="store_true", help="no progress bar")
+    p.add_argument("-v", "--verbose", action="store_true",
+                   help="Dask's own log lines too (its scheduler, workers and connections)")
     p.add_argument("--fft", type=int, default=1024)
     p.add_argument("--pitch-fft", type=int, default=4096)
     p.add_argument("--overlap", type=int, default=4)
@@ -805,6 +1074,15 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     a = p.parse_args(argv)
 
     logging.basicConfig(format="%(message)s")
+    if not a.verbose:
+        # Dask says at INFO how its cluster starts, connects and stops (its
+        # import sets its loggers' levels: they are set after it), and warns
+        # of the port of the dashboard it starts, which the run does not use.
+        with contextlib.suppress(ImportError):
+            import distributed  # noqa: F401
+        for name in ("distributed", "dask", "tornado", "bokeh"):
+            logging.getLogger(name).setLevel(logging.WARNING)
+        warnings.filterwarnings("ignore", message="Port .* is already in use", category=UserWarning)
     client = None
     try:
         if a.scheduler:
@@ -812,13 +1090,14 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
             client = distributed.Client(a.scheduler)
         summary = analyze(a.files, a.out_dir, client=client, format=a.format,
                           skip_existing=a.skip_existing, force=a.force, workers=a.workers,
-                          root=a.root, progress=False if a.quiet else None, fft=a.fft,
+                          root=a.root, progress=False if a.quiet else None,
+                          recursive=a.recursive, fft=a.fft,
                           pitch_fft=a.pitch_fft, overlap=a.overlap, window=a.window,
                           input=a.input, channel=a.channel, objects=a.objects,
                           spectrum=a.spectrum, package=a.package,
                           threads=a.threads)
-    except (TypeError, ValueError, OSError) as e:
-        print("%s: %s" % (p.prog, e), file=sys.stderr)
+    except (TypeError, ValueError, OSError, RuntimeError) as e:
+        print("%s: %s" % (p.prog, str(e).replace("recursive=True", "-r")), file=sys.stderr)
         return 2
     finally:
         if client is not None:
@@ -826,16 +1105,16 @@ def main(argv: Optional[Sequence[str]] = None) -> int:
     rows = summary.to_dict("records") if hasattr(summary, "to_dict") else summary
     failed = 0
     for r in rows:
+        file, table = _shown(r["file"]), _shown(r["table"])
         if r["skipped"]:
-            print("%s: skipped, %s is there" % (r["file"], r["table"]))
+            print("%s: skipped, %s is there" % (file, table))
         elif r["error"]:
             failed += 1
-            print("%s: %s" % (r["file"], r["error"]), file=sys.stderr)
+            print("%s: %s" % (file, _shown(r["error"])), file=sys.stderr)
         else:
-            print("%s: %d frames in %.2f s -> %s" % (r["file"], r["frames"], r["seconds"],
-                                                     r["table"]))
+            print("%s: %d frames in %.2f s -> %s" % (file, r["frames"], r["seconds"], table))
         for w in r["warnings"]:
-            print("%s: %s" % (r["file"], w), file=sys.stderr)
+            print("%s: %s" % (file, _shown(w)), file=sys.stderr)
     if failed:
         print("%d of %d files failed" % (failed, len(rows)), file=sys.stderr)
     return 1 if failed else 0

@@ -1,5 +1,5 @@
-// Spectral moments of a frame of n bins, shared by spread, skewness and
-// kurtosis. Two passes: the first gives every bin its weight, drops the bins
+// Spectral moments of a frame of n bins, shared by centroid, spread,
+// skewness and kurtosis. Two passes: the first gives every bin its weight, drops the bins
 // at or below the noise threshold, keeps the gated weights in a scratch array
 // and sums the total weight and the first moment; the second takes the
 // central moment sums about the centroid from the kept weights. Bin index i
@@ -10,8 +10,9 @@
 
 namespace kiv::spectral::moments {
 
-// The highest central moment an object needs besides the second.
-enum class Order { kSecond = 2, kThird = 3, kFourth = 4 };
+// The highest moment an object needs: the first alone (the centroid, no
+// second pass), or the second and the third or the fourth besides it.
+enum class Order { kFirst = 1, kSecond = 2, kThird = 3, kFourth = 4 };
 
 // Weighted moment sums of one frame, in bins.
 struct Moments {
@@ -73,6 +74,7 @@ Moments central_moments(const double* weights, int32_t n, FirstPass first) {
   if (first.total_weight == 0.0) return m;
   const double mu = first.first_moment / first.total_weight;
   m.centroid_bins = mu;
+  if constexpr (O == Order::kFirst) return m;
   // The terms d^2 w and d^3 w or d^4 w are formed a block at a time, an
   // elementwise pass the compiler turns into vector code; the sums then take
   // each block in bin order.

@@ -1,7 +1,7 @@
-// Host glue shared by the three moment objects (spread, skewness, kurtosis):
-// the scratch array of gated weights, the "threshold" attribute and the
-// frame values of their amplitude and real/imaginary routines. An object
-// gives its record (with the fields threshold and scratch), the highest
+// Host glue shared by the moment objects (centroid, spread, skewness,
+// kurtosis): the scratch array of gated weights, the "threshold" attribute
+// and the frame values of their amplitude and real/imaginary routines. An
+// object gives its record (with the fields threshold and scratch), the highest
 // moment it needs, the function that turns the moments of a frame into its
 // value, its class name and its outlet text.
 #pragma once

@@ -1,6 +1,6 @@
-// The record of kiv.spread~ and kiv.kurtosis~, which keep the same fields
-// in the same order (kiv.skewness~ keeps input_mode last, in a record of its
-// own), declared once for the plug-ins and their tests.
+// The record of kiv.spread~, kiv.kurtosis~ and kiv.centroid~, which keep the
+// same fields in the same order (kiv.skewness~ keeps input_mode last, in a
+// record of its own), declared once for the plug-ins and their tests.
 #pragma once
 
 #include <stddef.h>

@@ -36,6 +36,7 @@ SIGNAL_CASES = {
     "kiv.energy~": (512, 2, "", []),
     "kiv.ampstats~": (1024, 4, "", []),
     "kiv.flux~": (1024, 4, "@frame 3 @mode 1", ["frame 2", "mode 3"]),
+    "kiv.centroid~": (512, 2, "@threshold 0.001", ["threshold 0.01"]),
     "kiv.spread~": (2048, 8, "@threshold 0.001", ["threshold 0.01"]),
     "kiv.skewness~": (1024, 4, "@threshold 0.001", ["threshold 0.01"]),
     "kiv.kurtosis~": (512, 2, "@threshold 0.001", ["threshold 0.01"]),

@@ -84,6 +84,18 @@ def write_wav(path, samples, sr):
     return ints.astype(np.float64) / 32768.0
 
 
+def writing_into(pid, folder):
+    """Whether the process has a file of the folder open (a named temporary
+    file or one without a name)."""
+    for fd in os.listdir("/proc/%d/fd" % pid):
+        try:
+            if os.readlink("/proc/%d/fd/%s" % (pid, fd)).startswith(str(folder) + os.sep):
+                return True
+        except OSError:  # closed meanwhile
+            pass
+    return False
+
+
 @pytest.fixture(scope="session")
 def sounds(tmp_path_factory):
     """A mono tone gliding into noise and a stereo file whose channels

@@ -1,19 +1,24 @@
 """kivdescriptors.analyze and write_table against the kiv program: the same
 numbers to the bit, the same files byte for byte, the same errors."""
 
+import contextlib
 import json
 import os
 import pickle
 import re
+import signal
 import struct
+import subprocess
+import sys
 import sysconfig
 import threading
+import time
 
 import numpy as np
 import pytest
 
 import kivdescriptors as kd
-from conftest import assert_same_bits, kiv_error, read_csv, run_kiv
+from conftest import assert_same_bits, kiv_error, read_csv, run_kiv, writing_into
 
 # (name, source, kiv options, analyze keywords); source None is the demo.
 CASES = [
@@ -50,7 +55,8 @@ def test_an_array_gives_the_table_of_the_same_samples_in_a_file(sounds):
     for source, keywords in [("mono", {}), ("stereo", {}), ("stereo", {"channel": 1})]:
         path, samples = sounds[source]
         from_file = kd.analyze(path, **keywords)
-        for array in (samples, samples.astype(np.float32)):
+        for array in (samples, samples.astype(np.float32), samples.astype(">f8"),
+                      samples.astype(">f4")):
             from_array = kd.analyze(array, sr=sr, **keywords)
             assert from_array.columns == from_file.columns
             assert np.array_equal(from_array.table, from_file.table, equal_nan=True), source
@@ -176,7 +182,9 @@ def bad_cases(tmp):
     power = "the FFT size must be a power of two from 16 to 65536"
     return [
         ("missing file", lambda: kd.analyze(missing), FileNotFoundError, [missing]),
-        ("a directory", lambda: kd.analyze(tmp), FileNotFoundError, [tmp]),
+        # kiv analyze takes a folder for its sound files; analyze() one sound.
+        ("a directory", lambda: kd.analyze(tmp), FileNotFoundError,
+         "%s: is a directory, not a sound file" % tmp),
         ("not a sound file", lambda: kd.analyze(corrupt), ValueError, [corrupt]),
         ("an empty file", lambda: kd.analyze(empty), ValueError, [empty]),
         ("FFT size", lambda: kd.analyze(fft=1000), ValueError, "fft=1000: " + power),
@@ -206,6 +214,13 @@ def bad_cases(tmp):
         ("an empty array", lambda: kd.analyze(np.zeros(0), sr=8000), ValueError, None),
         ("an array without a sample rate", lambda: kd.analyze(one), ValueError, None),
         ("a sample rate of 0", lambda: kd.analyze(one, sr=0), ValueError, None),
+        ("a sample rate past the largest a file holds", lambda: kd.analyze(one, sr=1e300),
+         ValueError, "sr=1e+300: the sample rate must be from 1 to 2147483647 Hz"),
+        ("a sample rate below 1 Hz", lambda: kd.analyze(one, sr=1e-300), ValueError,
+         "sr=1e-300: the sample rate must be from 1 to 2147483647 Hz"),
+        ("a sample rate as text", lambda: kd.analyze(one, sr="8000"), TypeError,
+         "sr= takes a number of Hz, not str '8000'"),
+        ("a bool is no sample rate", lambda: kd.analyze(one, sr=True), TypeError, None),
         ("3-D samples", lambda: kd.analyze(np.zeros((2, 2, 2)), sr=8000), ValueError, None),
         ("no object", lambda: kd.analyze(objects=[]), ValueError, "objects=[]: no object to run"),
         ("a float FFT size", lambda: kd.analyze(fft=1024.7), TypeError,
@@ -518,3 +533,124 @@ def test_every_column_of_the_default_set_has_its_words():
     meta = kd.analyze(spectrum=True, fft=64, pitch_fft=256).metadata
     missing = [name for name, c in meta["columns"].items() if not c["description"]]
     assert not missing
+
+
+def test_write_table_never_replaces_its_input(sounds, tmp_path):
+    source = tmp_path / "s.wav"
+    source.write_bytes(sounds["mono"][0].read_bytes())
+    os.symlink(source, tmp_path / "link.csv")
+    os.link(source, tmp_path / "hard.csv")
+    os.link(source, tmp_path / "hard.npz")
+    sound = source.read_bytes()
+    for output in (source, tmp_path / "." / "s.wav", tmp_path / "link.csv",
+                   tmp_path / "hard.csv", tmp_path / "hard.npz"):
+        with pytest.raises(ValueError, match="is the input itself"):
+            kd.write_table(source, output, force=True)
+    assert source.read_bytes() == sound and sorted(os.listdir(tmp_path)) == \
+        ["hard.csv", "hard.npz", "link.csv", "s.wav"]
+
+
+# A thread analyses a sound from a pipe, which the main thread feeds: it
+# forks while the thread waits for the rest; the child then calls the
+# module.
+FORK = """
+import os, struct, sys, threading
+import kivdescriptors as kd
+fifo = sys.argv[1]
+os.mkfifo(fifo)
+t = threading.Thread(target=kd.analyze, args=(fifo,))
+t.start()
+sr, data = 16000, 10 * 16000 * 2
+pipe = open(fifo, "wb")
+pipe.write(b"RIFF" + struct.pack("<I", 36 + data) + b"WAVEfmt " +
+           struct.pack("<IHHIIHH", 16, 1, 1, sr, sr * 2, 2, 16) + b"data" +
+           struct.pack("<I", data) + b"\\x01\\x00" * sr)
+pipe.flush()
+pid = os.fork()
+if pid == 0:
+    pipe.close()
+    try:
+        kd.analyze(objects=["kiv.spread~"])
+        print("analysed")
+    except RuntimeError as e:
+        print(e)
+    sys.stdout.flush()
+    os._exit(0)
+os.waitpid(pid, 0)
+pipe.write(b"\\x01\\x00" * 9 * sr)
+pipe.close()
+t.join()
+kd.analyze(objects=["kiv.spread~"])  # the parent goes on as before
+"""
+
+
+def test_a_child_forked_during_a_call_is_told_rather_than_blocked(tmp_path):
+    p = subprocess.run([sys.executable, "-c", FORK, str(tmp_path / "slow.wav")],
+                       capture_output=True, text=True, timeout=60)
+    assert p.returncode == 0, p.stderr
+    assert p.stdout.startswith("kivdescriptors cannot be used in this process: it was forked "
+                               "while another thread was in a call of the module")
+
+
+INTERRUPTED = """
+import sys, kivdescriptors as kd
+try:
+    kd.write_table(sys.argv[1], sys.argv[2])
+    print("written")
+except KeyboardInterrupt:
+    print("interrupted")
+"""
+
+
+def test_ctrl_c_stops_a_call_and_leaves_no_output(tmp_path):
+    # The analysis reads a pipe that has sent one second of 120; Ctrl-C
+    # comes, then the rest, far more than is analysed between two looks
+    # for signals.
+    sr = 16000
+    fifo = tmp_path / "slow.wav"
+    os.mkfifo(fifo)
+    out = tmp_path / "tables"
+    out.mkdir()
+    task = subprocess.Popen([sys.executable, "-c", INTERRUPTED, str(fifo), str(out / "t.csv")],
+                            stdout=subprocess.PIPE, text=True)
+    try:
+        with open(fifo, "wb") as pipe:
+            data = 120 * sr * 2
+            pipe.write(b"RIFF" + struct.pack("<I", 36 + data) + b"WAVEfmt " +
+                       struct.pack("<IHHIIHH", 16, 1, 1, sr, sr * 2, 2, 16) + b"data" +
+                       struct.pack("<I", data) + b"\x01\x00" * sr)
+            pipe.flush()
+            deadline = time.monotonic() + 60
+            while not writing_into(task.pid, out):
+                assert task.poll() is None and time.monotonic() < deadline
+                time.sleep(0.005)
+            task.send_signal(signal.SIGINT)
+            with contextlib.suppress(BrokenPipeError):
+                pipe.write(b"\x01\x00" * 119 * sr)
+        assert task.wait(60) == 0
+    finally:
+        if task.poll() is None:
+            task.kill()
+            task.wait()
+    assert task.stdout.read() == "interrupted\n"
+    assert os.listdir(out) == []
+
+
+def test_the_voicing_flags_the_frames_beside_the_pitch_it_keeps():
+    r = kd.analyze()
+    voiced, confidence, pitch = r["voiced"], r["pitch_confidence"], r["fund_pitch"]
+    names = r.columns
+    assert names.index("voiced") == names.index("fund_amp") + 1
+    assert names.index("pitch_confidence") == names.index("voiced") + 1
+    assert set(np.unique(voiced)) <= {0.0, 1.0}
+    assert np.array_equal(voiced == 1.0, confidence >= 0.25)
+    assert not np.any(np.isnan(confidence)) and np.all((confidence >= 0) & (confidence <= 1))
+    t = r["time"]
+    # The demo: the tone on A4 (0 to 1 s), the noise burst (2 to 2.5 s) and
+    # the silence at the end (3.5 s on).
+    tone, burst, silence = (t > 0.1) & (t < 0.9), (t > 2.1) & (t < 2.4), t > 3.55
+    assert np.all(voiced[tone] == 1.0) and np.all(pitch[tone] == 69)
+    assert np.all(voiced[burst] == 0.0) and np.all(voiced[silence] == 0.0)
+    assert np.all(confidence[silence] == 0.0)
+    # Objects given make no voicing.
+    assert "voiced" not in kd.analyze(objects=["kiv.freqpeak~ @autolength 1", "kiv.fund"]).columns

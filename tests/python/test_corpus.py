@@ -4,6 +4,7 @@ reported without stopping the others; the manifest and what the runner
 refuses before any task; the leftovers of a killed task; names mirrored
 from the inputs' folders; the command line."""
 
+import contextlib
 import fcntl
 import json
 import os
@@ -19,7 +20,7 @@ import zipfile
 import numpy as np
 import pytest
 
-from conftest import ROOT, run_kiv, tone, write_wav
+from conftest import ROOT, run_kiv, tone, write_wav, writing_into
 
 distributed = pytest.importorskip("distributed")
 pandas = pytest.importorskip("pandas")
@@ -215,46 +216,101 @@ def wav_header(frames, rate=SR, bits=16, code=1):
             b"data" + struct.pack("<I", data))
 
 
-def test_the_next_run_removes_what_a_killed_task_left(client, files, tmp_path):
+# A writer of the module stopped while it writes: kiv's writer behind
+# write_table waits on a pipe that has sent the first second of ten; the
+# runner's own writer waits in the middle of its table.
+WRITERS = {
+    "write_table": "import sys, kivdescriptors as kd; kd.write_table(sys.argv[1], sys.argv[2])",
+    "the runner's npz writer":
+        "import sys, time; from kivdescriptors import corpus; "
+        "corpus._replace_atomically(sys.argv[2], lambda f: (f.write(b'x' * 65536), f.flush(), "
+        "time.sleep(600)))",
+}
+
+
+@pytest.mark.parametrize("writer,sig", [("write_table", signal.SIGTERM),
+                                        ("write_table", signal.SIGHUP),
+                                        ("write_table", signal.SIGKILL),
+                                        ("the runner's npz writer", signal.SIGTERM),
+                                        ("the runner's npz writer", signal.SIGKILL)])
+def test_a_killed_writer_leaves_nothing(tmp_path, writer, sig):
     out = tmp_path / "tables"
-    (out / "sub").mkdir(parents=True)
-    # A task killed while it writes: kiv's writer waits on a pipe that has
-    # sent the first second of ten, its temporary table made.
+    out.mkdir()
     fifo = tmp_path / "slow.wav"
     os.mkfifo(fifo)
-    task = subprocess.Popen(
-        [sys.executable, "-c", "import sys, kivdescriptors as kd; kd.write_table(*sys.argv[1:])",
-         str(fifo), str(out / "slow.csv")])
+    task = subprocess.Popen([sys.executable, "-c", WRITERS[writer], str(fifo), str(out / "t.csv")])
     try:
-        with open(fifo, "wb") as pipe:
+        if writer == "write_table":
+            pipe = open(fifo, "wb")
             pipe.write(wav_header(10 * SR) + b"\x01\x00" * SR)
             pipe.flush()
-            deadline = time.monotonic() + 60
-            while not any(n.startswith(".kiv-") for n in os.listdir(out)):
-                assert task.poll() is None and time.monotonic() < deadline
-                time.sleep(0.005)
-            task.send_signal(signal.SIGKILL)
-            task.wait()
+        deadline = time.monotonic() + 60
+        while not writing_into(task.pid, out):
+            assert task.poll() is None and time.monotonic() < deadline
+            time.sleep(0.005)
+        task.send_signal(sig)
+        task.wait(60)
+        if writer == "write_table":
+            with contextlib.suppress(BrokenPipeError):
+                pipe.close()
     finally:
         if task.poll() is None:
             task.kill()
             task.wait()
-    left = [n for n in os.listdir(out) if n.startswith(".kiv-")]
-    assert len(left) == 1 and task.returncode == -signal.SIGKILL
-    (out / "sub" / ".kiv-a1b2c3d4").write_bytes(b"half a table")  # a Python task's
-    (out / ".kiv-notes.txt").write_text("not a temporary file of ours")
+    assert task.returncode == -sig
+    assert os.listdir(out) == []
 
-    # Another run in the folder meanwhile is refused.
+
+def test_the_next_run_removes_only_its_own_stale_temporary_files(client, files, tmp_path):
+    out = tmp_path / "tables"
+    (out / "sub").mkdir(parents=True)
+    hour_ago = time.time() - 3600
+    planted = {
+        # (name, last written an hour ago): whether the run removes it
+        ("sub/.kiv-py-a1b2c3d4", True): True,    # the runner's npz writer's, stopped
+        (".kiv-py-Ab12_z", True): True,          # kiv's writer inside a task, stopped
+        (".kiv-py-Cd34ef", False): False,        # the runner's, but written just now
+        (".kiv-Ab12cd", True): False,            # kiv analyze's, writing beside the run
+        (".kiv-Ef34gh", False): False,
+        (".kiv-notes.txt", True): False,         # not a temporary name at all
+    }
+    for (name, old), _ in planted.items():
+        (out / name).write_bytes(b"half a table")
+        if old:
+            os.utime(out / name, (hour_ago, hour_ago))
+
+    # Another run in the folder meanwhile is refused, and removes nothing.
     with open(out / ".kiv.lock", "a") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
         with pytest.raises(OSError, match="another run is writing into this folder"):
             corpus.analyze(files[:1], out, client=NoTask())
-    assert (out / left[0]).exists()
+    assert all((out / name).exists() for name, _ in planted)
 
     corpus.analyze(files[:1], out, client=client)
-    assert sorted(os.listdir(out)) == [".kiv-notes.txt", ".kiv.lock", corpus.MANIFEST, "sub",
-                                       "tone0.npz"]
-    assert os.listdir(out / "sub") == []
+    for (name, old), removed in planted.items():
+        assert (out / name).exists() != removed, name
+    assert (out / "tone0.npz").exists()
+
+
+def test_a_kiv_analyze_beside_a_run_keeps_its_table(client, files, tmp_path):
+    out = tmp_path / "tables"
+    out.mkdir()
+    fifo = tmp_path / "long.wav"
+    os.mkfifo(fifo)
+    from conftest import KIV
+    beside = subprocess.Popen([KIV, "analyze", "-q", str(fifo), "-o", str(out / "long.csv"),
+                               "-x", "kiv.spread~"], stderr=subprocess.PIPE)
+    with open(fifo, "wb") as pipe:
+        pipe.write(wav_header(3 * SR) + b"\x01\x00" * SR)
+        pipe.flush()
+        deadline = time.monotonic() + 60
+        while not writing_into(beside.pid, out):
+            assert beside.poll() is None and time.monotonic() < deadline
+            time.sleep(0.005)
+        corpus.analyze(files[:1], out, client=client)
+        pipe.write(b"\x01\x00" * 2 * SR)
+    assert beside.wait(60) == 0, beside.stderr.read()
+    assert sorted(os.listdir(out)) == [".kiv.lock", "long.csv", corpus.MANIFEST, "tone0.npz"]
 
 
 def test_equal_names_in_different_folders_are_mirrored(client, tmp_path):
@@ -355,18 +411,224 @@ def run():
 
 def test_a_script_needs_the_main_guard(files, tmp_path):
     env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
-    for name, call, code in [("unguarded", "\nrun()\n", 1),
-                             ("guarded", "\nif __name__ == \"__main__\":\n    run()\n", 0)]:
-        script = tmp_path / (name + ".py")
-        script.write_text(SCRIPT.format(file=files[0], out=str(tmp_path / name), call=call))
-        p = subprocess.run([sys.executable, str(script)], capture_output=True, text=True, env=env,
-                           timeout=120)
+    guarded = "\nif __name__ == \"__main__\":\n    run()\n"
+    stdin = ("RuntimeError: kivdescriptors.corpus.analyze was called from a script read from "
+             "standard input (<stdin>): the worker processes of the local cluster start by "
+             "reading the main script again, which they cannot, and would wait without end. "
+             "Save the script to a file and run python3 FILE.py (the run under if __name__ == "
+             "\"__main__\":), use python3 -m kivdescriptors.corpus, or give client= a cluster "
+             "started apart")
+    for name, call, from_stdin, code, last in [
+            ("unguarded", "\nrun()\n", False, 1,
+             "RuntimeError: kivdescriptors.corpus.analyze was called from {script}, line 8: every "
+             "worker process of the local cluster imports the main script again and would "
+             "start the run anew, without end; start it under if __name__ == \"__main__\":"),
+            ("guarded", guarded, False, 0, None),
+            # Read from standard input, the script cannot be read again.
+            ("from standard input", guarded, True, 1, stdin)]:
+        script = tmp_path / (name.replace(" ", "_") + ".py")
+        out = tmp_path / name.replace(" ", "_")
+        text = SCRIPT.format(file=files[0], out=str(out), call=call)
+        script.write_text(text)
+        command = [sys.executable, "-"] if from_stdin else [sys.executable, str(script)]
+        p = subprocess.run(command, capture_output=True, text=True, env=env, timeout=120,
+                           input=text if from_stdin else None)
         assert p.returncode == code, p.stderr
-        assert (tmp_path / name / "tone0.npz").exists() == (code == 0), name
+        assert (out / "tone0.npz").exists() == (code == 0), name
         if code:
             # Refused at once, before a worker process is started.
-            assert p.stderr.strip().splitlines()[-1] == (
-                "RuntimeError: kivdescriptors.corpus.analyze was called from %s, line 8: every "
-                "worker process of the local cluster imports the main script again and would "
-                "start the run anew, without end; start it under if __name__ == \"__main__\":"
-                % script)
+            assert p.stderr.strip().splitlines()[-1] == last.format(script=script), name
+
+
+def test_a_folder_stands_for_its_sound_files(client, files, tmp_path):
+    folder = tmp_path / "in"
+    (folder / "spk1").mkdir(parents=True)
+    (folder / ".hidden").mkdir()
+    shutil.copy(files[0], folder / "a.wav")
+    shutil.copy(files[1], folder / "spk1" / "b.wav")
+    shutil.copy(files[2], folder / ".hidden" / "c.wav")
+    (folder / "notes.txt").write_text("no sound")
+    (tmp_path / "empty").mkdir()
+    for given, recursive, tables in [(folder, False, ["a"]), (str(folder), True, ["a", "spk1/b"]),
+                                     ([folder / "spk1", folder / "a.wav"], False, ["a", "spk1/b"]),
+                                     ([folder / "spk1"], False, ["b"])]:
+        out = tmp_path / "out" / "-".join(tables).replace("/", "_")
+        summary = records(corpus.analyze(given, out, client=client, recursive=recursive))
+        assert not [r for r in summary if r["error"]]
+        assert sorted(manifest(out)["files"]) == tables, given
+    for given, exception, message in [
+            (files[0], TypeError, "files=%r is one path and no folder: give a list of files "
+                                  "([%r]) or a folder" % (files[0], files[0])),
+            (str(tmp_path / "missing"), TypeError, "is one path and no folder"),
+            (tmp_path / "empty", FileNotFoundError,
+             "is a directory with no sound file in it (recursive=True looks in its subfolders "
+             "too)")]:
+        with pytest.raises(exception) as caught:
+            corpus.analyze(given, tmp_path / "refused", client=NoTask())
+        assert message in str(caught.value), given
+    assert not (tmp_path / "refused").exists()
+
+
+def test_the_command_line_keeps_dasks_log_lines_for_verbose(files, tmp_path):
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    folder = tmp_path / "in"
+    (folder / "sub").mkdir(parents=True)
+    shutil.copy(files[0], folder / "sub" / "a.wav")
+    for flags, quiet in [([], True), (["-v"], False)]:
+        out = tmp_path / ("out" + "".join(flags))
+        p = subprocess.run([sys.executable, "-m", "kivdescriptors.corpus", "-q", "--workers", "1",
+                            "-r", "-o", str(out), *flags, str(folder)],
+                           capture_output=True, text=True, env=env, timeout=120)
+        assert p.returncode == 0, p.stderr
+        assert (out / "sub" / "a.npz").exists()
+        assert (p.stderr.strip() == "") == quiet, p.stderr
+        assert ("Scheduler at" in p.stderr) != quiet
+
+
+def write_manifest(out, m):
+    with open(os.path.join(out, corpus.MANIFEST), "w") as f:
+        json.dump(m, f)
+
+
+def test_force_removes_only_the_tables_the_runner_wrote(client, files, tmp_path):
+    out = tmp_path / "tables"
+    corpus.analyze(files[:2], out, client=client, fft=512)
+    elsewhere = tmp_path / "elsewhere"
+    elsewhere.mkdir()
+    victims = [tmp_path / "victim.txt", elsewhere / "victim2.npz", elsewhere / "x.npz"]
+    for v in victims:
+        v.write_text("not the runner's")
+    os.symlink(elsewhere, out / "linked")
+    (out / "other.npz").write_text("a table of the runner's")
+    m = manifest(out)
+    for name, tables in [("ghost", {"npz": "../victim.txt", "csv": str(elsewhere / "victim2.npz")}),
+                         ("linked/x", {"npz": "linked/x.npz"}),
+                         ("renamed", {"npz": "tone0.npz"}),
+                         ("other", {"npz": "other.npz"})]:
+        m["files"][name] = {"source": "/x", "frames": 1, "tables": tables}
+    write_manifest(out, m)
+
+    corpus.analyze(files[:1], out, client=client, force=True)
+    assert all(v.read_text() == "not the runner's" for v in victims)
+    # The old settings' tables that this run does not make again go.
+    assert not (out / "other.npz").exists() and not (out / "tone1.npz").exists()
+    assert (out / "tone0.npz").exists() and sorted(manifest(out)["files"]) == ["tone0"]
+
+
+def test_load_refuses_tables_outside_the_folder(client, files, tmp_path):
+    out = tmp_path / "tables"
+    corpus.analyze(files[:1], out, client=client)
+    (tmp_path / "other").mkdir()
+    for there in (tmp_path / "elsewhere.npz", tmp_path / "other" / "s2.npz"):
+        shutil.copy(out / "tone0.npz", there)
+    m = manifest(out)
+    for table in (str(tmp_path / "elsewhere.npz"), "../other/s2.npz", "x/../../other/s2.npz"):
+        m["files"]["tone0"]["tables"]["npz"] = table
+        write_manifest(out, m)
+        with pytest.raises(ValueError, match=r'files\["tone0"\]\.tables\.npz is .*, outside the '
+                                             r'folder'):
+            corpus.load(out)
+
+
+def test_a_run_never_writes_over_its_inputs(files, tmp_path):
+    out = tmp_path / "sd"
+    out.mkdir()
+    elsewhere = tmp_path / "in"
+    elsewhere.mkdir()
+    # (the input, the output folder's name that leads to it)
+    shutil.copy(files[0], out / "snd.npz")  # a sound under the table's own name
+    shutil.copy(files[1], elsewhere / "a.wav")
+    os.symlink(elsewhere / "a.wav", out / "a.npz")
+    shutil.copy(files[2], elsewhere / "b.wav")
+    os.link(elsewhere / "b.wav", out / "b.csv")
+    cases = [([out / "snd.npz"], "npz", out / "snd.npz"),
+             ([elsewhere / "a.wav"], "npz", elsewhere / "a.wav"),
+             ([elsewhere / "b.wav"], "npz,csv", elsewhere / "b.wav")]
+    before = {p: p.read_bytes() for _, _, p in cases}
+    for force in (False, True):
+        for given, format, replaced in cases:
+            with pytest.raises(ValueError, match="%s is an input of the run" % replaced):
+                corpus.analyze(given, out, client=NoTask(), format=format, force=force)
+    assert {p: p.read_bytes() for p in before} == before
+
+
+def test_skip_existing_makes_a_damaged_table_again(client, files, tmp_path):
+    out = tmp_path / "tables"
+    corpus.analyze(files[:2], out, client=client)
+    whole = (out / "tone0.npz").read_bytes()
+    middle = len(whole) // 2
+    for name, damaged in [("emptied", b""),
+                          ("a flipped byte", whole[:middle] + bytes([whole[middle] ^ 1]) +
+                           whole[middle + 1:])]:
+        (out / "tone0.npz").write_bytes(damaged)
+        again = records(corpus.analyze(files[:2], out, client=client, skip_existing=True))
+        assert [r["skipped"] for r in again] == [False, True], name
+        assert (out / "tone0.npz").read_bytes() == whole, name
+    assert_frame_is_the_analyses(corpus.load(out), files[:2])
+
+
+def test_a_name_that_is_not_utf8_is_a_name_like_any(client, files, tmp_path):
+    names = [b"bad\xff.wav", b"ok1.wav", b"ok2.wav"]
+    sources = []
+    for name, f in zip(names, files):
+        path = os.fsdecode(os.path.join(os.fsencode(tmp_path), name))
+        shutil.copy(f, path)
+        sources.append(path)
+    out = tmp_path / "tables"
+    summary = records(corpus.analyze(sources, out, client=client))
+    assert [r["error"] for r in summary] == [None] * 3
+    assert sorted(os.listdir(os.fsencode(out))) == [b".kiv.lock", b"bad\xff.npz",
+                                                   corpus.MANIFEST.encode(), b"ok1.npz", b"ok2.npz"]
+    assert_frame_is_the_analyses(corpus.load(out), sorted(sources, key=os.fsencode))
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(sys.path))
+    p = subprocess.run([sys.executable, "-m", "kivdescriptors.corpus", "--scheduler",
+                        client.scheduler.address, "-o", str(tmp_path / "cli"), "-q", sources[0]],
+                       capture_output=True, env=env)
+    assert p.returncode == 0, p.stderr
+    assert p.stdout.startswith(os.fsencode(tmp_path) + b"/bad\\xff.wav: ")
+
+
+def test_load_checks_the_shape_of_a_table_against_the_manifest(client, files, tmp_path):
+    out = tmp_path / "tables"
+    corpus.analyze(files[:1], out, client=client)
+    with np.load(out / "tone0.npz") as z:
+        arrays = dict(z)
+    table = arrays["table"]
+    for name, save, changed in [("transposed", np.savez_compressed, table.T),
+                                ("short", np.savez_compressed, table[:, :-5]),
+                                ("short, stored", np.savez, table[:, :-5]),
+                                ("1-D", np.savez_compressed, table[0])]:
+        save(out / "tone0.npz", **dict(arrays, table=changed))
+        with pytest.raises(ValueError, match="a damaged table"):
+            corpus.load(out)
+
+
+def test_a_tampered_manifest_is_refused_by_name(client, files, tmp_path):
+    out = tmp_path / "tables"
+    corpus.analyze(files[:1], out, client=client)
+    good = manifest(out)
+    entry = good["files"]["tone0"]
+
+    def with_entry(value):
+        return dict(good, files={"tone0": value})
+
+    cases = [
+        (with_entry(dict(entry, tables=5)), r'files\["tone0"\]\.tables'),
+        (with_entry(dict(entry, tables={"npz": ["tone0.npz"]})), r'files\["tone0"\]\.tables'),
+        (with_entry([entry]), r'files\["tone0"\]: not an object'),
+        (with_entry(None), r'files\["tone0"\]: not an object'),
+        (with_entry({k: v for k, v in entry.items() if k != "source"}),
+         r'files\["tone0"\]\.source'),
+        (with_entry(dict(entry, frames="many")), r'files\["tone0"\]\.frames'),
+        (with_entry(dict(entry, checks={"npz": None})), r'files\["tone0"\]\.checks'),
+        (dict(good, files=None), r"\(files: not an object"),
+        (dict(good, settings=[1]), r"\(settings: not an object"),
+        ("[" * 100000 + "]" * 100000, "nested too deep"),
+    ]
+    for m, key in cases:
+        with open(out / corpus.MANIFEST, "w") as f:
+            f.write(m if isinstance(m, str) else json.dumps(m))
+        for call in (lambda: corpus.load(out),
+                     lambda: corpus.analyze(files[:1], out, client=NoTask(), skip_existing=True)):
+            with pytest.raises(ValueError, match=str(out / corpus.MANIFEST) + ".*" + key):
+                call()

@@ -7,7 +7,7 @@ import numpy as np
 import pytest
 
 import kivdescriptors as kd
-from conftest import CLASSES, run_kiv
+from conftest import CLASSES, kiv_error, run_kiv
 
 # (name, box, frames, keywords, signals per frame: one list per outlet)
 FRAME_CASES = [
@@ -115,6 +115,25 @@ def test_frames_and_send_raise_in_pythons_words(tmp_path):
         ("an unknown class", lambda: kd.send("kiv.nothing", [[1]]), ValueError,
          'unknown class "kiv.nothing" (kivdescriptors.classes() lists the classes of the '
          "collection)"),
+        ("a sample rate past the largest a file holds",
+         lambda: kd.frames("kiv.energy~", [[1]], sr=1e300, fft=8), ValueError,
+         "sr=1e+300: the sample rate must be from 1 to 2147483647 Hz"),
+        ("a sample rate as text", lambda: kd.frames("kiv.energy~", [[1]], sr="8", fft=8),
+         TypeError, "sr= takes a number of Hz, not str '8'"),
+        ("a bool is no sample rate", lambda: kd.frames("kiv.energy~", [[1]], sr=True, fft=8),
+         TypeError, "sr= takes a number of Hz, not bool True"),
+        ("None is no atom", lambda: kd.send("kiv.slope", [[1, None]]), TypeError,
+         "list 0, atom 1: an atom is a number or a string, not NoneType"),
+        ("bytes are no atom", lambda: kd.send("kiv.slope", [[1], [b"x"]]), TypeError,
+         "list 1, atom 0: an atom is a number or a string, not bytes"),
+        ("a number past any float", lambda: kd.send("kiv.slope", [[10**400]]), ValueError,
+         "list 0, atom 0: 10000000000000000000000000000000... (401 characters) is beyond the "
+         "range of a float atom"),
+        ("a string that is not Unicode", lambda: kd.send("kiv.slope", [["\udcff"]]), ValueError,
+         "list 0, atom 0: a string that is not valid Unicode (a lone surrogate)"),
+        ("an integer past 64 bits", lambda: kd.send("kiv.slope", [[2**70]], ints=True),
+         ValueError, "list 0, atom 0: 1180591620717411303424 is beyond the 64-bit range of an "
+         "integer atom"),
         ("a package that is not there", lambda: kd.send("kiv.slope", [[1]], package=tmp_path),
          FileNotFoundError,
          "no kiv.descriptors package at %s (its externals and extensions folders are missing; "
@@ -124,6 +143,9 @@ def test_frames_and_send_raise_in_pythons_words(tmp_path):
         with pytest.raises(exception) as caught:
             call()
         assert str(caught.value) == message, name
+    # The program takes the same sample rates.
+    assert kiv_error("frames", "kiv.spread~", "--sr", "1e300", "--fft", "8") == \
+        "--sr: the sample rate must be from 1 to 2147483647 Hz, not 1e+300"
 
 
 def test_classes_and_info_are_kiv_infos():

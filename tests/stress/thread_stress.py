@@ -151,9 +151,7 @@ def run(args, index, case, inputs):
         command += ["-o", table]
     elif case.output == "json":
         table = os.path.join(out, "t.json")
-        command += ["-o", table]
-        if not args.quick:
-            command += ["--plot", os.path.join(out, "p.png")]
+        command += ["-o", table, "--plot", os.path.join(out, "p.png")]
     elif case.output == "dir":
         command += ["-j", "2", "-d", out]
     else:
@@ -188,7 +186,7 @@ def run(args, index, case, inputs):
                               for s in case.inputs)
         else:
             result = open(table, "rb").read()
-            if case.output == "json" and not args.quick and \
+            if case.output == "json" and \
                     open(os.path.join(out, "p.png"), "rb").read(8) != b"\x89PNG\r\n\x1a\n":
                 problems.append("the picture is not a PNG")
     except OSError as e:
@@ -208,9 +206,8 @@ def main():
     parser.add_argument("--long", type=int, default=12, help="runs on the long file")
     parser.add_argument("--long-seconds", type=float, default=20.0)
     parser.add_argument("--quick", action="store_true",
-                        help="a few short runs, without pictures (for the ThreadSanitizer "
-                             "build: the picture's fontconfig starts a thread of its own whose "
-                             "locks it cannot see)")
+                        help="a few short runs (for the ThreadSanitizer build); the JSON runs "
+                             "draw their pictures as in the full set")
     parser.add_argument("--timeout", type=int, default=120, help="seconds a run may take")
     parser.add_argument("--deadline", type=int, default=20, help="the program's KIV_THREAD_DEADLINE")
     args = parser.parse_args()

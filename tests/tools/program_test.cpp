@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "host_fixture.h"
 #include "program_runner.h"
@@ -54,6 +55,7 @@ std::vector<ObjectColumns> documented_columns() {
   return {
       {"kiv.ampstats~", {"ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum"}},
       {"kiv.flux~", {"flux"}},
+      {"kiv.centroid~", {"centroid"}},
       {"kiv.spread~", {"spread"}},
       {"kiv.skewness~", {"skewness"}},
       {"kiv.kurtosis~", {"kurtosis"}},
@@ -64,7 +66,7 @@ std::vector<ObjectColumns> documented_columns() {
       {"kiv.mel~", numbered("mel", 24)},
       {"kiv.bark~", numbered("bark", 25)},
       {"kiv.flatness~", numbered("flatness", 4)},
-      {"kiv.fund", {"fund_pitch", "fund_amp"}},
+      {"kiv.fund", {"fund_pitch", "fund_amp", "voiced", "pitch_confidence"}},
       {"kiv.virtfund", {"virtfund"}},
       {"kiv.decrease", {"peak_decrease"}},
       {"kiv.slope", {"pitch_slope"}},
@@ -75,8 +77,9 @@ std::vector<ObjectColumns> documented_columns() {
 // Columns of the objects that must give a finite number in every frame of
 // the demo (its silence included).
 const std::set<std::string> kAlwaysFinite = {
-    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum", "flux",    "spread",
-    "skewness",     "kurtosis",      "slope",        "rolloff",      "decrease"};
+    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum",    "flux",
+    "centroid",     "spread",        "skewness",     "kurtosis",        "slope",
+    "rolloff",      "decrease",      "voiced",       "pitch_confidence"};
 
 TEST(KivAnalyze, DemoGivesTheDocumentedColumnsWithFiniteValues) {
   const Outcome r = run_kiv({"analyze", "-q"});
@@ -361,6 +364,126 @@ TEST(KivAnalyze, SeveralFilesGoOnPastAFailingOne) {
   EXPECT_TRUE(nlohmann::json::accept(read_file(dir / "out" / "one.json")));
 }
 
+// Every file below a folder, in order, as "sub/name.csv".
+std::vector<std::string> tables_below(const fs::path& folder) {
+  std::vector<std::string> found;
+  if (!fs::exists(folder)) return found;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) found.push_back(e.path().lexically_relative(folder).generic_string());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+TEST(KivAnalyze, AFolderGivesItsSoundFilesAndRecursiveItsSubfolders) {
+  TempDir dir;
+  const fs::path in = dir / "in";
+  fs::create_directories(in / "spk1");
+  fs::create_directories(in / ".hidden");
+  const auto tone = [](double f) { return harmonic_tone(f, 2, 0.3, 0.2, 8000); };
+  write_sound(in / "001.wav", tone(300.0), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  write_sound(in / "spk1" / "001.FLAC", tone(400.0), 1, 8000, SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+  write_sound(in / "spk1" / "002.aiff", tone(500.0), 1, 8000, SF_FORMAT_AIFF | SF_FORMAT_PCM_16);
+  write_sound(in / ".hidden" / "x.wav", tone(300.0), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  write_sound(in / "._001.wav", tone(300.0), 1, 8000, SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  std::ofstream(in / "notes.txt") << "not a sound\n";
+  fs::create_directory(dir / "empty");
+  const std::string x = "kiv.spread~";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int code;
+    std::vector<std::string> tables;  // below out/
+    const char* said;                 // on stderr
+  } cases[] = {
+      {"a folder: its own files", {in.string(), "-d", "out"}, 0, {"001.csv"}, ""},
+      {"recursive: the subfolders' in subfolders",
+       {"-r", in.string(), "-d", "out"},
+       0,
+       {"001.csv", "spk1/001.csv", "spk1/002.csv"},
+       ""},
+      {"a folder beside a file",
+       {in.string(), (in / "spk1" / "002.aiff").string(), "-d", "out"},
+       0,
+       {"001.csv", "002.csv"},
+       ""},
+      {"a folder of one file to -o", {in.string(), "-o", "out/one.csv"}, 0, {"one.csv"}, ""},
+      {"several files of a folder need -d", {"-r", in.string()}, 64, {}, "need -d DIR"},
+      {"an empty folder",
+       {(dir / "empty").string(), "-d", "out"},
+       66,
+       {},
+       "is a directory with no sound file in it (-r looks in its subfolders too)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir / "out");
+    fs::create_directory(dir / "out");
+    std::vector<std::string> args = {"analyze", "-q", "-x", x};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    RunOptions options;
+    options.cwd = dir.path();
+    const Outcome r = run_kiv(args, options);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    EXPECT_EQ(tables_below(dir / "out"), c.tables);
+  }
+  // Each table is the one of its file alone.
+  const Outcome alone = run_kiv({"analyze", "-q", "-x", x, (in / "spk1" / "001.FLAC").string()});
+  ASSERT_EQ(alone.code, 0) << alone.err;
+  fs::remove_all(dir / "out");
+  ASSERT_EQ(
+      run_kiv({"analyze", "-q", "-x", x, "-r", in.string(), "-d", (dir / "out").string()}).code, 0);
+  EXPECT_EQ(read_file(dir / "out" / "spk1" / "001.csv"), alone.out);
+}
+
+TEST(KivInfo, ColumnsDescribeEveryColumnOfTheDefaultTable) {
+  const Outcome table =
+      run_kiv({"analyze", "-q", "--spectrum", "--fft", "64", "--pitch-fft", "256", "-o", "-"});
+  ASSERT_EQ(table.code, 0) << table.err;
+  const Outcome info = run_kiv({"info", "--columns"});
+  ASSERT_EQ(info.code, 0) << info.err;
+  std::set<std::string> described;
+  std::istringstream lines(info.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ')
+      described.insert(line.substr(2, line.find(' ', 2) - 2));
+  std::istringstream header(table.out.substr(0, table.out.find('\n')));
+  for (std::string name; std::getline(header, name, ',');) {
+    // "mel_12" is "mel_k".
+    const std::size_t cut = name.find_last_not_of("0123456789");
+    const std::string pattern =
+        cut + 1 < name.size() && name[cut] == '_' ? name.substr(0, cut + 1) + "k" : name;
+    EXPECT_TRUE(described.count(pattern)) << pattern;
+  }
+  for (const std::string line : {"  spread  [Hz²]", "  fund_pitch  [MIDI]", "  time  [s]"})
+    EXPECT_NE(info.out.find(line + "\n"), std::string::npos) << line;
+}
+
+TEST(KivPackage, APackageOfAnotherSystemIsNamedForWhatItHolds) {
+  TempDir dir;
+  fs::create_directories(dir / "empty");
+  fs::create_directories(dir / "windows" / "externals");
+  fs::create_directories(dir / "windows" / "extensions");
+  std::ofstream(dir / "windows" / "extensions" / "kiv.splash.mxe64") << "MZ";
+  std::ofstream(dir / "windows" / "externals" / "kiv.flux~.mxe64") << "MZ";
+  struct Case {
+    const char* name;
+    fs::path package;
+    const char* said;
+  } cases[] = {
+      {"no package", dir / "empty", "its externals and extensions folders are missing"},
+      {"the Windows zip unpacked", dir / "windows",
+       "holds the plug-ins of .mxe64 files, for another system than this kiv's (.so)"},
+  };
+  for (const auto& c : cases)
+    for (const char* command : {"check", "info"}) {
+      SCOPED_TRACE(std::string(c.name) + ", kiv " + command);
+      const Outcome r = run_kiv({command, "--package", c.package.string()});
+      EXPECT_EQ(r.code, 66);
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
+}
+
 TEST(KivAnalyze, MissingPluginIsLeftOutWithOneWarning) {
   REQUIRE_OBJECTS("kiv.mel~", "kiv.dct");
   TempDir dir;
@@ -578,6 +701,11 @@ TEST(KivFrames, WorkedExamples) {
        "nan inf 0 -inf\n",
        "0 0 signal nan inf\n",
        "kiv.energy~"},
+      {"lines ending in \\r\\n, as Windows writes them",
+       {"kiv.spread~", "--sr", "8", "--fft", "8"},
+       "0 1 0 1\r\n0 1 0 1\r\n",
+       "0 0 signal 1 1 1 1\n1 0 signal 1 1 1 1\n",
+       "kiv.spread~"},
       {"four statistics on four outlets",
        {"kiv.ampstats~", "--sr", "8", "--fft", "4"},
        "1 2 3 6\n",
@@ -720,6 +848,92 @@ TEST(KivSend, BadInputs) {
     const Outcome r = run_kiv(args);
     EXPECT_EQ(r.code, c.code) << r.err;
     EXPECT_EQ(r.out, "");
+  }
+}
+
+// kiv send and kiv frames read numbers alike: one too large for a double is
+// refused with the token named, cut short; one too small to be told from
+// zero reads as 0; a long bad token is not echoed whole.
+TEST(KivNumbers, SendAndFramesReadTokensAlike) {
+  REQUIRE_OBJECTS("kiv.slope", "kiv.energy~");
+  const std::string digits(400, '9'), huge(1000000, '7'), word(1000000, 'w');
+  struct Case {
+    const char* name;
+    std::string token;
+    bool send_ok, frames_ok;  // else refused with 65
+    const char* as;           // what an accepted token reads as
+    const char* said;         // in the refusal
+  } cases[] = {
+      {"1e400", "1e400", false, false, "", "\"1e400\" is a number too large for a double"},
+      {"-1.8e308", "-1.8e308", false, false, "", "\"-1.8e308\" is a number too large"},
+      {"400 nines", digits, false, false, "",
+       "\"9999999999999999999999999999999999999999... (400 bytes)\""},
+      {"a million digits", huge, false, false, "", "(1000000 bytes)\" is a number too large"},
+      {"1e-400", "1e-400", true, true, "0", ""},
+      {"-1e-400", "-1e-400", true, true, "0", ""},
+      {"1e-324 rounds to 0", "1e-324", true, true, "0", ""},
+      {"a million letters", word, true, false, "x", "(1000000 bytes)\" is not a number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto send = [](const std::string& t) {
+      return run_kiv({"send", "kiv.slope"}, with(&RunOptions::input, "3 " + t + " 9\n"));
+    };
+    const auto frames = [](const std::string& t) {
+      return run_kiv({"frames", "kiv.energy~", "--sr", "8", "--fft", "8"},
+                     with(&RunOptions::input, "3 " + t + " 9\n"));
+    };
+    const Outcome s = send(c.token), f = frames(c.token);
+    for (const Outcome* r : {&s, &f}) {
+      const bool ok = r == &s ? c.send_ok : c.frames_ok;
+      SCOPED_TRACE(r == &s ? "kiv send" : "kiv frames");
+      if (ok) {
+        EXPECT_EQ(r->code, 0) << r->err.substr(0, 300);
+        EXPECT_EQ(r->out, (r == &s ? send(c.as) : frames(c.as)).out);
+      } else {
+        EXPECT_EQ(r->code, 65) << r->err.substr(0, 300);
+        EXPECT_EQ(r->out, "");
+        EXPECT_NE(r->err.find(c.said), std::string::npos) << r->err.substr(0, 300);
+        EXPECT_LT(r->err.size(), 200u) << r->err.substr(0, 300);
+      }
+    }
+  }
+}
+
+TEST(KivProgram, WrongThreadDeadlineIsSaidOnceWithTheDefault) {
+  TempDir dir;
+  for (const char* name : {"a.wav", "b.wav"})
+    write_sound(dir / name, harmonic_tone(440.0, 3, 0.5, 0.25, 8000), 1, 8000,
+                SF_FORMAT_WAV | SF_FORMAT_PCM_16);
+  const std::string twenty(20, '9'), long_value(1000, '5');
+  struct Case {
+    std::string value;
+    const char* said;  // empty: no warning
+  } cases[] = {
+      {"0", "KIV_THREAD_DEADLINE=\"0\" is not"},
+      {"-1", "KIV_THREAD_DEADLINE=\"-1\" is not"},
+      {"abc", "KIV_THREAD_DEADLINE=\"abc\" is not"},
+      {"1e9", "KIV_THREAD_DEADLINE=\"1e9\" is not"},
+      {"86401", "KIV_THREAD_DEADLINE=\"86401\" is not"},
+      {twenty, "KIV_THREAD_DEADLINE=\"99999999999999999999\" is not"},
+      {" 5", "KIV_THREAD_DEADLINE=\" 5\" is not"},
+      {long_value, "(1000 bytes)\" is not"},
+      {"5", ""},
+      {"86400", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value.substr(0, 30));
+    const Outcome r = run_kiv({"analyze", "-q", "-j", "2", "-d", (dir / "out").string(), "--force",
+                               (dir / "a.wav").string(), (dir / "b.wav").string()},
+                              with(&RunOptions::env, {"KIV_THREAD_DEADLINE=" + c.value}));
+    EXPECT_EQ(r.code, 0) << r.err;
+    if (*c.said) {
+      ASSERT_EQ(r.err_lines().size(), 1u) << r.err;
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+      EXPECT_NE(r.err.find("the default of 60 s is used"), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
   }
 }
 

@@ -126,7 +126,8 @@ Table read_table(const fs::path& path) {
   while (std::getline(in, line)) {
     std::vector<std::optional<double>> row;
     for (const auto& cell : split(line))
-      row.push_back(cell.empty() ? std::nullopt : std::optional(std::strtod(cell.c_str(), nullptr)));
+      row.push_back(cell.empty() ? std::nullopt
+                                 : std::optional(std::strtod(cell.c_str(), nullptr)));
     row.resize(t.columns.size());
     t.rows.push_back(std::move(row));
   }
@@ -136,9 +137,10 @@ Table read_table(const fs::path& path) {
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 // kiv analyze on a sound with the objects given (none: the default set).
-Table analyze(const fs::path& sound, const std::vector<std::string>& arguments, const fs::path& out) {
-  std::string command = quoted(KIV_PROGRAM) + " analyze " + quoted(sound) + " -q --force -o " +
-                        quoted(out);
+Table analyze(const fs::path& sound, const std::vector<std::string>& arguments,
+              const fs::path& out) {
+  std::string command =
+      quoted(KIV_PROGRAM) + " analyze " + quoted(sound) + " -q --force -o " + quoted(out);
   for (const auto& a : arguments) command += " " + quoted(a);
   EXPECT_EQ(std::system(command.c_str()), 0) << command;
   return read_table(out);
@@ -156,7 +158,7 @@ struct PluginRun {
 // Runs the plug-in as Sonic Visualiser does: blocks of blockSize samples
 // every step, while a block starts inside the sound, zeros past its end.
 PluginRun run_plugin(const std::string& key, const std::map<std::string, float>& parameters,
-               const std::vector<float>& samples, size_t block, size_t step) {
+                     const std::vector<float>& samples, size_t block, size_t step) {
   PluginRun r;
   std::unique_ptr<Plugin> plugin(PluginLoader::getInstance()->loadPlugin(key, kRate, 0));
   EXPECT_TRUE(plugin) << key;
@@ -195,6 +197,7 @@ struct Setting {
 const Setting kSettings[] = {
     {"kiv-flux", "frame", 3.0f, "frame 3"},
     {"kiv-flux", "mode", 3.0f, "mode 3"},
+    {"kiv-centroid", "threshold", 0.5f, "threshold 0.5"},
     {"kiv-spread", "threshold", 0.5f, "threshold 0.5"},
     {"kiv-skewness", "threshold", 0.5f, "threshold 0.5"},
     {"kiv-kurtosis", "threshold", 0.5f, "threshold 0.5"},
@@ -226,7 +229,8 @@ std::string class_of(const std::string& plugin) {
     std::string id;
     for (char c : entry.name)
       if (c != '~') id += c == '.' ? '-' : c;
-    if (id == plugin && entry.kind == kiv::registry::ClassKind::kSignal) return std::string(entry.name);
+    if (id == plugin && entry.kind == kiv::registry::ClassKind::kSignal)
+      return std::string(entry.name);
   }
   return {};
 }
@@ -281,8 +285,9 @@ void compare(const Case& c, const PluginRun& run, const Table& table, const std:
       const double time = *row[static_cast<size_t>(time_column)];
       const auto stamp = Vamp::RealTime::fromSeconds(time);
       const Plugin::Feature* f = nullptr;
-      for (const auto& key : {std::pair(stamp.sec, stamp.nsec), std::pair(stamp.sec, stamp.nsec - 1),
-                              std::pair(stamp.sec, stamp.nsec + 1)})
+      for (const auto& key :
+           {std::pair(stamp.sec, stamp.nsec), std::pair(stamp.sec, stamp.nsec - 1),
+            std::pair(stamp.sec, stamp.nsec + 1)})
         if (const auto it = by_time.find(key); it != by_time.end()) f = it->second;
       const std::string at = where + " " + d.identifier + " frame " + std::to_string(r);
       if (expected.empty()) {
@@ -305,8 +310,8 @@ void compare(const Case& c, const PluginRun& run, const Table& table, const std:
           EXPECT_EQ(f->values[k], want) << at << " value " << k;
       }
     }
-    EXPECT_EQ(matched, run.outputs[o].size()) << where << " " << d.identifier
-                                              << ": features at times the table does not have";
+    EXPECT_EQ(matched, run.outputs[o].size())
+        << where << " " << d.identifier << ": features at times the table does not have";
   }
 }
 
@@ -338,21 +343,23 @@ class VampHost : public ::testing::Test {
       if (pitch) {
         // The default set, whose pitch columns the plug-in gives; its frames
         // are those of overlap × step samples.
-        const int overlap = static_cast<int>(c.parameters.count("overlap") ? c.parameters.at("overlap") : 4);
-        args = {"--fft", std::to_string(overlap * c.step), "--overlap", std::to_string(overlap),
+        const int overlap =
+            static_cast<int>(c.parameters.count("overlap") ? c.parameters.at("overlap") : 4);
+        args = {"--fft",       std::to_string(overlap * c.step),
+                "--overlap",   std::to_string(overlap),
                 "--pitch-fft", std::to_string(c.block)};
       } else {
         args = {"-x", class_of(c.plugin)};
         for (const auto& m : c.message) args.insert(args.end(), {"-m", m});
         // kiv.freqpeak~ at the plug-in's frame size too: one container.
-        args.insert(args.end(), {"--fft", std::to_string(c.block), "--pitch-fft",
-                                 std::to_string(c.block), "--overlap",
-                                 std::to_string(c.block / c.step), "--spectrum"});
+        args.insert(args.end(),
+                    {"--fft", std::to_string(c.block), "--pitch-fft", std::to_string(c.block),
+                     "--overlap", std::to_string(c.block / c.step), "--spectrum"});
       }
       const Table table = analyze(wav, args, dir_ / "table.csv");
       ASSERT_FALSE(table.rows.empty()) << c.plugin << " " << s.name;
-      const PluginRun run = run_plugin(std::string(kLibrary) + ":" + c.plugin, c.parameters, s.samples,
-                                 c.block, c.step);
+      const PluginRun run = run_plugin(std::string(kLibrary) + ":" + c.plugin, c.parameters,
+                                       s.samples, c.block, c.step);
       compare(c, run, table, c.plugin + " (" + c.label + ") on " + s.name);
     }
   }
@@ -381,9 +388,9 @@ TEST_F(VampHost, ListsEverySignalClassAndThePitch) {
     ASSERT_TRUE(p) << id;
     EXPECT_EQ(p->getInputDomain(), Plugin::TimeDomain) << id;
     for (const auto& d : p->getParameterDescriptors()) {
-      const bool covered = std::any_of(std::begin(kSettings), std::end(kSettings), [&](const Setting& s) {
-        return id == s.plugin && d.identifier == s.parameter;
-      });
+      const bool covered = std::any_of(
+          std::begin(kSettings), std::end(kSettings),
+          [&](const Setting& s) { return id == s.plugin && d.identifier == s.parameter; });
       EXPECT_TRUE(covered) << id << " parameter " << d.identifier << " has no setting to test";
       EXPECT_LE(d.minValue, d.defaultValue) << id << " " << d.identifier;
       EXPECT_GE(d.maxValue, d.defaultValue) << id << " " << d.identifier;
@@ -406,10 +413,13 @@ TEST_F(VampHost, EveryOutputEqualsKivAnalyze) {
     if (!pitch) cases.push_back({id, "2048 samples, overlap 2", {}, {}, 2048, 1024});
     for (const auto& s : kSettings)
       if (id == s.plugin)
-        cases.push_back({id, std::string(s.parameter) + " " + std::to_string(s.value),
-                         {{s.parameter, s.value}},
-                         s.message ? std::vector<std::string>{s.message} : std::vector<std::string>{},
-                         block, 256});
+        cases.push_back(
+            {id,
+             std::string(s.parameter) + " " + std::to_string(s.value),
+             {{s.parameter, s.value}},
+             s.message ? std::vector<std::string>{s.message} : std::vector<std::string>{},
+             block,
+             256});
   }
   for (const auto& c : cases) {
     SCOPED_TRACE(c.plugin + " " + c.label);

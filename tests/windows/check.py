@@ -16,7 +16,8 @@
 4. The worked examples of kiv frames and kiv send give the same output
    through `wine kiv.exe` as through the Linux kiv: the same words, and
    numbers equal within a tolerance of TOLERANCE_ULPS units in the last
-   place of the larger value (see numbers_agree).
+   place of the larger value (see numbers_agree); input of raw bytes
+   (BYTES) gives the same exit code and the same lines, ended by \\n alone.
 3. The zip, unpacked as a user unpacks it: the files it must hold, a
    package-info.json with the host's keys whose filelist is what the zip
    holds, and `wine kiv.exe check` passing on every patcher in it and
@@ -100,6 +101,17 @@ SEND = [
     ("", ["kiv.fund", "@freqmin", "20", "--", "220", "1", "440", "1", "660", "1", "880", "1"]),
     ("", ["kiv.slope", "--", "1", "x", "3"]),
     ("200 300\n", ["kiv.virtfund"]),
+]
+
+# Input whose bytes must reach kiv.exe as they reach the Linux kiv: a 0x1A
+# byte (which ends the input of a program reading in text mode) and lines
+# ending in \r\n. The exit codes must be the same, and the output as in 4,
+# its lines ended by \n alone.
+BYTES = [
+    (b"60 62 \x1a 64\n1 2 3 4\n", ["send", "kiv.slope"]),
+    (b"0 1 0 1\n0 \x1a 0 1\n0 1 0 1\n", ["frames", "kiv.spread~", "--sr", "8", "--fft", "8"]),
+    (b"0 1 0 1\r\n1 0 1 0\r\n", ["frames", "kiv.spread~", "--sr", "8", "--fft", "8"]),
+    (b"1 0.5 0.25\r\n2 2 2\r\n", ["send", "kiv.decrease"]),
 ]
 
 failures = []
@@ -289,6 +301,16 @@ def check_zip(win):
         for key in ("license", "platform"):
             if key in info:
                 fail(f"package-info.json has \"{key}\", which the host does not read")
+        # The host version asked for is one that opens every help patcher.
+        needed = max(
+            (lambda a: (a["major"], a["minor"], a.get("revision", 0)))(
+                json.load(open(os.path.join(package, "help", n), encoding="utf-8"))
+                ["patcher"]["appversion"])
+            for n in os.listdir(os.path.join(package, "help")) if n.endswith(".maxhelp"))
+        asked = tuple(int(x) for x in str(info.get("max_version_min", "0")).split("."))
+        if asked < needed:
+            fail("package-info.json: max_version_min %s is older than the help patchers' %s"
+                 % (info.get("max_version_min"), ".".join(map(str, needed))))
         if info.get("os", {}).get("windows", {}).get("platform") != ["x64"]:
             fail("package-info.json: os.windows.platform is not [\"x64\"]")
         listed = {f"{folder}/{name}" for folder, names in info.get("filelist", {}).items()
@@ -360,6 +382,16 @@ def main():
             worst = max(worst, compare(what, lo, wo))
     print(f"compared {len(FRAMES) + len(SEND)} runs; largest difference {worst:.1f} ulps "
           f"(tolerance {TOLERANCE_ULPS})")
+    for stdin, args in BYTES:
+        what = "kiv " + " ".join(args) + " < " + repr(stdin)
+        lr = subprocess.run([kiv] + args, input=stdin, capture_output=True)
+        wr = subprocess.run(["wine", kiv_exe] + args, input=stdin, capture_output=True)
+        if lr.returncode != wr.returncode or b"\r" in wr.stdout:
+            fail(f"{what}: exit {lr.returncode} on Linux, {wr.returncode} under Wine\n"
+                 f"{lr.stdout!r}\n{wr.stdout!r}")
+            continue
+        worst = max(worst, compare(what, lr.stdout.decode(), wr.stdout.decode()))
+    print(f"ran {len(BYTES)} inputs of raw bytes: the same exit codes, lines and numbers")
     check_zip(win)
     if failures:
         print(f"{len(failures)} failures")

@@ -116,8 +116,8 @@ class MemorySource final : public AudioSource {
       throw Failure(kBadData, description_ + ": the samples do not make whole frames of " +
                                   channel_count_text(channels_));
     if (samples_.empty()) throw Failure(kBadData, description_ + ": holds no samples");
-    if (!(sample_rate_ > 0.0) || !std::isfinite(sample_rate_))
-      throw Failure(kBadData, description_ + ": the sample rate must be a positive number");
+    if (const std::string problem = sample_rate_problem(sample_rate_); !problem.empty())
+      throw Failure(kBadData, description_ + ": " + problem);
     if (channel && *channel > channels_)
       throw Failure(kBadData, description_ + ": has " + channel_count_text(channels_) +
                                   ", there is no channel " + std::to_string(*channel));
@@ -194,6 +194,74 @@ std::size_t AudioSource::read(std::span<double> out) {
   for (std::size_t i = 0; i < n; ++i)
     if (!std::isfinite(out[i])) ++non_finite_;
   return n;
+}
+
+std::vector<std::string> sound_extensions() {
+  std::vector<std::string> extensions;
+  int count = 0;
+  sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+  for (int i = 0; i < count; ++i) {
+    SF_FORMAT_INFO format{};
+    format.format = i;
+    if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &format, sizeof format) != 0 || !format.extension)
+      continue;
+    extensions.emplace_back(format.extension);
+  }
+  // Names that libsndfile reads under another format's extension.
+  for (const char* also : {"aif", "aifc", "oga", "opus", "snd", "mp3"})
+    extensions.emplace_back(also);
+  for (std::string& e : extensions)
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::sort(extensions.begin(), extensions.end());
+  extensions.erase(std::unique(extensions.begin(), extensions.end()), extensions.end());
+  return extensions;
+}
+
+std::vector<FoundSound> sound_files(const std::filesystem::path& folder, bool recursive) {
+  namespace fs = std::filesystem;
+  const std::vector<std::string> extensions = sound_extensions();
+  const auto is_sound = [&](const fs::path& p) {
+    std::string e = p.extension().string();
+    if (e.size() < 2) return false;
+    e = e.substr(1);
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::binary_search(extensions.begin(), extensions.end(), e);
+  };
+  const auto hidden = [](const fs::path& p) {
+    const std::string n = p.filename().string();
+    return !n.empty() && n[0] == '.';
+  };
+  std::vector<FoundSound> found;
+  std::error_code ec;
+  const auto take = [&](const fs::directory_entry& entry) {
+    std::error_code e;
+    if (!entry.is_regular_file(e) || hidden(entry.path()) || !is_sound(entry.path())) return;
+    fs::path below = entry.path().lexically_relative(folder);
+    below.replace_extension();
+    found.push_back({entry.path(), below.generic_string()});
+  };
+  if (recursive) {
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec),
+        end;
+    for (; !ec && it != end; it.increment(ec)) {
+      if (hidden(it->path())) {
+        if (it->is_directory(ec)) it.disable_recursion_pending();
+        ec.clear();
+        continue;
+      }
+      take(*it);
+    }
+  } else {
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) take(*it);
+  }
+  if (ec) throw Failure(kNoInput, folder.string() + ": the folder cannot be read: " + ec.message());
+  if (found.empty())
+    throw Failure(kNoInput, folder.string() + ": is a directory with no sound file in it" +
+                                (recursive ? " or below it" : " (-r looks in its subfolders too)"));
+  std::sort(found.begin(), found.end(),
+            [](const FoundSound& a, const FoundSound& b) { return a.name < b.name; });
+  return found;
 }
 
 }  // namespace kiv::tool::analysis

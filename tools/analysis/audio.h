@@ -11,7 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "tools/output/numbers.h"
+
 namespace kiv::tool::analysis {
+
+// The sample rates the analysis takes, in Hz: those a sound file can give
+// (a positive 32-bit integer). A rate given as a number must lie between.
+inline constexpr double kMinSampleRate = 1.0;
+inline constexpr double kMaxSampleRate = 2147483647.0;
+// Empty when the rate is one of them, else what is wrong with it.
+inline std::string sample_rate_problem(double rate) {
+  if (!(rate > 0.0)) return "the sample rate must be a positive number";
+  if (!(rate >= kMinSampleRate && rate <= kMaxSampleRate))
+    return "the sample rate must be from 1 to 2147483647 Hz, not " + output::number_text(rate);
+  return {};
+}
 
 class AudioSource {
  public:
@@ -23,8 +37,8 @@ class AudioSource {
                                                 std::optional<int> channel);
   // Samples in memory, frames × channels interleaved, mixed or picked as a
   // file's are; description names them in messages. Throws Failure (bad
-  // data) for no samples, a sample rate that is not a positive number, or
-  // a channel that is not there.
+  // data) for no samples, a sample rate outside kMinSampleRate …
+  // kMaxSampleRate, or a channel that is not there.
   static std::unique_ptr<AudioSource> from_samples(std::vector<double> interleaved, int channels,
                                                    double sample_rate, std::optional<int> channel,
                                                    std::string description);
@@ -49,5 +63,21 @@ class AudioSource {
  private:
   std::int64_t non_finite_ = 0;
 };
+
+// The file name extensions of the formats libsndfile reads, lower case,
+// without their dot ("wav", "flac", ...).
+std::vector<std::string> sound_extensions();
+
+// A sound file found in a folder: its path, and its name below the folder
+// without its extension ("take1", "spk1/001"), with "/" between folders.
+struct FoundSound {
+  std::filesystem::path path;
+  std::string name;
+};
+// The sound files of a folder (those whose extension libsndfile reads,
+// hidden ones left out), with those of its subfolders when recursive (a
+// link to a folder is not followed), in the order of their names. Throws
+// Failure (input missing) when the folder cannot be read or holds none.
+std::vector<FoundSound> sound_files(const std::filesystem::path& folder, bool recursive);
 
 }  // namespace kiv::tool::analysis

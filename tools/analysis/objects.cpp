@@ -31,7 +31,7 @@ const registry::ClassEntry& class_of_box(std::string_view box_text) {
   if (tokens.empty()) throw Failure(kUsage, "an empty box: give a class name such as kiv.flux~");
   const registry::ClassEntry* entry = registry::find_class(tokens[0]);
   if (!entry)
-    throw Failure(kUsage, "unknown class \"" + std::string(tokens[0]) +
+    throw Failure(kUsage, "unknown class \"" + cut(tokens[0]) +
                               "\" (kiv info lists the classes of the collection)");
   return *entry;
 }
@@ -53,7 +53,7 @@ t_object* make_object(host::Host& host, std::string_view box_text, const host::C
     bool known = false;
     for (const auto& a : info->attributes) known = known || a.name == name;
     if (!known)
-      throw Failure(kUsage, std::string(entry.name) + " has no attribute \"" + std::string(name) +
+      throw Failure(kUsage, std::string(entry.name) + " has no attribute \"" + cut(name) +
                                 "\" (kiv info " + std::string(entry.name) +
                                 " lists its attributes)");
     attribute_given = true;
@@ -65,7 +65,7 @@ t_object* make_object(host::Host& host, std::string_view box_text, const host::C
   t_object* object = host.create(box_text, container);
   if (!object) {
     check_console(host, notes);
-    throw Failure(kUsage, "could not create \"" + std::string(box_text) + "\"");
+    throw Failure(kUsage, "could not create \"" + cut(box_text) + "\"");
   }
   try {
     check_console(host, notes);

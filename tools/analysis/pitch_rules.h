@@ -39,8 +39,7 @@ inline constexpr double kVirtfundBelowStrongestDb = 15.0;
 class PeakLevel {
  public:
   // Peaks of frames of size N under the window; power: real/imaginary input.
-  PeakLevel(std::int32_t size, host::Window window, bool power)
-      : size_(size), power_(power) {
+  PeakLevel(std::int32_t size, host::Window window, bool power) : size_(size), power_(power) {
     const auto w = host::make_window(window, size);
     const double gain = std::accumulate(w.begin(), w.end(), 0.0) / size_;
     unit_height_ = size_ * gain / 2.0;
@@ -55,6 +54,17 @@ class PeakLevel {
   // The same as a list amplitude.
   double list_amplitude(double frame_energy, double db) const {
     return std::sqrt(height(frame_energy, db)) / (size_ / 2.0);
+  }
+  // The share of a frame of that energy held by a sinusoid whose list
+  // amplitude is amp: 1 for the sinusoid of the frame's whole energy; 0 for
+  // a frame without energy.
+  double energy_share(double frame_energy, double amp) const {
+    // The list amplitude grows as the sinusoid's amplitude with powers, as
+    // its square root with magnitudes.
+    const double whole = list_amplitude(frame_energy, 0.0);
+    if (!(whole > 0.0)) return 0.0;
+    const double r = amp / whole;
+    return power_ ? r * r : (r * r) * (r * r);
   }
 
  private:

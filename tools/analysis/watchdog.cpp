@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <string>
 
@@ -14,12 +15,17 @@ namespace kiv::tool::analysis {
 Deadline thread_deadline() {
   static const Deadline deadline = [] {
     Deadline d;
-    if (const char* text = std::getenv("KIV_THREAD_DEADLINE")) {
-      char* end = nullptr;
-      const long seconds = std::strtol(text, &end, 10);
-      if (end != text && *end == '\0' && seconds >= 1 && seconds <= 86400)
-        d.slices = static_cast<int>(seconds);
-    }
+    const char* text = std::getenv("KIV_THREAD_DEADLINE");
+    if (!text || !*text) return d;
+    const std::string_view value(text);
+    int seconds = 0;
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+    if (ec == std::errc() && end == value.data() + value.size() && seconds >= 1 && seconds <= 86400)
+      d.slices = seconds;
+    else
+      say("warning: KIV_THREAD_DEADLINE=\"" + cut(value) +
+          "\" is not a whole number of seconds from 1 to 86400; the default of " +
+          std::to_string(d.slices) + " s is used");
     return d;
   }();
   return deadline;

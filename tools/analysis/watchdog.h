@@ -24,7 +24,8 @@ struct Deadline {
 };
 
 // The program's deadline: 60 slices of a second, or the whole seconds in
-// the environment variable KIV_THREAD_DEADLINE (1 to 86400).
+// the environment variable KIV_THREAD_DEADLINE (1 to 86400; any other value
+// is warned of on stderr, once per process, and the default kept).
 Deadline thread_deadline();
 
 // Reports on stderr that `who` stopped answering, removes the pending

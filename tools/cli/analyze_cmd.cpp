@@ -19,6 +19,7 @@
 #include "tools/analysis/budget.h"
 #include "tools/analysis/objects.h"
 #include "tools/analysis/settings_warnings.h"
+#include "tools/analysis/watchdog.h"
 #include "tools/cli/commands.h"
 #include "tools/failure.h"
 #include "tools/output/numbers.h"
@@ -490,13 +491,13 @@ AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& j
 namespace {
 
 // The outputs asked for fit the inputs.
-void check_outputs(const AnalyzeOptions& o) {
+void check_outputs(const AnalyzeOptions& o, std::size_t inputs) {
   if (o.jobs < 0) throw Failure(kUsage, "-j " + std::to_string(o.jobs) + ": give 1 or more");
   if (!o.output.empty() && !o.dir.empty())
     throw Failure(kUsage, "give either -o FILE or -d DIR, not both");
-  if (o.files.size() > 1 && !o.output.empty())
+  if (inputs > 1 && !o.output.empty())
     throw Failure(kUsage, "-o names one output; for several files give -d DIR");
-  if (o.files.size() > 1 && o.dir.empty())
+  if (inputs > 1 && o.dir.empty())
     throw Failure(kUsage, "several files need -d DIR for their tables");
   const bool plot_per_input = o.plot == "png" || o.plot == "svg";
   if (!o.plot.empty() && !plot_per_input) {
@@ -506,19 +507,43 @@ void check_outputs(const AnalyzeOptions& o) {
           kUsage,
           "--plot " + o.plot +
               ": the picture must be a .png or a .svg file (or give png or svg for one per file)");
-    if (o.files.size() > 1)
+    if (inputs > 1)
       throw Failure(kUsage,
                     "--plot " + o.plot +
                         " names one picture; for several files give --plot png or --plot svg");
   }
 }
 
+// An input and the name of its outputs: the file's stem, or its path below
+// the folder given.
+struct Input {
+  std::string file;  // empty: the demo sound
+  std::string name;
+};
+
+// The inputs, each folder given as its sound files.
+std::vector<Input> inputs_of(const AnalyzeOptions& o) {
+  std::vector<Input> inputs;
+  for (const std::string& file : o.files) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+      for (analysis::FoundSound& found : analysis::sound_files(file, o.recursive))
+        inputs.push_back({found.path.string(), std::move(found.name)});
+      continue;
+    }
+    std::string name = fs::path(file).stem().string();
+    inputs.push_back({file, name.empty() ? file : name});
+  }
+  if (o.files.empty()) inputs.push_back({"", "demo"});
+  return inputs;
+}
+
 // The job of one input (empty: the demo sound): its table and picture.
-Job job_of(const std::string& file, const AnalyzeOptions& o) {
+Job job_of(const Input& input, const AnalyzeOptions& o) {
   Job job;
+  const std::string& file = input.file;
   if (!file.empty()) job.file = fs::path(file);
-  job.name = file.empty() ? "demo" : fs::path(file).stem().string();
-  if (job.name.empty()) job.name = file;
+  job.name = input.name;
   job.format = o.format;
   if (!o.output.empty() && o.output != "-") {
     job.data = fs::path(o.output);
@@ -544,12 +569,11 @@ Job job_of(const std::string& file, const AnalyzeOptions& o) {
 }
 
 // Inputs and their outputs; no output written twice.
-std::vector<Job> make_jobs(const AnalyzeOptions& o) {
+std::vector<Job> make_jobs(const std::vector<Input>& inputs, const AnalyzeOptions& o) {
   std::vector<Job> jobs;
   std::set<std::string> outputs;
-  const std::vector<std::string> files = o.files.empty() ? std::vector<std::string>{""} : o.files;
-  for (const std::string& file : files) {
-    Job job = job_of(file, o);
+  for (const Input& input : inputs) {
+    Job job = job_of(input, o);
     for (const auto& p : {job.data, job.plot})
       if (p && !outputs.insert(output_key(*p)).second)
         throw Failure(kUsage,
@@ -563,21 +587,32 @@ std::vector<Job> make_jobs(const AnalyzeOptions& o) {
 
 int run_analyze(const AnalyzeOptions& o) {
   check_settings(o);
-  check_outputs(o);
+  const std::vector<Input> given = inputs_of(o);
+  check_outputs(o, given.size());
   Context ctx = prepare_analyze(o);
   for (const auto& remark : ctx.remarks) say(remark);
+  analysis::thread_deadline();  // a wrong deadline is said once, before any worker starts
 
-  const std::vector<Job> jobs = make_jobs(o);
+  const std::vector<Job> jobs = make_jobs(given, o);
   // No output replaces an input, its own or another's.
-  const std::vector<fs::path> inputs(o.files.begin(), o.files.end());
+  std::vector<fs::path> inputs;
+  for (const Input& input : given)
+    if (!input.file.empty()) inputs.emplace_back(input.file);
   for (const Job& job : jobs)
     for (const auto& p : {job.data, job.plot})
       if (p) output::check_not_an_input(*p, inputs);
   if (!o.dir.empty()) {
-    std::error_code ec;
-    fs::create_directories(o.dir, ec);
-    if (!fs::is_directory(o.dir, ec))
-      throw Failure(kCantCreate, o.dir + ": the folder cannot be created");
+    // The folder, and the subfolders of the inputs found below a folder.
+    std::set<fs::path> folders{fs::path(o.dir)};
+    for (const Job& job : jobs)
+      for (const auto& p : {job.data, job.plot})
+        if (p && p->has_parent_path()) folders.insert(p->parent_path());
+    for (const fs::path& folder : folders) {
+      std::error_code ec;
+      fs::create_directories(folder, ec);
+      if (!fs::is_directory(folder, ec))
+        throw Failure(kCantCreate, folder.string() + ": the folder cannot be created");
+    }
   }
 
   // A table on a terminal would scroll past: a person gets its summary.

@@ -54,8 +54,8 @@ FrameRunner::FrameRunner(const FramesOptions& o) {
     throw Failure(kUsage, "--hop " + std::to_string(hop) +
                               ": the hop size must be a whole number from 1 to the FFT size " +
                               std::to_string(n));
-  if (!(o.sample_rate > 0.0) || !std::isfinite(o.sample_rate))
-    throw Failure(kUsage, "--sr: the sample rate must be a positive number");
+  if (const std::string problem = analysis::sample_rate_problem(o.sample_rate); !problem.empty())
+    throw Failure(kUsage, "--sr: " + problem);
   if (o.input != "amp" && o.input != "reim")
     throw Failure(kUsage, "--input " + o.input + ": use amp or reim");
   const auto package_dir = package::find_package(o.package);
@@ -133,14 +133,13 @@ int run_frames(const FramesOptions& o) {
   while (input.next(text)) {
     ++line_number;
     values.clear();
+    const std::string where = "line " + std::to_string(line_number) + ": ";
     for (std::string_view token : split_tokens(text, true)) {
-      const auto v = output::parse_number(token);
-      if (!v)
-        throw Failure(kBadData, "line " + std::to_string(line_number) + ": \"" +
-                                    std::string(token) + "\" is not a number");
+      const auto v = number_of_token(token, where);
+      if (!v) throw Failure(kBadData, where + "\"" + cut(token) + "\" is not a number");
       values.push_back(*v);
     }
-    runner.run(values, "line " + std::to_string(line_number) + ": ");
+    runner.run(values, where);
     echo_console();
     const std::string prefix = std::to_string(frame) + " ";
     for (int k = 0; k < runner.signal_outlets(); ++k) {

@@ -35,10 +35,11 @@ Examples:
   kiv analyze song.wav -o song.csv --plot song.png
   kiv analyze take.flac --fft 2048 --overlap 8 --window blackman -o take.json
   kiv analyze *.wav -d tables -j 4 --plot png   one table and picture per file
+  kiv analyze -r sounds -d tables               every sound file below sounds/
   kiv analyze voice.wav -x "kiv.flux~ @mode 3" -x "kiv.rolloff~ @rolloff 0.85"
   kiv analyze voice.wav -x kiv.flatness~ -m "freq 100 400 1600 6400"
 
-Without -x every object of the collection runs (see README for the columns).
+Without -x every object of the collection runs: kiv info --columns describes the columns.
 Every kiv.freqpeak~ runs on frames of --pitch-fft samples (default 4096),
 centred on the times of the --fft frames: the peak columns and the fund,
 virtfund, peak_decrease and pitch_slope taken from them come from those.
@@ -68,7 +69,8 @@ Output lines: OUTLET SELECTOR ATOMS... ("float" for a float, "list" for a list).
 constexpr const char* kInfoExamples = R"(
 Examples:
   kiv info
-  kiv info kiv.freqpeak~)";
+  kiv info kiv.freqpeak~
+  kiv info --columns                            the columns of kiv analyze's table)";
 
 constexpr const char* kCheckExamples = R"(
 Examples:
@@ -94,7 +96,7 @@ std::vector<analysis::ObjectSpec> object_specs(CLI::App& app, CLI::Option* x_opt
     } else if (opt == m_option) {
       if (specs.empty())
         throw Failure(kUsage,
-                      "-m \"" + ms.at(mi) +
+                      "-m \"" + cut(ms.at(mi)) +
                           "\" comes before any -x: a message goes to the object given before it");
       specs.back().messages.push_back(ms.at(mi++));
     }
@@ -135,7 +137,11 @@ struct FramesCommand {
 void add_analyze_files(AnalyzeCommand& c) {
   AnalyzeOptions& ao = c.options;
   c.app->add_option("files", ao.files,
-                    "Sound files (any format libsndfile reads); none: the demo sound");
+                    "Sound files (any format libsndfile reads), or folders of them; none: the "
+                    "demo sound");
+  c.app->add_flag("-r,--recursive", ao.recursive,
+                  "A folder given: the sound files of its subfolders too, their tables in the "
+                  "same subfolders of -d DIR");
   c.app->add_option("-o,--output", ao.output,
                     "Write the table to FILE (.csv or .json), or - for stdout; default "
                     "stdout, where a terminal gets a summary instead");
@@ -263,6 +269,8 @@ void add_info(CLI::App& app, InfoOptions& io) {
   auto* info = app.add_subcommand(
       "info", "List the classes, or show one class's inlets, outlets and attributes");
   info->add_option("class", io.class_name, "A class, e.g. kiv.flux~");
+  info->add_flag("--columns", io.columns,
+                 "The columns of kiv analyze's table, with their units and what they hold");
   info->footer(kInfoExamples);
 }
 
@@ -287,7 +295,8 @@ std::optional<int> parse(CLI::App& app, const std::vector<std::string>& args) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    say(e.what());
+    // The parser's message quotes the argument it refused: a few lines at most.
+    say(cut(e.what(), 4 * kMostEchoed));
     std::fprintf(stderr, "Run kiv --help, or kiv COMMAND --help, for the options.\n");
     return kUsage;
   }

@@ -17,11 +17,11 @@ namespace kiv::tool::cli {
 namespace {
 
 // Numbers become float atoms (integers become integer atoms when asked),
-// anything else a symbol.
-t_atom to_atom(std::string_view token, bool ints) {
+// anything else a symbol; a number too large for a double fails.
+t_atom to_atom(std::string_view token, bool ints, const std::string& where) {
   if (ints)
     if (const auto i = output::parse_integer(token)) return host::make_long(*i);
-  if (const auto v = output::parse_number(token)) return host::make_float(*v);
+  if (const auto v = number_of_token(token, where)) return host::make_float(*v);
   return host::make_symbol(token);
 }
 
@@ -78,7 +78,7 @@ int run_send(const SendOptions& o) {
                              const std::string& where) {
     std::vector<t_atom> atoms;
     atoms.reserve(tokens.size());
-    for (std::string_view t : tokens) atoms.push_back(to_atom(t, o.ints));
+    for (std::string_view t : tokens) atoms.push_back(to_atom(t, o.ints, where));
     const bool delivered = runner.send(atoms);
     for (const auto& m : runner.messages()) {
       line = std::to_string(m.outlet) + " " + m.selector;

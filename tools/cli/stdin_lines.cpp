@@ -6,14 +6,29 @@
 #include <cstring>
 
 #include "tools/failure.h"
+#include "tools/output/numbers.h"
+#include "tools/text.h"
 
 namespace kiv::tool::cli {
+
+std::optional<double> number_of_token(std::string_view token, const std::string& where) {
+  const output::ReadNumber r = output::read_number(token);
+  if (r.kind == output::ReadNumber::Kind::kTooLarge)
+    throw Failure(
+        kBadData,
+        where + "\"" + cut(token) +
+            "\" is a number too large for a double (which holds at most 1.7976931348623157e308)");
+  if (r.kind == output::ReadNumber::Kind::kNone) return std::nullopt;
+  return r.value;
+}
 
 bool StdinLines::next(std::string& line) {
   for (;;) {
     const std::size_t end = buffer_.find('\n', start_);
     if (end != std::string::npos) {
-      line.assign(buffer_, start_, end - start_);
+      // A line may end in \r\n, as text files written on Windows do.
+      const std::size_t length = end > start_ && buffer_[end - 1] == '\r' ? end - 1 : end;
+      line.assign(buffer_, start_, length - start_);
       start_ = end + 1;
       return true;
     }

@@ -21,7 +21,17 @@ inline constexpr std::size_t kNumberRoom = 40;
 char* write_number(char* p, double v);
 
 // Reads a whole token as a double: decimal or exponent forms, an optional
-// leading sign, "nan", "inf" and "-inf" (in any case). Nothing else.
+// leading sign, "nan", "inf" and "-inf" (in any case). Nothing else. A
+// number too small to be told from zero (1e-400) is zero of its sign; one
+// too large for a double (1e400, 400 digits) is told apart from a token
+// that is no number.
+struct ReadNumber {
+  enum class Kind { kNumber, kTooLarge, kNone };
+  Kind kind = Kind::kNone;
+  double value = 0.0;
+};
+ReadNumber read_number(std::string_view token);
+// The same, none for a number too large.
 std::optional<double> parse_number(std::string_view token);
 // Reads a whole token as a 64-bit integer ("12", "-3", "+4").
 std::optional<long long> parse_integer(std::string_view token);

@@ -47,7 +47,33 @@ fs::path folder_of(const fs::path& path) {
   return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
+TemporaryFiles& temporary_files() {
+  static TemporaryFiles how;
+  return how;
+}
+
+// The name through which a file without a name can be linked into a folder
+// (linkat with AT_EMPTY_PATH needs a privilege; this needs /proc).
+std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file with no name in the folder, linked in when it is complete: it
+// vanishes with the process, however the process ends. -1 where the file
+// system or the system cannot make one.
+int open_nameless(const fs::path& folder) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666 & ~mask);
+  if (fd < 0) return -1;
+  if (::access(fd_path(fd).c_str(), F_OK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
+
+void set_temporary_files(TemporaryFiles how) { temporary_files() = std::move(how); }
 
 void check_can_create(const fs::path& path, bool force) {
   const Kind kind = kind_of(path);
@@ -94,8 +120,13 @@ PendingFile::PendingFile(const fs::path& path, bool force) : path_(path), force_
     target_ = fs::canonical(path, ec);
     if (ec) throw Failure(kCantCreate, path.string() + ": cannot follow the link: " + ec.message());
   }
+  if (temporary_files().nameless) fd_ = open_nameless(folder_of(target_));
+  if (fd_ >= 0) {
+    nameless_ = true;
+    return;
+  }
   // A short name, so that any legal name of the output leaves room for it.
-  std::string pattern = (folder_of(target_) / ".kiv-XXXXXX").string();
+  std::string pattern = (folder_of(target_) / (temporary_files().prefix + "XXXXXX")).string();
   {
     // A signal between the making and the listing would leave the file.
     const SignalsHeld held;
@@ -108,19 +139,67 @@ PendingFile::PendingFile(const fs::path& path, bool force) : path_(path), force_
 
 PendingFile::~PendingFile() {
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !direct_) ::unlink(temp_.c_str());
+  if (!committed_ && !direct_ && !nameless_) ::unlink(temp_.c_str());
   release_temp(slot_);
 }
 
 int PendingFile::take_fd() {
+  // A file without a name keeps a descriptor of its own, to be linked in.
+  if (nameless_) {
+    const int fd = ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) throw Failure(kCantCreate, path_.string() + ": cannot be created: " + why());
+    return fd;
+  }
   const int fd = fd_;
   fd_ = -1;
   return fd;
 }
 
+void PendingFile::link_nameless() {
+  const std::string from = fd_path(fd_);
+  if (!force_) {
+    // Linked onto the name itself, which must still be free.
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, target_.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+    if (errno == EEXIST)
+      throw Failure(kCantCreate, path_.string() + ": exists already (use --force to overwrite it)");
+    throw Failure(kCantCreate, path_.string() + ": cannot be created: " + why());
+  }
+  // Linked under a temporary name, then renamed onto the name; a signal in
+  // between is held back until the temporary name is listed for removal.
+  const SignalsHeld held;
+  for (int attempt = 0;; ++attempt) {
+    std::string pattern = (folder_of(target_) / (temporary_files().prefix + "XXXXXX")).string();
+    const int reserved = ::mkstemp(pattern.data());
+    if (reserved < 0) throw Failure(kCantCreate, path_.string() + ": cannot be created: " + why());
+    ::close(reserved);
+    ::unlink(pattern.c_str());
+    if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, pattern.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST && attempt < 100) continue;  // taken meanwhile by another writer
+      throw Failure(kCantCreate, path_.string() + ": cannot be created: " + why());
+    }
+    const int slot = register_temp(pattern);
+    const int renamed = ::rename(pattern.c_str(), target_.c_str());
+    const int error = errno;
+    if (renamed != 0) ::unlink(pattern.c_str());
+    release_temp(slot);
+    if (renamed != 0) {
+      errno = error;
+      throw Failure(kCantCreate, path_.string() + ": cannot be created: " + why());
+    }
+    return;
+  }
+}
+
 fs::path PendingFile::folder() const { return direct_ ? fs::path() : folder_of(target_); }
 
 void PendingFile::commit() {
+  if (nameless_) {
+    link_nameless();
+    ::close(fd_);
+    fd_ = -1;
+    committed_ = true;
+    return;
+  }
   if (fd_ >= 0) {
     const int fd = fd_;
     fd_ = -1;

@@ -15,6 +15,18 @@
 
 namespace kiv::tool::output {
 
+// How files being written are made. The program's way: under a temporary
+// name ".kiv-XXXXXX", which its signal handlers remove. A caller without
+// those handlers (the Python module) asks for files without a name where
+// the file system can make them, and for names of its own otherwise, so
+// that the corpus runner can tell its temporary files from those of
+// another writer in the same folder.
+struct TemporaryFiles {
+  std::string prefix = ".kiv-";  // "." and a word; six random characters follow
+  bool nameless = false;
+};
+void set_temporary_files(TemporaryFiles how);
+
 // Fails (output cannot be created) when the path exists and force is not
 // set, or when its folder does not exist.
 void check_can_create(const std::filesystem::path& path, bool force);
@@ -27,8 +39,11 @@ void check_not_an_input(const std::filesystem::path& output,
                         const std::vector<std::filesystem::path>& inputs);
 
 // A temporary file next to the final path, renamed onto it by commit().
-// Removed by the destructor if it was not committed. A device or a pipe is
-// written in place instead.
+// Removed by the destructor if it was not committed. With
+// TemporaryFiles::nameless, where the file system can, the file has no name
+// until commit() links it in, so that it vanishes with the process however
+// the process ends (even by kill -9). A device or a pipe is written in
+// place instead.
 class PendingFile {
  public:
   PendingFile(const std::filesystem::path& path, bool force);
@@ -51,8 +66,10 @@ class PendingFile {
   int fd_ = -1;
   int slot_ = -1;
   bool force_ = false;
-  bool direct_ = false;  // a device or pipe, written in place
+  bool direct_ = false;    // a device or pipe, written in place
+  bool nameless_ = false;  // made without a name (O_TMPFILE), linked in by commit()
   bool committed_ = false;
+  void link_nameless();
 };
 
 // A text output: a file (through a PendingFile) or standard output.

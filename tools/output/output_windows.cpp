@@ -27,7 +27,15 @@ fs::path folder_of(const fs::path& path) {
   return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
+TemporaryFiles& temporary_files() {
+  static TemporaryFiles how;
+  return how;
+}
+
 }  // namespace
+
+// Files without a name are a Linux matter: here every file has a name.
+void set_temporary_files(TemporaryFiles how) { temporary_files() = std::move(how); }
 
 void check_can_create(const fs::path& path, bool force) {
   std::error_code ec;
@@ -45,7 +53,7 @@ PendingFile::PendingFile(const fs::path& path, bool force)
   unsigned seed =
       static_cast<unsigned>(GetTickCount()) ^ static_cast<unsigned>(GetCurrentProcessId());
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    std::string name = ".kiv-";
+    std::string name = temporary_files().prefix;
     for (int i = 0; i < 6; ++i) {
       seed = seed * 1103515245u + 12345u;
       name += "abcdefghijklmnopqrstuvwxyz0123456789"[(seed >> 16) % 36];

@@ -26,7 +26,15 @@ constexpr double kMelRange = 80.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // cmap0 slots.
-enum Colour : PLINT { kWhite = 0, kBlack = 1, kPitch = 2, kRolloff = 3, kLine = 4, kGrey = 5 };
+enum Colour : PLINT {
+  kWhite = 0,
+  kBlack = 1,
+  kPitch = 2,
+  kRolloff = 3,
+  kLine = 4,
+  kGrey = 5,
+  kCentroid = 6
+};
 
 // PLplot reports trouble through handlers: an abort is kept and reported
 // after the picture; a fatal error ends the program, so the pending files
@@ -140,13 +148,14 @@ std::vector<const PLFLT*> rows_of(const std::vector<double>& matrix, std::size_t
 }
 
 void set_colours() {
-  // Background, axes, pitch, rolloff, curves, notes.
+  // Background, axes, pitch, rolloff, curves, notes, centroid.
   plscol0(kWhite, 255, 255, 255);
   plscol0(kBlack, 0, 0, 0);
   plscol0(kPitch, 255, 60, 40);
   plscol0(kRolloff, 255, 255, 255);
   plscol0(kLine, 31, 90, 170);
   plscol0(kGrey, 110, 110, 110);
+  plscol0(kCentroid, 0, 190, 225);
   // A dark-to-light ramp (after viridis) for the heat maps.
   PLFLT pos[] = {0.0, 0.25, 0.5, 0.75, 1.0};
   PLFLT r[] = {68 / 255.0, 59 / 255.0, 33 / 255.0, 94 / 255.0, 253 / 255.0};
@@ -226,7 +235,7 @@ void Plot::grow(std::size_t column) {
   power_count_.resize(columns_ * rows_, 0);
   mel_.resize(columns_ * mel_bands_, 0.0);
   mel_count_.resize(columns_ * mel_bands_, 0);
-  for (Series* s : {&pitch_, &rolloff_, &flux_, &spread_, &skewness_, &kurtosis_}) {
+  for (Series* s : {&pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_}) {
     s->sum.resize(columns_, 0.0);
     s->count.resize(columns_, 0);
   }
@@ -237,7 +246,7 @@ void Plot::fold() {
   fold_pairs(power_count_, rows_, columns_);
   fold_pairs(mel_, mel_bands_, columns_);
   fold_pairs(mel_count_, mel_bands_, columns_);
-  for (Series* s : {&pitch_, &rolloff_, &flux_, &spread_, &skewness_, &kurtosis_}) {
+  for (Series* s : {&pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_}) {
     fold_pairs(s->sum, 1, columns_);
     fold_pairs(s->count, 1, columns_);
   }
@@ -275,8 +284,11 @@ void Plot::add(const analysis::FrameView& view) {
           ++mel_count_[c * mel_bands_ + b];
         }
   }
-  if (view.pitch_hz) pitch_.add(c, *view.pitch_hz);
+  // The pitch where the frame is voiced (everywhere kiv.fund gives one when
+  // the objects were given and no voicing was made).
+  if (view.pitch_hz && view.voiced.value_or(true)) pitch_.add(c, *view.pitch_hz);
   if (view.rolloff_hz) rolloff_.add(c, *view.rolloff_hz);
+  if (view.centroid_hz) centroid_.add(c, *view.centroid_hz);
   if (view.flux) flux_.add(c, *view.flux);
   if (view.spread_hz2) spread_.add(c, std::sqrt(*view.spread_hz2));
   if (view.skewness) skewness_.add(c, *view.skewness);
@@ -391,7 +403,7 @@ void Plot::draw_spectrogram(const Axes& a) const {
   const DbCells cells = db_cells(std::move(db), kSpectrogramRange);
   const bool have_spectrum = std::isfinite(cells.max);
 
-  // The spectrogram with the pitch and the rolloff frequency.
+  // The spectrogram with the pitch, the rolloff frequency and the centroid.
   plvpor(a.x0, a.x1, 0.56, 0.93);
   plwind(0.0, a.t_end, a.f_lo, a.f_hi);
   if (have_spectrum) {
@@ -407,6 +419,9 @@ void Plot::draw_spectrogram(const Axes& a) const {
   plwidth(2.5);
   plcol0(have_spectrum ? kRolloff : kGrey);
   draw_runs(a.column_time, log_hz(rolloff_.means()), a.f_lo, a.f_hi);
+  plwidth(2.0);
+  plcol0(kCentroid);
+  draw_runs(a.column_time, log_hz(centroid_.means()), a.f_lo, a.f_hi);
   plwidth(3.0);
   plcol0(kPitch);
   draw_runs(a.column_time, log_hz(pitch_.means()), a.f_lo, a.f_hi);
@@ -419,9 +434,11 @@ void Plot::draw_spectrogram(const Axes& a) const {
   plschr(0.0, 0.78);
   plmtex("t", 0.8, 0.0, 0.0, "power of kiv.energy~");
   plcol0(kPitch);
-  plmtex("t", 0.8, 0.5, 0.5, "red: pitch of kiv.fund");
+  plmtex("t", 0.8, 0.44, 0.5, "red: voiced pitch of kiv.fund");
+  plcol0(kCentroid);
+  plmtex("t", 0.8, 0.72, 0.5, "blue: centroid");
   plcol0(kGrey);
-  plmtex("t", 0.8, 1.0, 1.0, "white: rolloff of kiv.rolloff~");
+  plmtex("t", 0.8, 1.0, 1.0, "white: rolloff");
   plcol0(kBlack);
 }
 

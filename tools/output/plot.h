@@ -1,5 +1,5 @@
 // The picture of an analysis: the spectrogram of kiv.energy~ in dB with the
-// pitch of kiv.fund and the rolloff frequency over it, and beneath it, on
+// pitch of kiv.fund, the rolloff frequency and the centroid over it, and beneath it, on
 // the same time axis, flux, spread (as a standard deviation in Hz),
 // skewness, kurtosis and the mel bands as a heat map. Frames are gathered
 // into at most a thousand time columns as they come (neighbouring columns
@@ -61,7 +61,7 @@ class Plot {
   std::size_t mel_bands_ = 0;
   std::vector<double> mel_;  // columns_ × mel_bands_
   std::vector<std::int32_t> mel_count_;
-  Series pitch_, rolloff_, flux_, spread_, skewness_, kurtosis_;
+  Series pitch_, rolloff_, centroid_, flux_, spread_, skewness_, kurtosis_;
 };
 
 }  // namespace kiv::tool::output

@@ -80,8 +80,7 @@ void TableSummary::row(std::span<const double> values, std::span<const std::uint
 
 std::string TableSummary::text(const std::vector<std::string>& names, const Metadata& m) const {
   std::string s = m.file + ": " + std::to_string(rows_) + " frames";
-  if (m.sample_rate > 0 && m.hop_size > 0 && rows_ > 0)
-  {
+  if (m.sample_rate > 0 && m.hop_size > 0 && rows_ > 0) {
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, " (%.2f s)",
                   static_cast<double>(rows_) * m.hop_size / m.sample_rate);

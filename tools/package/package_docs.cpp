@@ -1277,7 +1277,7 @@ std::string refpage(const ClassFacts& f) {
   for (const AttributeFacts& a : f.attributes) s += refpage_attribute(a);
   s += "\t</attributelist>\n\n";
   s += "\t<seealsolist>\n";
-  for (std::string_view n : e.see_also) s += "\t\t<seealso name=\"" + xml(n) + "\" />\n";
+  for (std::string_view n : registry::see_also(e)) s += "\t\t<seealso name=\"" + xml(n) + "\" />\n";
   s += "\t</seealsolist>\n\n";
   s += "</c74object>\n";
   return s;
@@ -1353,8 +1353,14 @@ std::string package_readme() {
   s += "## Install\n\n";
   s += "Unpack the zip into Max's Packages folder (`Documents/Max 8/Packages`, or the one your "
        "version of Max uses), so that the folder `kiv.descriptors` sits there, and restart Max. "
-       "The objects are 64-bit Windows plug-ins (`externals/*.mxe64`); every object needs "
-       "`extensions/kiv.splash.mxe64` beside them.\n\n";
+       "The objects are plug-ins for 64-bit Windows (`externals/*.mxe64`) and universal "
+       "bundles for macOS (`externals/*.mxo`: Apple Silicon from macOS 11, Intel from macOS "
+       "10.13); every object needs the splash extension of its system beside it "
+       "(`extensions/kiv.splash.mxe64` or `extensions/kiv.splash.mxo`).\n\n"
+       "On a Mac: the bundles are signed ad hoc, not notarised, so macOS refuses those of a "
+       "downloaded zip until its quarantine mark is removed. Before starting Max, run in "
+       "Terminal `xattr -dr com.apple.quarantine ~/Documents/Max\\ 8/Packages/kiv.descriptors` "
+       "(with the folder you unpacked to).\n\n";
   s += "## The objects\n\n" + classes_table() + "\n";
   s += "## Signal objects live inside pfft~\n\n";
   s += "Every signal object but `kiv.ampstats~` reads spectral frames and works only inside a "
@@ -1378,6 +1384,9 @@ std::string package_readme() {
        "these Windows files under Wine): every object's numbers against closed forms and "
        "reference values; the `.mxe64` files' tables (64-bit DLLs exporting only `main`, "
        "importing only from `MaxAPI.dll`, `MaxAudio.dll`, `msvcrt.dll` and `KERNEL32.dll`); "
+       "the `.mxo` bundles' files, read on Linux (an arm64 and an x86_64 bundle in each, "
+       "exporting only `main`, the arm64 code signed with page hashes that hold, importing "
+       "Max's functions and a short list of names of the system's C and C++ libraries); "
        "every patcher of this package, by the stand-in host (`kiv check`): each box of the "
        "collection created from its text inside its `pfft~`, its inlets, outlets and outlet "
        "types, the patch cords, the `pfft~` patchers, the attruis and the messages that reach "
@@ -1386,7 +1395,10 @@ std::string package_readme() {
   s += "Not verified: Max itself. The files have not been loaded by a real Max: that our "
        "declarations of its binary layouts match it, how the help patchers look on screen, and "
        "the inlet and outlet counts of Max's own objects (taken from a table) are untested. "
-       "The macOS build has never been made.\n";
+       "The macOS bundles have never run on a Mac: their numbers come from Apple's "
+       "mathematical library, whose `pow`, `log10` and `exp10` may differ from the Linux "
+       "library's in the last digit, so they agree with the verified ones to about 1e-15, "
+       "not to the bit.\n";
   return s;
 }
 

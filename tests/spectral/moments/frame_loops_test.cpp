@@ -7,6 +7,7 @@
 
 #include "frame_values.h"
 #include "host_fixture.h"
+#include "spectral/centroid/centroid_kernel.h"
 #include "spectral/kurtosis/kurtosis_kernel.h"
 #include "spectral/skewness/skewness_kernel.h"
 #include "spectral/spread/spread_kernel.h"
@@ -44,7 +45,8 @@ TEST(MomentsFrameLoops, MomentObjectsSumInBinOrder) {
   struct Object {
     std::string name;
     double (*frame_value)(const kiv::spectral::moments::Moments&, int32_t, double);
-  } objects[] = {{"kiv.spread~", kiv::spectral::spread::frame_value},
+  } objects[] = {{"kiv.centroid~", kiv::spectral::centroid::frame_value},
+                 {"kiv.spread~", kiv::spectral::spread::frame_value},
                  {"kiv.skewness~", kiv::spectral::skewness::frame_value},
                  {"kiv.kurtosis~", kiv::spectral::kurtosis::frame_value}};
   for (const auto& object : objects)

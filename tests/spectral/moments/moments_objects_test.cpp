@@ -1,4 +1,4 @@
-// kiv.spread~, kiv.skewness~ and kiv.kurtosis~ through the host: frame
+// kiv.centroid~, kiv.spread~, kiv.skewness~ and kiv.kurtosis~ through the host: frame
 // values, the noise gate in both input modes, the threshold attribute, the
 // zero routine, assist texts, buffers across set-ups and failed allocations.
 #include <bit>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host_fixture.h"
+#include "spectral/centroid/centroid_record.h"
 #include "spectral/kurtosis/kurtosis_record.h"
 #include "spectral/skewness/skewness_record.h"
 #include "spectral/spread/spread_record.h"
@@ -18,7 +19,8 @@ namespace {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr const char* kDefaultText = "not connected, you might wanna do something about that;-)";
-constexpr const char* kClasses[] = {"kiv.spread~", "kiv.skewness~", "kiv.kurtosis~"};
+constexpr const char* kClasses[] = {"kiv.centroid~", "kiv.spread~", "kiv.skewness~",
+                                    "kiv.kurtosis~"};
 
 // Distance in units in the last place between two finite doubles.
 std::uint64_t ulps(double a, double b) {
@@ -68,6 +70,17 @@ TEST_F(MomentsTest, FrameValues) {
   };
   const std::vector<double> zeros(4, 0.0);
   const Case cases[] = {
+      // Centroid: the weighted mean bin frequency, bin width sr / 2n.
+      {"two equal bins", "kiv.centroid~", 8, {0, 1, 0, 1}, {}, 2.0, 0},
+      {"amplitudes weigh as delivered", "kiv.centroid~", 8, {1, 2, 0, 0}, {}, 2.0 / 3.0, 0},
+      {"real parts weigh by their power", "kiv.centroid~", 8, {1, 2, 0, 0}, zeros, 0.8, 0},
+      {"real and imaginary parts", "kiv.centroid~", 8, {0, 3, 0, 0}, {0, 4, 0, 1}, 28.0 / 26.0, 0},
+      {"bins at the threshold", "kiv.centroid~ @threshold 0.5", 8, {0.5, 1, 0.5, 1}, {}, 2.0, 0},
+      {"in Hz", "kiv.centroid~", 44100, {0, 1, 0, 1}, {}, 11025.0, 0},
+      {"in Hz, power weights", "kiv.centroid~", 44100, {1, 2, 0, 0}, zeros, 4410.0, 1},
+      {"negative and NaN bins", "kiv.centroid~", 8, {-1, 1, kNaN, 1}, {}, 2.0, 0},
+      {"infinite bin", "kiv.centroid~", 8, {0, kInf, 0, 1}, {}, kNaN, 0},
+      {"frame of one bin", "kiv.centroid~", 8, {3}, {}, 0.0, 0},
       // Spread: the variance in squared frequency units, bin width sr / 2n.
       {"two equal bins", "kiv.spread~", 8, {0, 1, 0, 1}, {}, 1.0, 0},
       {"as real parts", "kiv.spread~", 8, {0, 1, 0, 1}, zeros, 1.0, 0},
@@ -218,6 +231,7 @@ TEST_F(MomentsTest, AssistTextsFollowTheInputMode) {
     const char* cls;
     const char* text;
   } outlets[] = {
+      {"kiv.centroid~", "(signal) spectral centroid"},
       {"kiv.spread~", "(signal) spectral spread"},
       {"kiv.skewness~", "(signal) skewness out"},
       {"kiv.kurtosis~", "(signal) spectral kurtosis"},
@@ -265,9 +279,11 @@ TEST_F(MomentsTest, KeepsItsFieldsInTheStatedOrder) {
     SpectralRig rig(
         host, std::string(cls) + " @threshold 0.5",
         {.fft_size = 32, .hop_size = 8, .sample_rate = 48000, .connected = {true, true}});
-    // The records differ in order: spread and kurtosis keep input_mode
-    // before the threshold, skewness keeps it last.
-    if (std::string(cls) == "kiv.spread~")
+    // The records differ in order: centroid, spread and kurtosis keep
+    // input_mode before the threshold, skewness keeps it last.
+    if (std::string(cls) == "kiv.centroid~")
+      expect_fields<spectral::centroid::t_centroid>(rig.object(), *rig.container(), 48000, 2);
+    else if (std::string(cls) == "kiv.spread~")
       expect_fields<spectral::spread::t_spread>(rig.object(), *rig.container(), 48000, 2);
     else if (std::string(cls) == "kiv.skewness~")
       expect_fields<spectral::skewness::t_skewness>(rig.object(), *rig.container(), 48000, 2);
@@ -278,11 +294,14 @@ TEST_F(MomentsTest, KeepsItsFieldsInTheStatedOrder) {
 
 TEST_F(MomentsTest, ReallocatesItsScratchArrayAtEverySetUp) {
   // A whole frame of eight bins with weight in bins 1 and 3; the bin width
-  // is 8 / 16 for spread.
+  // is 8 / 16 for centroid and spread.
   struct Case {
     const char* cls;
     double expected;
-  } cases[] = {{"kiv.spread~", 0.25}, {"kiv.skewness~", 0.0}, {"kiv.kurtosis~", 1.0}};
+  } cases[] = {{"kiv.centroid~", 1.0},
+               {"kiv.spread~", 0.25},
+               {"kiv.skewness~", 0.0},
+               {"kiv.kurtosis~", 1.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cls);
     {
