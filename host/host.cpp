@@ -20,6 +20,9 @@ void register_outlet_class(State& s);
 void register_clock_class(State& s);
 void register_dsp_classes(State& s);
 void run_pending_clocks(State& s);
+void run_lane_clocks(State& s, ClockLane::Impl& lane);
+void set_clock_lane(State& s, InstanceInfo& object, ClockLane::Impl* lane);
+void release_lane(State& s, ClockLane::Impl& lane);
 void scheduler_loop(State* s);
 }  // namespace kiv::host::detail
 
@@ -403,6 +406,19 @@ bool Host::outlet_is_signal(const t_object* object, int outlet) const {
 }
 
 void Host::run_clocks() { run_pending_clocks(st()); }
+
+void Host::set_clock_lane(t_object* object, ClockLane* lane) {
+  if (InstanceInfo* inf = object ? info(object) : nullptr)
+    detail::set_clock_lane(st(), *inf, lane ? &lane->impl() : nullptr);
+}
+
+void Host::run_clocks(ClockLane& lane) { run_lane_clocks(st(), lane.impl()); }
+
+ClockLane::ClockLane() : impl_(std::make_unique<Impl>()) {}
+
+ClockLane::~ClockLane() {
+  if (State* s = state()) release_lane(*s, *impl_);
+}
 
 void Host::set_container_binding(ContainerBinding binding) { st().container_binding = binding; }
 

@@ -184,6 +184,28 @@ class DspChain {
   std::unique_ptr<Impl> impl_;
 };
 
+// A queue of clocks of its own beside the scheduler's: the clocks of the
+// objects given to it (Host::set_clock_lane) wait in it when armed, and run
+// only when the program runs the lane (Host::run_clocks(lane)), on the
+// thread of its choice, in the order they were armed. The frames of a
+// container on a thread of its own can so have their objects' lists sent
+// frame by frame on that thread, each after its frame.
+class ClockLane {
+ public:
+  ClockLane();
+  // Clocks still armed in it are disarmed; the objects given to it go back
+  // to the scheduler.
+  ~ClockLane();
+  ClockLane(const ClockLane&) = delete;
+  ClockLane& operator=(const ClockLane&) = delete;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
 // What "__pfft~__" holds while a chain inside a container is built. The
 // host documents the binding only while the boxes of a container's patcher
 // are created; during a DSP build it may hold nothing or another
@@ -246,6 +268,12 @@ class Host {
   // The scheduler. Deterministic mode: the program runs pending clocks when
   // it chooses. Threaded mode: a scheduler thread runs them as they come.
   void run_clocks();
+  // Gives the clocks of an object to a lane (null: back to the scheduler),
+  // before any of them is armed.
+  void set_clock_lane(t_object* object, ClockLane* lane);
+  // Runs the clocks of the lane armed before the call, one at a time with
+  // the scheduler's.
+  void run_clocks(ClockLane& lane);
   void start_scheduler_thread();
   void stop_scheduler_thread();
 

@@ -112,6 +112,9 @@ struct InstanceInfo {
   // may still be passing through it.
   std::atomic<const kiv::host::Sink*> sink{nullptr};
   std::vector<std::unique_ptr<const kiv::host::Sink>> sinks;  // every sink set, the current last
+  // The lane its clocks wait in when armed (null: the scheduler's queue);
+  // guarded by the scheduler's queue lock.
+  kiv::host::ClockLane::Impl* clock_lane = nullptr;
 };
 
 struct HostClock {
@@ -120,6 +123,15 @@ struct HostClock {
   InstanceInfo* owner_info = nullptr;  // null when the owner is not an instance
   t_clockmethod fn = nullptr;
   bool pending = false;  // guarded by the scheduler's queue lock
+  // While pending, the lane it waits in (null: the scheduler's queue);
+  // guarded by the queue lock.
+  kiv::host::ClockLane::Impl* lane = nullptr;
+};
+
+// A lane's clocks armed and not yet run, oldest first; guarded by the
+// scheduler's queue lock.
+struct kiv::host::ClockLane::Impl {
+  std::vector<HostClock*> queue;
 };
 
 namespace kiv::host::detail {

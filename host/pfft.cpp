@@ -36,6 +36,29 @@ Pfft::Options validated(Pfft::Options o) {
   return o;
 }
 
+// The loops of a frame, over arrays that do not overlap: the window's
+// samples times the window into the transform's input, zeros past the end
+// of the input (filled samples of n); the transform's bins split into
+// their real and imaginary parts; and their magnitudes.
+void window_samples(double* __restrict in, const double* __restrict window,
+                    const double* __restrict samples, std::int32_t filled, std::int32_t n) {
+  for (std::int32_t j = 0; j < filled; ++j) in[j] = window[j] * samples[j];
+  for (std::int32_t j = filled; j < n; ++j) in[j] = 0.0;
+}
+
+void split_bins(double* __restrict re, double* __restrict im, const double* __restrict bins,
+                std::int32_t count) {
+  for (std::int32_t k = 0; k < count; ++k) {
+    re[k] = bins[2 * k];
+    im[k] = bins[2 * k + 1];
+  }
+}
+
+void magnitudes(double* __restrict out, const double* __restrict re, const double* __restrict im,
+                std::size_t count) {
+  for (std::size_t k = 0; k < count; ++k) out[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
+}
+
 }  // namespace
 
 std::optional<Window> window_from_name(std::string_view name) {
@@ -173,20 +196,11 @@ bool Pfft::frame_ready() const { return filled_ == options_.fft_size || (ended_ 
 std::int64_t Pfft::run_frame() {
   const std::int32_t n = options_.fft_size;
   const std::int32_t bins = n / 2;
-  double* in = transform_->in;
-  for (std::int32_t j = 0; j < filled_; ++j)
-    in[j] = window_[static_cast<std::size_t>(j)] * pending_[static_cast<std::size_t>(start_ + j)];
-  // Past the end of the input the window holds zeros.
-  for (std::int32_t j = filled_; j < n; ++j) in[j] = 0.0;
+  window_samples(transform_->in, window_.data(), pending_.data() + start_, filled_, n);
   fftw_execute(transform_->plan);
-  const fftw_complex* out = transform_->out;
-  for (std::int32_t k = 0; k < bins; ++k) {
-    re_[static_cast<std::size_t>(k)] = out[k][0];
-    im_[static_cast<std::size_t>(k)] = out[k][1];
-  }
+  split_bins(re_.data(), im_.data(), &transform_->out[0][0], bins);
   if (magnitudes_read_)
-    for (std::size_t k = 0; k < static_cast<std::size_t>(bins); ++k)
-      magnitude_[k] = std::sqrt(re_[k] * re_[k] + im_[k] * im_[k]);
+    magnitudes(magnitude_.data(), re_.data(), im_.data(), static_cast<std::size_t>(bins));
   chain_.tick(bins);
 
   // Move on by one hop: the window now starts hop samples later.

@@ -15,6 +15,11 @@ void unset_clock_locked(HostClock* clock) {
   State* s = state();
   if (!clock->pending) return;
   clock->pending = false;
+  if (clock->lane) {
+    std::erase(clock->lane->queue, clock);
+    clock->lane = nullptr;
+    return;
+  }
   std::erase(s->queue, clock);
   s->queued.store(s->queue.size(), std::memory_order_relaxed);
 }
@@ -62,6 +67,25 @@ bool run_one(State& s) {
   return true;
 }
 
+// Runs the oldest pending clock of a lane; false when none is pending.
+bool run_one_of(State& s, kiv::host::ClockLane::Impl& lane) {
+  std::lock_guard run(s.run_mutex);
+  HostClock* clock = nullptr;
+  {
+    std::lock_guard queue(s.queue_mutex);
+    if (lane.queue.empty()) return false;
+    clock = lane.queue.front();
+    lane.queue.erase(lane.queue.begin());
+    clock->pending = false;
+    clock->lane = nullptr;
+  }
+  if (clock->fn) {
+    clock->fn(clock->owner);
+    guard(clock->owner_info, "clock routine");
+  }
+  return true;
+}
+
 }  // namespace
 
 void register_clock_class(State& s) {
@@ -74,6 +98,34 @@ void run_pending_clocks(State& s) {
   std::size_t budget = s.queued.load(std::memory_order_relaxed);
   while (budget-- > 0 && run_one(s)) {
   }
+}
+
+void run_lane_clocks(State& s, kiv::host::ClockLane::Impl& lane) {
+  // Clocks armed while these run wait for the next call.
+  std::size_t budget = 0;
+  {
+    std::lock_guard queue(s.queue_mutex);
+    budget = lane.queue.size();
+  }
+  while (budget-- > 0 && run_one_of(s, lane)) {
+  }
+}
+
+void set_clock_lane(State& s, InstanceInfo& object, kiv::host::ClockLane::Impl* lane) {
+  std::lock_guard queue(s.queue_mutex);
+  object.clock_lane = lane;
+}
+
+void release_lane(State& s, kiv::host::ClockLane::Impl& lane) {
+  std::lock_guard objects(s.objects_mutex);
+  std::lock_guard queue(s.queue_mutex);
+  for (HostClock* clock : lane.queue) {
+    clock->pending = false;
+    clock->lane = nullptr;
+  }
+  lane.queue.clear();
+  for (auto& [object, record] : s.objects)
+    if (record->clock_lane == &lane) record->clock_lane = nullptr;
 }
 
 void scheduler_loop(State* s) {
@@ -116,6 +168,11 @@ void clock_delay(t_clock* c, t_clong) {
     std::lock_guard queue(s->queue_mutex);
     if (clock->pending) return;
     clock->pending = true;
+    if (clock->owner_info && clock->owner_info->clock_lane) {
+      clock->lane = clock->owner_info->clock_lane;
+      clock->lane->queue.push_back(clock);
+      return;
+    }
     s->queue.push_back(clock);
     s->queued.store(s->queue.size(), std::memory_order_relaxed);
     wake = s->scheduler_waits;

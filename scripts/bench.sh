@@ -5,10 +5,11 @@
 # the same binary) and the whole-file figures of kiv analyze on generated
 # test sounds (FFT 1024, overlap 4, every object, CSV to a file) side by
 # side with aubiomfcc and with aubio's Python bindings computing the
-# comparable set (bench/aubio_set.py), FFT 256 to 16384, the threads of
-# one analysis (one thread, the default budget, and the default without the
-# spin before a sleep), -j 1 to 8 over eight files, and peak memory for
-# 60 s and 600 s.
+# comparable set (bench/aubio_set.py): wall and processor time (user +
+# system) at the defaults on all processors and with both pinned to one,
+# and at FFT 256; FFT 256 to 16384, the threads of one analysis (one thread
+# against the default budget), -j 1 to 8 over eight files, and peak memory
+# for 60 s and 600 s.
 #
 #   scripts/bench.sh [RUNS]     RUNS timed runs per figure (default 5), medians
 #
@@ -32,14 +33,15 @@ results="$build/bench-results.md"
 : >"$results"
 say() { printf '%s\n' "$*" | tee -a "$results"; }
 
-# Wall seconds and peak resident KiB of one run of a command.
+# Wall seconds, processor seconds (user + system) and peak resident KiB of
+# one run of a command.
 timed() {
-  if ! /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr"; then
+  if ! /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$@" >/dev/null 2>"$work/stderr"; then
     cat "$work/stderr" >&2
     echo "bench: failed: $*" >&2
     exit 1
   fi
-  cat "$work/time"
+  awk '{printf "%s %.2f %s\n", $1, $2 + $3, $4}' "$work/time"
 }
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f\n", a / b}'; }
@@ -80,26 +82,39 @@ print()
 PY
 
 echo "bench: kiv analyze against aubio" >&2
+# One processor this process may run on, for the pinned runs.
+cpu=$(/usr/bin/python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
 kiv_run=("$kiv" analyze -q "$work/s180.wav" -o "$work/out/s180.csv" --force)
-: >"$work/k"; : >"$work/m"; : >"$work/p"; : >"$work/rm"; : >"$work/rp"
+mfcc_run=(aubiomfcc -B 1024 -H 256 -i "$work/s180.wav")
+for f in kw kc mw mc pw pc qw qc fw fc rd rp rf ra p; do : >"$work/$f"; done
 for ((i = 0; i < runs; i++)); do
-  k=$(timed "${kiv_run[@]}" | cut -d' ' -f1)
-  m=$(timed aubiomfcc -B 1024 -H 256 -i "$work/s180.wav" | cut -d' ' -f1)
-  p=$(timed /usr/bin/python3 "$root/bench/aubio_set.py" "$work/s180.wav" "$work/out/aubio.csv" | cut -d' ' -f1)
-  echo "$k" >>"$work/k"; echo "$m" >>"$work/m"; echo "$p" >>"$work/p"
-  ratio "$k" "$m" >>"$work/rm"; ratio "$k" "$p" >>"$work/rp"
+  read -r kw kc _ < <(timed "${kiv_run[@]}")
+  read -r mw mc _ < <(timed "${mfcc_run[@]}")
+  read -r pw pc _ < <(timed taskset -c "$cpu" "${kiv_run[@]}")
+  read -r qw qc _ < <(timed taskset -c "$cpu" "${mfcc_run[@]}")
+  read -r fw fc _ < <(timed "${kiv_run[@]}" --fft 256)
+  read -r p _ < <(timed /usr/bin/python3 "$root/bench/aubio_set.py" "$work/s180.wav" "$work/out/aubio.csv")
+  for f in kw kc mw mc pw pc qw qc fw fc p; do echo "${!f}" >>"$work/$f"; done
+  ratio "$kc" "$mc" >>"$work/rd"; ratio "$pc" "$qc" >>"$work/rp"; ratio "$fc" "$kc" >>"$work/rf"
+  echo "$kw $p" | awk '{printf "%.3f\n", $1 / $2}' >>"$work/ra"
 done
-kmed=$(median <"$work/k")
-say "## Whole file: 180 s mono, 44.1 kHz, FFT 1024, overlap 4, every object, CSV to a file"
+med() { median <"$work/$1"; }
+rt() { awk -v w="$(med "$1")" 'BEGIN {printf "%.0f", 180 / w}'; }
+say "## Whole file: 180 s mono, 44.1 kHz, every object, CSV to a file, against aubiomfcc"
+say ""
+say "Seconds, medians; CPU is user + system time, the ratios taken run by run."
+say "aubiomfcc -B 1024 -H 256 computes 13 MFCCs; kiv analyze the whole collection."
+say ""
+say "| run | kiv wall | kiv CPU | aubiomfcc wall / CPU | CPU ratio |"
+say "|---|---|---|---|---|"
+say "| defaults (FFT 1024), all processors | $(med kw) ($(rt kw)× real time) | $(med kc) | $(med mw) / $(med mc) | **$(med rd)** |"
+say "| both pinned to one processor | $(med pw) ($(rt pw)×) | $(med pc) | $(med qw) / $(med qc) | **$(med rp)** |"
+say "| \`--fft 256\`, all processors | $(med fw) ($(rt fw)×) | $(med fc) | | $(med rf) × kiv's own default |"
 say ""
 say "| figure | median |"
 say "|---|---|"
-say "| kiv analyze, wall seconds | $kmed |"
-say "| kiv analyze, real-time factor | $(ratio 180 "$kmed") |"
-say "| aubiomfcc -B 1024 -H 256, wall seconds | $(median <"$work/m") |"
-say "| aubio Python set (bench/aubio_set.py), wall seconds | $(median <"$work/p") |"
-say "| kiv analyze ÷ aubiomfcc, run by run | $(median <"$work/rm") |"
-say "| kiv analyze ÷ aubio Python set, run by run | $(median <"$work/rp") |"
+say "| aubio Python set (bench/aubio_set.py), wall seconds | $(med p) |"
+say "| kiv analyze ÷ aubio Python set, wall, run by run | $(median <"$work/ra") |"
 say ""
 
 echo "bench: FFT sizes" >&2
@@ -118,24 +133,22 @@ done
 say ""
 
 echo "bench: threads" >&2
-say "## Threads of one analysis (60 s file): wall seconds"
+say "## Threads of one analysis (60 s file): wall and CPU seconds"
 say ""
-say "The default budget against one thread (--threads 1), and against the same"
-say "threads whose waits all sleep at once on their condition variables"
-say "(KIV_THREAD_SPIN=0): what the spin before a sleep buys, run by run."
+say "The default budget against one thread (--threads 1): the wall time the"
+say "threads buy and the processor time they cost, run by run."
 say ""
-say "| FFT | --threads 1 | default | default, no spin | no spin ÷ spin |"
+say "| FFT | --threads 1 wall / CPU | default wall / CPU | wall ÷ one thread | CPU ÷ one thread |"
 say "|---|---|---|---|---|"
 for fft in 256 1024; do
-  : >"$work/t1"; : >"$work/td"; : >"$work/tn"; : >"$work/tr"
+  for f in t1 c1 td cd tr cr; do : >"$work/$f"; done
   for ((i = 0; i < runs; i++)); do
-    t1=$(timed "$kiv" analyze -q "$work/s60.wav" --fft "$fft" --threads 1 -o "$work/out/t.csv" --force | cut -d' ' -f1)
-    td=$(timed "$kiv" analyze -q "$work/s60.wav" --fft "$fft" -o "$work/out/t.csv" --force | cut -d' ' -f1)
-    tn=$(KIV_THREAD_SPIN=0 timed "$kiv" analyze -q "$work/s60.wav" --fft "$fft" -o "$work/out/t.csv" --force | cut -d' ' -f1)
-    echo "$t1" >>"$work/t1"; echo "$td" >>"$work/td"; echo "$tn" >>"$work/tn"
-    ratio "$tn" "$td" >>"$work/tr"
+    read -r t1 c1 _ < <(timed "$kiv" analyze -q "$work/s60.wav" --fft "$fft" --threads 1 -o "$work/out/t.csv" --force)
+    read -r td cd _ < <(timed "$kiv" analyze -q "$work/s60.wav" --fft "$fft" -o "$work/out/t.csv" --force)
+    for f in t1 c1 td cd; do echo "${!f}" >>"$work/$f"; done
+    ratio "$td" "$t1" >>"$work/tr"; ratio "$cd" "$c1" >>"$work/cr"
   done
-  say "| $fft | $(median <"$work/t1") | $(median <"$work/td") | $(median <"$work/tn") | $(median <"$work/tr") |"
+  say "| $fft | $(med t1) / $(med c1) | $(med td) / $(med cd) | $(med tr) | $(med cr) |"
 done
 say ""
 
@@ -162,7 +175,7 @@ say ""
 say "| file | MiB |"
 say "|---|---|"
 for s in 60 600; do
-  kib=$(timed "$kiv" analyze -q "$work/s$s.wav" -o "$work/out/m.csv" --force | cut -d' ' -f2)
+  kib=$(timed "$kiv" analyze -q "$work/s$s.wav" -o "$work/out/m.csv" --force | cut -d' ' -f3)
   say "| $s s | $(awk -v k="$kib" 'BEGIN {printf "%.1f", k / 1024}') |"
 done
 

@@ -192,6 +192,46 @@ TEST_F(HostTestPackage, ClocksFireOnceFromTheSchedulerAndCanBeCancelled) {
   EXPECT_EQ(rec.messages.size(), 1u);
 }
 
+// The clocks of an object given to a lane run only when the lane runs, on
+// the thread that runs it, in the order they were armed; the scheduler's
+// run passes them by, and runs the others'. A clock still armed when its
+// object or its lane goes never fires, and an object whose lane went is
+// back with the scheduler.
+TEST_F(HostTestPackage, ALanesClocksRunOnlyWhenTheLaneRuns) {
+  t_object* a = host.create("kiv.hosttest");
+  t_object* b = host.create("kiv.hosttest");
+  t_object* c = host.create("kiv.hosttest");
+  std::vector<t_object*> fired;
+  for (t_object* x : {a, b, c})
+    host.set_sink(x, [&fired, x](t_object*, const host::MessageView&) { fired.push_back(x); });
+  {
+    host::ClockLane lane;
+    host.set_clock_lane(a, &lane);
+    host.set_clock_lane(b, &lane);
+    host.send_text(b, "arm");
+    host.send_text(c, "arm");
+    host.send_text(a, "arm");
+    host.run_clocks();
+    EXPECT_EQ(fired, std::vector<t_object*>{c});
+    std::thread([&] { host.run_clocks(lane); }).join();
+    EXPECT_EQ(fired, (std::vector<t_object*>{c, b, a}));
+    // Disarmed and freed in the lane.
+    host.send_text(a, "arm");
+    host.send_text(a, "disarm");
+    host.send_text(b, "arm");
+    host.destroy(b);
+    host.run_clocks(lane);
+    EXPECT_EQ(fired.size(), 3u);
+    // Armed when the lane goes.
+    host.send_text(a, "arm");
+  }
+  host.run_clocks();
+  EXPECT_EQ(fired.size(), 3u);
+  host.send_text(a, "arm");
+  host.run_clocks();
+  EXPECT_EQ(fired, (std::vector<t_object*>{c, b, a, a}));
+}
+
 TEST_F(HostTestPackage, TheSchedulerThreadRunsClocks) {
   t_object* x = host.create("kiv.hosttest");
   std::atomic<int> seen{0};

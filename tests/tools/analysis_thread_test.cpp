@@ -1,8 +1,8 @@
 // The peaks' container on a thread of its own, and its transforms made
 // ahead on another: the table is the one the calling thread alone makes,
 // bit for bit, however the input comes in blocks; a row that fails leaves the analysis to be torn
-// down cleanly; and the worker that runs the frames hands failures back, takes no signal, misses no
-// hand-over whatever the timing and gives up on a run that does not end.
+// down cleanly; and the stages that run the frames hand failures back, take no signal, miss no
+// hand-over whatever the timing and give up on a frame that does not end.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -14,6 +14,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <numeric>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -22,7 +23,7 @@
 
 #include "host_fixture.h"
 #include "tools/analysis/analysis.h"
-#include "tools/analysis/frame_worker.h"
+#include "tools/analysis/frame_stages.h"
 #include "tools/analysis/watchdog.h"
 #include "tools/failure.h"
 
@@ -196,21 +197,34 @@ TEST_F(AnalysisThreadTest, RefusedSetUpLeavesNoObjectBehind) {
   EXPECT_EQ(host.live_objects(), before);
 }
 
-TEST(FrameWorkerTest, RunsInTurnAndHandsFailuresBack) {
-  int runs = 0;
-  FrameWorker worker(
-      [&runs] {
-        if (++runs == 3) throw std::runtime_error("third run");
-      },
-      "test worker");
-  for (int k = 1; k <= 5; ++k) {
-    worker.post();
-    if (k == 3)
-      EXPECT_THROW(worker.wait(), std::runtime_error);
-    else
-      EXPECT_NO_THROW(worker.wait());
-    EXPECT_EQ(runs, k);  // seen after wait(): the run happened before it
+// Each frame goes through the stages in order, what one stage wrote of it
+// seen by the next and by the caller after wait(); a job that throws hands
+// its error back to the wait for that frame and any later one.
+TEST(FrameStagesTest, RunsInOrderAndHandsFailuresBack) {
+  constexpr std::int64_t kFrames = 40;
+  std::vector<std::int64_t> first(kFrames, -1), second(kFrames, -1);
+  std::vector<std::int64_t> order;  // the second stage's frames
+  FrameStages stages({{[&](std::int64_t i) { first[i] = 10 * i; }, "first"},
+                      {[&](std::int64_t i) {
+                         if (i == 25) throw std::runtime_error("frame 25");
+                         second[i] = first[i] + 1;
+                         order.push_back(i);
+                       },
+                       "second"}},
+                     4);
+  stages.hand_over(7);
+  for (std::int64_t i = 0; i < kFrames; ++i) {
+    if (i % 7 == 0) stages.hand_over(std::min(i + 7, kFrames), i % 2 == 0);
+    if (i < 25) {
+      ASSERT_NO_THROW(stages.wait(i));
+      EXPECT_EQ(second[i], 10 * i + 1);
+    } else {
+      EXPECT_THROW(stages.wait(i), std::runtime_error) << "frame " << i;
+    }
   }
+  std::vector<std::int64_t> rising(25);
+  std::iota(rising.begin(), rising.end(), 0);
+  EXPECT_EQ(order, rising);
 }
 
 void busy_for(std::chrono::microseconds d) {
@@ -219,80 +233,94 @@ void busy_for(std::chrono::microseconds d) {
   }
 }
 
-// Hand-overs in every timing: each side found spinning, on its way to
-// sleep and asleep (a side spins for up to 50 µs), the caller posting
-// after a pause and the job lasting a while. Every run is seen, with what
-// it wrote, right after wait(); a hand-over missed would leave a side
-// asleep until the deadline, which fails the test.
-TEST(FrameWorkerTest, NoHandOverIsMissedWhateverTheTiming) {
+// Hand-overs and waits in every timing: the caller handing over one frame
+// or many, with and without waking the stages, waiting for each frame or
+// for one far ahead, while the stages are busy or asleep. Every frame is
+// seen with what both stages wrote right after wait(); a wake-up missed
+// leaves a side asleep until the deadline, which fails the test.
+TEST(FrameStagesTest, NoHandOverIsMissedWhateverTheTiming) {
   using std::chrono::microseconds;
   struct Case {
     const char* name;
-    int pause_from, pause_to, job_from, job_to;  // µs, drawn evenly
-    int runs;
+    int hand_from, hand_to;  // frames handed over at a time, drawn evenly
+    int pause_to, job_to;    // µs, drawn evenly from 0
+    int wait_every;          // the caller waits for every this many frames
+    std::int64_t batch, frames;
   } cases[] = {
-      {"both spinning", 0, 0, 0, 0, 5000},
-      {"around the end of the spin", 30, 70, 30, 70, 2000},
-      {"the worker asleep", 150, 250, 0, 5, 500},
-      {"the caller asleep", 0, 5, 150, 250, 500},
+      {"one frame at a time, no pauses", 1, 1, 0, 0, 1, 4, 3000},
+      {"many at a time, stages slower", 1, 30, 0, 40, 1, 8, 1000},
+      {"many at a time, caller slower", 1, 30, 40, 0, 1, 8, 1000},
+      {"waits far apart", 5, 60, 10, 10, 25, 16, 2000},
+      {"batch of one", 1, 3, 20, 20, 2, 1, 1000},
+      {"stages asleep between hand-overs", 1, 4, 300, 2, 1, 16, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> pause(c.pause_from, c.pause_to), job(c.job_from, c.job_to);
-    int job_us = 0, runs = 0;
-    std::vector<int> seen;  // written by the job, read by the caller
-    bool stalled = false;
-    FrameWorker worker(
-        [&] {
-          busy_for(microseconds(job_us));
-          seen.push_back(++runs);
-        },
-        "test worker", Deadline{1, std::chrono::seconds(10)}, [&] { stalled = true; });
-    for (int k = 1; k <= c.runs && !stalled; ++k) {
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> hand(c.hand_from, c.hand_to), pause(0, c.pause_to),
+        job(0, c.job_to);
+    const auto frames = static_cast<std::size_t>(c.frames);
+    std::vector<int> job_us(frames);
+    for (int& us : job_us) us = job(rng);
+    std::vector<std::int64_t> a(frames, -1), b(frames, -1);
+    FrameStages stages({{[&](std::int64_t i) {
+                           busy_for(microseconds(job_us[i]));
+                           a[i] = i;
+                         },
+                         "first"},
+                        {[&](std::int64_t i) {
+                           busy_for(microseconds(job_us[i] / 2));
+                           b[i] = a[i] + 1;
+                         },
+                         "second"}},
+                       c.batch, Deadline{1, std::chrono::seconds(10)},
+                       [] { throw std::runtime_error("a side stayed asleep"); });
+    std::int64_t handed = 0;
+    for (std::int64_t i = 0; i < c.frames; ++i) {
+      while (handed <= i) {
+        handed = std::min<std::int64_t>(handed + hand(rng), c.frames);
+        stages.hand_over(handed, rng() % 2 == 0);
+      }
       busy_for(microseconds(pause(rng)));
-      job_us = job(rng);
-      worker.post();
-      worker.wait();
-      ASSERT_EQ(runs, k);
-      ASSERT_EQ(seen.back(), k);
+      if ((i + 1) % c.wait_every == 0 || i + 1 == c.frames) {
+        ASSERT_NO_THROW(stages.wait(i));
+        ASSERT_EQ(b[i], i + 1) << "frame " << i;
+      }
     }
-    EXPECT_FALSE(stalled);
   }
 }
 
-// A run that does not end: wait() gives up at the deadline, and so does
-// the end of the worker when the run was not waited for (a row failed
-// meanwhile); here the stall handler lets the run end, as the program's
-// ends the process. A run shorter than the deadline does not call it.
-// Slices of 50 ms; the run is found out at least once: once released, the
-// worker may still wait longer than a deadline for a processor on a loaded
+// A frame that does not end: wait() gives up at the deadline, and so does
+// the end of the stages when the frame was not waited for (a row failed
+// meanwhile); here the stall handler lets the frame end, as the program's
+// ends the process. A frame shorter than the deadline does not call it.
+// Slices of 50 ms; the frame is found out at least once: once released, the
+// stage may still wait longer than a deadline for a processor on a loaded
 // machine, and be found out again.
-TEST(FrameWorkerTest, ARunThatDoesNotEndMeetsTheDeadline) {
+TEST(FrameStagesTest, AFrameThatDoesNotEndMeetsTheDeadline) {
   using namespace std::chrono_literals;
   for (const bool waited : {true, false}) {
-    SCOPED_TRACE(waited ? "waited for" : "the worker ended");
+    SCOPED_TRACE(waited ? "waited for" : "the stages ended");
     std::atomic<bool> started{false}, release{false};
     int stalls = 0;
     const auto start = std::chrono::steady_clock::now();
     {
-      FrameWorker worker(
-          [&] {
-            started = true;
-            while (!release.load()) std::this_thread::sleep_for(1ms);
-          },
-          "test worker", Deadline{3, 50ms},
-          [&] {
-            ++stalls;
-            release = true;
-          });
-      worker.post();
+      FrameStages stages({{[&](std::int64_t i) {
+                             started = true;
+                             while (i == 0 && !release.load()) std::this_thread::sleep_for(1ms);
+                           },
+                           "test stage"}},
+                         1, Deadline{3, 50ms}, [&] {
+                           ++stalls;
+                           release = true;
+                         });
+      stages.hand_over(1, true);
       if (waited) {
-        worker.wait();
+        stages.wait(0);
         const int found = stalls;
         EXPECT_GE(found, 1);
-        worker.post();
-        worker.wait();
+        stages.hand_over(2, true);
+        stages.wait(1);
         EXPECT_EQ(stalls, found);
       } else {
         while (!started.load()) std::this_thread::sleep_for(1ms);
@@ -321,20 +349,22 @@ TEST(WaitForAnswer, CountsTheSlicesThatAreNotExcused) {
   EXPECT_EQ(asked, 9);  // five excused slices, then two and two
 }
 
-TEST(FrameWorkerTest, TakesNoSignal) {
-  bool blocked = false;
+TEST(FrameStagesTest, TakesNoSignal) {
+  bool blocked[2] = {false, false};
   {
-    FrameWorker worker(
-        [&blocked] {
-          sigset_t mask;
-          pthread_sigmask(SIG_SETMASK, nullptr, &mask);
-          blocked = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1;
-        },
-        "test worker");
-    worker.post();
-    worker.wait();
+    const auto look = [&blocked](std::size_t stage) {
+      return [&blocked, stage](std::int64_t) {
+        sigset_t mask;
+        pthread_sigmask(SIG_SETMASK, nullptr, &mask);
+        blocked[stage] = sigismember(&mask, SIGTERM) == 1 && sigismember(&mask, SIGINT) == 1;
+      };
+    };
+    FrameStages stages({{look(0), "first"}, {look(1), "second"}}, 1);
+    stages.hand_over(1, true);
+    stages.wait(0);
   }
-  EXPECT_TRUE(blocked);
+  EXPECT_TRUE(blocked[0]);
+  EXPECT_TRUE(blocked[1]);
   // The starting thread's own mask is as it was.
   sigset_t mask;
   pthread_sigmask(SIG_SETMASK, nullptr, &mask);

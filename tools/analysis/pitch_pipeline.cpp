@@ -2,41 +2,105 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <system_error>
 
 namespace kiv::tool::analysis {
 
+namespace {
+
+// Slots for the frames in the line: with one thread, enough for a few
+// batches of frames; with the transforms apart, each slot holds a spectrum,
+// so the line is as long as about 2 MiB of spectra allows (4 to 32 frames).
+// A thread sleeps and wakes once per batch, a quarter of the slots.
+constexpr std::size_t kOneThreadSlots = 64;
+constexpr std::size_t kSpectraBytes = std::size_t{2} << 20;
+
+}  // namespace
+
 PitchPipeline::PitchPipeline(host::Host& host, host::Pfft& main, std::int32_t pitch_fft_size,
                              host::SpectralInput input, PitchThreads threads,
-                             std::function<void(std::int64_t)> before_frame)
+                             std::function<double(std::int64_t)> prepare,
+                             std::function<void(double)> apply)
     : host_(host),
       main_(main),
       input_(input),
       threads_(threads),
-      before_frame_(std::move(before_frame)) {
+      prepare_(std::move(prepare)),
+      apply_(std::move(apply)) {
   const std::int32_t p = pitch_fft_size, hop = main.hop_size();
   pitch_ = std::make_unique<host::Pfft>(
       host::Pfft::Options{p, std::min(hop, p), main.sample_rate(), main.window()});
   pitch_skip_ = hop - std::min(hop, p);
-  pitch_next_ = (main.fft_size() - p) / 2;
+  pitch_offset_ = (main.fft_size() - p) / 2;
+  pitch_next_ = pitch_offset_;
   zeros_.assign(static_cast<std::size_t>(p), 0.0);
 }
 
-PitchPipeline::~PitchPipeline() {
-  transform_worker_.reset();
-  worker_.reset();
-}
+PitchPipeline::~PitchPipeline() { stages_.reset(); }
 
 int PitchPipeline::add(t_object* object, host::SpectralInput input) {
   const int index = pitch_->add(object, input);
   entries_.push_back(index);
+  objects_.push_back(object);
   return index;
 }
 
+std::size_t PitchPipeline::entry_of(int chain_index) const {
+  const auto it = std::find(entries_.begin(), entries_.end(), chain_index);
+  if (it == entries_.end()) throw std::logic_error("no object of the peaks' container there");
+  return static_cast<std::size_t>(it - entries_.begin());
+}
+
+host::Sink PitchPipeline::receiver(int chain_index) {
+  const std::size_t entry = entry_of(chain_index);
+  return [this, entry](t_object*, const host::MessageView& m) { receive(entry, m); };
+}
+
+std::span<const host::Message> PitchPipeline::messages(int chain_index, std::int64_t i) const {
+  const Inbox& box = slot(i).inboxes[entry_of(chain_index)];
+  return {box.messages.data(), box.size};
+}
+
+void PitchPipeline::receive(std::size_t entry, const host::MessageView& m) {
+  Inbox& box = slot(receiving_).inboxes[entry];
+  if (box.size == box.messages.size()) box.messages.emplace_back();
+  host::Message& kept = box.messages[box.size++];
+  kept.outlet = m.outlet;
+  kept.selector.assign(m.selector);
+  kept.atoms.assign(m.atoms.begin(), m.atoms.end());
+}
+
+void PitchPipeline::begin_frame(std::int64_t i) {
+  for (Inbox& box : slot(i).inboxes) box.size = 0;
+  receiving_ = i;
+}
+
+void PitchPipeline::start() {
+  pitch_->start();
+  for (Slot& s : slots_) s.inboxes.resize(entries_.size());
+  start_threads();
+}
+
 void PitchPipeline::stop() {
-  transform_worker_.reset();
-  worker_.reset();
+  stages_.reset();
   pitch_->stop();
+}
+
+void PitchPipeline::add_input(std::span<const double> block) {
+  audio_.insert(audio_.end(), block.begin(), block.end());
+  if (stages_) {
+    std::lock_guard lock(handed_input_mutex_);
+    handed_input_.insert(handed_input_.end(), block.begin(), block.end());
+  }
+}
+
+void PitchPipeline::end_of_input() {
+  input_ended_ = true;
+  if (stages_) {
+    std::lock_guard lock(handed_input_mutex_);
+    handed_end_ = true;
+  }
 }
 
 bool PitchPipeline::feed_main() {
@@ -48,92 +112,118 @@ bool PitchPipeline::feed_main() {
   return main_.frame_ready();
 }
 
-bool PitchPipeline::feed_pitch(host::Pfft& pitch) {
-  const auto end = audio_start_ + static_cast<std::int64_t>(audio_.size());
+bool PitchPipeline::feed_pitch(host::Pfft& pitch, const std::vector<double>& audio,
+                               std::int64_t audio_start, std::int64_t& next, bool ended) const {
+  const auto end = audio_start + static_cast<std::int64_t>(audio.size());
   while (!pitch.frame_ready()) {
-    std::span<const double> from(zeros_);
-    if (pitch_next_ < 0)
-      from =
-          from.first(static_cast<std::size_t>(std::min<std::int64_t>(-pitch_next_, from.size())));
-    else if (pitch_next_ < end)
-      from = std::span<const double>(audio_).subspan(
-          static_cast<std::size_t>(pitch_next_ - audio_start_));
-    else if (!input_ended_)
-      return false;  // waits for more input
-    pitch_next_ += static_cast<std::int64_t>(pitch.feed(from));
+    // Zeros before the input and after its end.
+    std::span<const double> from;
+    if (next < 0 || next >= end) {
+      if (next >= end && !ended) return false;  // waits for more input
+      from = std::span<const double>(zeros_);
+      if (next < 0)
+        from = from.first(static_cast<std::size_t>(std::min<std::int64_t>(-next, from.size())));
+    } else {
+      from = std::span<const double>(audio).subspan(static_cast<std::size_t>(next - audio_start));
+    }
+    next += static_cast<std::int64_t>(pitch.feed(from));
   }
   return true;
+}
+
+bool PitchPipeline::reaches(std::int64_t i) const {
+  const std::int64_t end = audio_start_ + static_cast<std::int64_t>(audio_.size());
+  const std::int64_t hop = main_.hop_size();
+  if (end >= pitch_offset_ + i * hop + pitch_->fft_size()) return true;
+  return input_ended_ && i * hop < end;
+}
+
+void PitchPipeline::hand_over(bool wake) {
+  const std::int64_t free_end = taken_ + static_cast<std::int64_t>(slots_.size());
+  std::int64_t count = handed_;
+  for (; count < free_end && reaches(count); ++count) slot(count).value = prepare_(count);
+  if (count == handed_ && !wake) return;
+  handed_ = count;
+  stages_->hand_over(count, wake);
 }
 
 void PitchPipeline::start_threads() {
-  threads_decided_ = true;
   if (threads_ == PitchThreads::kNone) return;
-  try {
+  const std::int32_t p = pitch_->fft_size();
+  const auto bins = static_cast<std::size_t>(p / 2);
+  std::size_t slots = kOneThreadSlots;
+  if (threads_ == PitchThreads::kTwo) {
+    const std::size_t spectra = input_ == host::SpectralInput::kAmplitude ? 3 : 2;
+    slots = std::clamp<std::size_t>(kSpectraBytes / (spectra * bins * sizeof(double)), 4, 32);
+  }
+  slots_.assign(slots, Slot{});
+  for (Slot& s : slots_) {
+    s.inboxes.resize(entries_.size());
     if (threads_ == PitchThreads::kTwo) {
-      const std::int32_t p = pitch_->fft_size();
+      s.re.assign(bins, 0.0);
+      s.im.assign(bins, 0.0);
+      if (input_ == host::SpectralInput::kAmplitude) s.magnitude.assign(bins, 0.0);
+    }
+  }
+  input_copy_.next = pitch_offset_;
+  for (t_object* object : objects_) host_.set_clock_lane(object, &lane_);
+  try {
+    std::vector<FrameStages::Stage> stages;
+    if (threads_ == PitchThreads::kTwo) {
       twin_ = std::make_unique<host::Pfft>(
           host::Pfft::Options{p, pitch_->hop_size(), pitch_->sample_rate(), pitch_->window()});
-      for (Spectrum& s : spectra_) {
-        s.re.assign(static_cast<std::size_t>(p / 2), 0.0);
-        s.im.assign(static_cast<std::size_t>(p / 2), 0.0);
-        if (input_ == host::SpectralInput::kAmplitude)
-          s.magnitude.assign(static_cast<std::size_t>(p / 2), 0.0);
-      }
-      worker_ = std::make_unique<FrameWorker>([this] { run_spectrum(); }, "the peaks' thread");
-      transform_worker_ =
-          std::make_unique<FrameWorker>([this] { run_transform(); }, "the peaks' transform thread");
+      stages.push_back(
+          {[this](std::int64_t i) { run_transform(i); }, "the peaks' transform thread"});
+      stages.push_back({[this](std::int64_t i) { run_spectrum(i); }, "the peaks' thread"});
     } else {
-      worker_ = std::make_unique<FrameWorker>([pitch = pitch_.get()] { pitch->run_frame(); },
-                                              "the peaks' thread");
+      stages.push_back({[this](std::int64_t i) { run_frame(i); }, "the peaks' thread"});
     }
+    stages_ = std::make_unique<FrameStages>(std::move(stages),
+                                            static_cast<std::int64_t>(slots_.size() / 4));
   } catch (const std::system_error&) {
     // No thread to be had: the frames run here.
-    transform_worker_.reset();
-    worker_.reset();
+    stages_.reset();
+    twin_.reset();
+    for (t_object* object : objects_) host_.set_clock_lane(object, nullptr);
+    slots_.assign(1, Slot{});
+    slots_.front().inboxes.resize(entries_.size());
   }
 }
 
-bool PitchPipeline::hand_over() {
-  if (!transform_worker_) {
-    if (!feed_both()) return false;
-    before_frame_(pitch_->frames_done());
-    worker_->post();
-    posted_ = true;
-    return true;
-  }
-  if (!feed_main()) return false;
-  const std::int64_t j = main_.frames_done();
-  if (transformed_ == j && !post_transform()) return false;
-  wait_transform();
-  pitch_slot_ = static_cast<int>(j % 2);
-  before_frame_(j);
-  worker_->post();
-  posted_ = true;
-  // The next transform goes ahead once the main container is sure to have
-  // frame j + 1: when its start lies in the input.
-  if ((j + 1) * main_.hop_size() < audio_start_ + static_cast<std::int64_t>(audio_.size()))
-    post_transform();
-  return true;
+void PitchPipeline::take_input() {
+  Input& in = input_copy_;
+  const auto used = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(in.next - in.start, 0, static_cast<std::int64_t>(in.audio.size())));
+  in.audio.erase(in.audio.begin(), in.audio.begin() + static_cast<std::ptrdiff_t>(used));
+  in.start += static_cast<std::int64_t>(used);
+  std::lock_guard lock(handed_input_mutex_);
+  in.audio.insert(in.audio.end(), handed_input_.begin(), handed_input_.end());
+  handed_input_.clear();
+  in.ended = handed_end_;
 }
 
-bool PitchPipeline::post_transform() {
-  if (!feed_pitch(*twin_)) return false;
-  transform_slot_ = static_cast<int>(transformed_++ % 2);
-  transform_worker_->post();
-  transform_posted_ = true;
-  return true;
+void PitchPipeline::feed_taken(host::Pfft& pitch) {
+  Input& in = input_copy_;
+  if (feed_pitch(pitch, in.audio, in.start, in.next, in.ended)) return;
+  take_input();
+  if (!feed_pitch(pitch, in.audio, in.start, in.next, in.ended))
+    throw std::logic_error("a peak frame was handed over before its input");
 }
 
-void PitchPipeline::wait_transform() {
-  if (!transform_posted_) return;
-  transform_worker_->wait();
-  transform_posted_ = false;
-  pitch_next_ += pitch_skip_;
+void PitchPipeline::run_frame(std::int64_t i) {
+  feed_taken(*pitch_);
+  apply_(slot(i).value);
+  begin_frame(i);
+  pitch_->run_frame();
+  input_copy_.next += pitch_skip_;
+  host_.run_clocks(lane_);
 }
 
-void PitchPipeline::run_transform() {
+void PitchPipeline::run_transform(std::int64_t i) {
+  feed_taken(*twin_);
   twin_->run_frame();
-  Spectrum& s = spectra_[transform_slot_];
+  input_copy_.next += pitch_skip_;
+  Slot& s = slot(i);
   const auto re = twin_->real(), im = twin_->imag();
   std::copy(re.begin(), re.end(), s.re.begin());
   std::copy(im.begin(), im.end(), s.im.begin());
@@ -142,9 +232,11 @@ void PitchPipeline::run_transform() {
     s.magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
 }
 
-void PitchPipeline::run_spectrum() {
+void PitchPipeline::run_spectrum(std::int64_t i) {
+  const Slot& s = slot(i);
+  apply_(s.value);
+  begin_frame(i);
   host::DspChain& chain = pitch_->chain();
-  const Spectrum& s = spectra_[pitch_slot_];
   for (int index : entries_) {
     if (s.magnitude.empty()) {
       chain.share_input(index, 0, s.re.data());
@@ -154,11 +246,13 @@ void PitchPipeline::run_spectrum() {
     }
   }
   chain.tick(pitch_->bins());
+  host_.run_clocks(lane_);
 }
 
 void PitchPipeline::drop_taken_input() {
-  const std::int64_t taken = std::clamp(std::min(main_next_, pitch_next_), audio_start_,
-                                        audio_start_ + static_cast<std::int64_t>(audio_.size()));
+  const std::int64_t used = stages_ ? main_next_ : std::min(main_next_, pitch_next_);
+  const std::int64_t taken =
+      std::clamp(used, audio_start_, audio_start_ + static_cast<std::int64_t>(audio_.size()));
   audio_.erase(audio_.begin(), audio_.begin() + (taken - audio_start_));
   audio_start_ = taken;
 }

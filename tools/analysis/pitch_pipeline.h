@@ -1,26 +1,27 @@
 // The peaks' container beside the main one, when the peaks' FFT size
 // differs: its frame i is centred on the main container's frame i, both are
 // fed from the same input, and its frames run on the calling thread or on
-// threads of their own beside the main frame.
+// threads of their own beside the main frames.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
 #include "host.h"
 #include "pfft.h"
-#include "tools/analysis/frame_worker.h"
+#include "tools/analysis/frame_stages.h"
 
 namespace kiv::tool::analysis {
 
 // Where the peaks' container runs its frames when there is one: on the
 // calling thread (kNone); on a thread of its own beside the main container
-// (kOne); or so, with the transforms of its frames made ahead on a second
-// thread (kTwo). The table is the same; kiv analyze takes it from its
-// thread budget (budget.h).
+// (kOne); or so, with the transforms of its frames made on a second thread
+// (kTwo). The table is the same; kiv analyze takes it from its thread
+// budget (budget.h).
 enum class PitchThreads { kNone, kOne, kTwo };
 
 class PitchPipeline {
@@ -28,13 +29,15 @@ class PitchPipeline {
   // The peaks' container of pitch_fft_size beside main, with main's hop (a
   // hop longer than the peaks' window: each frame takes a whole window and
   // the samples between two windows are passed over), sample rate and
-  // window. before_frame(i) is called before pitch frame i runs, on the
-  // calling thread. Throws std::invalid_argument for sizes the container
-  // does not take.
+  // window. prepare(i) is called on the calling thread before pitch frame i
+  // is handed over, frame after frame; what it returns goes with the frame:
+  // apply(value) is called on the thread that runs the frame, just before
+  // it, and value(i) gives it back while row i is made. Throws
+  // std::invalid_argument for sizes the container does not take.
   PitchPipeline(host::Host& host, host::Pfft& main, std::int32_t pitch_fft_size,
                 host::SpectralInput input, PitchThreads threads,
-                std::function<void(std::int64_t)> before_frame);
-  // A frame or transform still posted ends first (see stop()).
+                std::function<double(std::int64_t)> prepare, std::function<void(double)> apply);
+  // Frames still handed over end first (see stop()).
   ~PitchPipeline();
   PitchPipeline(const PitchPipeline&) = delete;
   PitchPipeline& operator=(const PitchPipeline&) = delete;
@@ -42,115 +45,155 @@ class PitchPipeline {
   host::Pfft& container() { return *pitch_; }
   // Adds a signal object to the peaks' container; its chain index.
   int add(t_object* object, host::SpectralInput input);
-  void start() { pitch_->start(); }
-  // Lets a frame or transform still posted (the row after it failed) end,
-  // then stops the container.
+  // The sink for the messages of the object of a chain index: they are kept
+  // with the frame that sent them.
+  host::Sink receiver(int chain_index);
+  // The messages the object of a chain index sent in frame i, while row i
+  // is made.
+  std::span<const host::Message> messages(int chain_index, std::int64_t i) const;
+  // What prepare(i) returned, while row i is made.
+  double value(std::int64_t i) const { return slot(i).value; }
+
+  // Starts the container, and the threads of the setting (none when no
+  // thread can be had).
+  void start();
+  // Lets the frames being run (the row after them failed) end, then stops
+  // the container.
   void stop();
 
   // Keeps a block of input until both containers have taken it.
-  void add_input(std::span<const double> block) {
-    audio_.insert(audio_.end(), block.begin(), block.end());
-  }
-  void end_of_input() { input_ended_ = true; }
+  void add_input(std::span<const double> block);
+  void end_of_input();
 
-  // Runs frame i of both containers while the input kept allows, runs the
-  // clocks of each frame once both are done, then calls row(i, time); then
-  // lets go of the samples both have taken.
+  // Runs frame i of both containers while the input kept allows, then
+  // calls row(i, time) once the clocks of both frames have run; then lets
+  // go of the samples taken.
   template <class Row>
   void run(Row&& row) {
-    if (!threads_decided_) start_threads();
-    if (!worker_) {
-      while (feed_both()) {
-        before_frame_(pitch_->frames_done());
-        const std::int64_t i = main_.run_frame();
+    if (!stages_) {
+      while (feed_main() && feed_pitch(*pitch_, audio_, audio_start_, pitch_next_, input_ended_)) {
+        const std::int64_t i = main_.frames_done();
+        Slot& s = slot(i);
+        s.value = prepare_(i);
+        apply_(s.value);
+        begin_frame(i);
+        main_.run_frame();
         pitch_->run_frame();
         pitch_next_ += pitch_skip_;
         host_.run_clocks();
         row(i, main_.frame_time(i));
       }
     } else {
-      // Frame i of the pitch container runs on the worker while frame i of
-      // the main one runs here. Its kiv.freqpeak~ fills its list store and
-      // arms its clock; the clocks run once both frames are done, and only
-      // then may frame i + 1 overwrite the store: it is handed over (input
-      // fed here, while the worker is idle) before the rest of row i is
-      // made, and runs beside it and beside main frame i + 1.
+      // Pitch frames go to their threads as soon as the input reaches them
+      // and their slot is free; main frame i runs here once its pitch frame
+      // is handed over, and its row is made once that is done.
       for (;;) {
-        if (!posted_ && !hand_over()) break;
-        const std::int64_t i = main_.run_frame();
-        worker_->wait();
-        posted_ = false;
-        if (!transform_worker_) pitch_next_ += pitch_skip_;
+        hand_over(false);
+        const std::int64_t i = main_.frames_done();
+        if (i >= handed_ || !feed_main()) break;
+        main_.run_frame();
+        stages_->wait(i);
         host_.run_clocks();
-        hand_over();
         row(i, main_.frame_time(i));
-        if (!posted_) break;
+        taken_ = i + 1;
       }
+      // The threads go on while the next block is read.
+      hand_over(true);
     }
     drop_taken_input();
   }
 
  private:
-  // Decided at the first frame: the threads of the setting, or none when no
-  // thread can be had.
+  struct Inbox {
+    std::vector<host::Message> messages;  // the first size kept from frame to frame
+    std::size_t size = 0;
+  };
+  // What goes with a frame: prepare's value, the spectrum made ahead
+  // (kTwo) and the messages of each object of the container.
+  struct Slot {
+    double value = 0.0;
+    std::vector<double> re, im, magnitude;
+    std::vector<Inbox> inboxes;
+  };
+  // The input of the peaks' frames: from audio_ on the calling thread
+  // (kNone), or a copy taken by the thread that feeds them.
+  struct Input {
+    std::vector<double> audio;  // from input position start on
+    std::int64_t start = 0;
+    std::int64_t next = 0;  // the next input position the container takes
+    bool ended = false;
+  };
+
+  Slot& slot(std::int64_t i) { return slots_[static_cast<std::size_t>(i) % slots_.size()]; }
+  const Slot& slot(std::int64_t i) const {
+    return slots_[static_cast<std::size_t>(i) % slots_.size()];
+  }
   void start_threads();
-  // Hands the pitch frame of the main frame ready to the worker; false when
-  // the input does not reach that far yet.
-  bool hand_over();
-  // With transforms ahead: feeds the next pitch frame's input to twin_ and
-  // hands its transform over; false when the input does not reach it yet.
-  bool post_transform();
-  void wait_transform();
-  // The transform made ahead, on its worker, into its slot.
-  void run_transform();
-  // The pitch frame on the worker: the spectrum made ahead through the
-  // pitch container's chain.
-  void run_spectrum();
+  // Prepares and hands over the pitch frames the input reaches that have a
+  // free slot; with wake, the threads take them now.
+  void hand_over(bool wake);
+  // True when the input reaches the whole of pitch frame i, or has ended
+  // with main frame i inside it.
+  bool reaches(std::int64_t i) const;
+  // Frame i's messages start from none; what arrives goes to its slot.
+  void begin_frame(std::int64_t i);
+  void receive(std::size_t entry, const host::MessageView& m);
+  // On the thread that feeds the peaks' frames: the input handed over.
+  void take_input();
+  void feed_taken(host::Pfft& pitch);
+  // The stages of the threads: frame i through the container (kOne), its
+  // transform, and the container's objects on it (kTwo).
+  void run_frame(std::int64_t i);
+  void run_transform(std::int64_t i);
+  void run_spectrum(std::int64_t i);
   bool feed_main();
-  bool feed_pitch(host::Pfft& pitch);
-  bool feed_both() { return feed_main() && feed_pitch(*pitch_); }
+  bool feed_pitch(host::Pfft& pitch, const std::vector<double>& audio, std::int64_t audio_start,
+                  std::int64_t& next, bool ended) const;
+  std::size_t entry_of(int chain_index) const;
   void drop_taken_input();
 
   host::Host& host_;
   host::Pfft& main_;
   host::SpectralInput input_;
   PitchThreads threads_;
-  std::function<void(std::int64_t)> before_frame_;
-  // Frame i of pitch_ covers the input from pitch_next_ as it was before
-  // that frame, which starts at (N − P) / 2 (zeros before the input and
-  // after its end), so that both frames i are centred on the same sample.
+  std::function<double(std::int64_t)> prepare_;
+  std::function<void(double)> apply_;
+  // Frame i of pitch_ covers the input from (N − P) / 2 + i·hop on (zeros
+  // before the input and after its end), so that both frames i are centred
+  // on the same sample.
   std::unique_ptr<host::Pfft> pitch_;
-  std::vector<double> audio_;     // the input not yet taken by both containers
-  std::int64_t audio_start_ = 0;  // input position of audio_[0]
-  std::int64_t main_next_ = 0;    // next input position main_ takes
-  std::int64_t pitch_next_ = 0;   // next input position pitch_ takes
-  std::int64_t pitch_skip_ = 0;   // input passed over between pitch frames (hop > P)
+  std::int64_t pitch_offset_ = 0;  // (N − P) / 2
+  std::int64_t pitch_skip_ = 0;    // input passed over between pitch frames (hop > P)
+  std::vector<double> audio_;      // the input not yet taken by main_ (and by pitch_ in kNone)
+  std::int64_t audio_start_ = 0;   // input position of audio_[0]
+  std::int64_t main_next_ = 0;     // next input position main_ takes
+  std::int64_t pitch_next_ = 0;    // kNone: next input position pitch_ takes
   bool input_ended_ = false;
-  std::vector<double> zeros_;  // padding
-  std::vector<int> entries_;   // the chain indices of pitch_'s objects
-  // Runs pitch_'s frames, or null when they run on the calling thread
-  // (decided at the first frame). While a frame is posted (posted_),
-  // pitch_'s chain and its objects belong to the worker: nothing here reads
-  // or feeds them until the worker is waited for.
-  std::unique_ptr<FrameWorker> worker_;
-  bool threads_decided_ = false;
-  bool posted_ = false;
-  // Transforms ahead: twin_, a container of pitch_'s sizes without
-  // objects, takes the pitch input in its place and transform_worker_ runs
-  // its frames, each into the spectra_ slot of the frame's parity, one frame
-  // ahead of worker_, which runs the objects of pitch_ on the slot. twin_
-  // and the slot being made belong to transform_worker_ while a transform
-  // is posted (transform_posted_); the slot read to worker_ while its frame
-  // is posted.
-  struct Spectrum {
-    std::vector<double> re, im, magnitude;
-  };
+  std::vector<double> zeros_;       // padding
+  std::vector<int> entries_;        // the chain indices of pitch_'s objects
+  std::vector<t_object*> objects_;  // and the objects
+  // Frame i's slot is slots_[i % slots_.size()]: the calling thread's
+  // until the frame is handed over, then the stages', then the calling
+  // thread's again from the wait for it until row i is made.
+  std::vector<Slot> slots_{1};
+  std::int64_t handed_ = 0;  // pitch frames handed over
+  std::int64_t taken_ = 0;   // rows made
+  // The frame whose messages arrive now: set by the thread that runs the
+  // frames, read by the sinks it calls.
+  std::int64_t receiving_ = 0;
+  // With threads: the pitch objects' clocks run in lane_ on the thread
+  // that runs them, each after its frame; input_ is the input of the
+  // thread that feeds the frames (pitch_'s, or twin_'s, a container of the
+  // same sizes without objects, whose transforms go to the slots).
+  host::ClockLane lane_;
+  Input input_copy_;
   std::unique_ptr<host::Pfft> twin_;
-  std::unique_ptr<FrameWorker> transform_worker_;
-  Spectrum spectra_[2];
-  std::int64_t transformed_ = 0;  // pitch frames whose transform was handed over
-  bool transform_posted_ = false;
-  int transform_slot_ = 0, pitch_slot_ = 0;  // the slots of the frames posted
+  // The input handed over and not yet taken by the feeding thread.
+  std::mutex handed_input_mutex_;
+  std::vector<double> handed_input_;
+  bool handed_end_ = false;
+  // Last: its threads end before what they use goes.
+  std::unique_ptr<FrameStages> stages_;
 };
 
 }  // namespace kiv::tool::analysis
