@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "host_fixture.h"
 #include "program_runner.h"
@@ -65,7 +66,7 @@ std::vector<ObjectColumns> documented_columns() {
       {"kiv.mel~", numbered("mel", 24)},
       {"kiv.bark~", numbered("bark", 25)},
       {"kiv.flatness~", numbered("flatness", 4)},
-      {"kiv.fund", {"fund_pitch", "fund_amp"}},
+      {"kiv.fund", {"fund_pitch", "fund_amp", "voiced", "pitch_confidence"}},
       {"kiv.virtfund", {"virtfund"}},
       {"kiv.decrease", {"peak_decrease"}},
       {"kiv.slope", {"pitch_slope"}},
@@ -76,8 +77,9 @@ std::vector<ObjectColumns> documented_columns() {
 // Columns of the objects that must give a finite number in every frame of
 // the demo (its silence included).
 const std::set<std::string> kAlwaysFinite = {
-    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum", "flux",    "centroid",
-    "spread",       "skewness",      "kurtosis",     "slope",        "rolloff", "decrease"};
+    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum",    "flux",
+    "centroid",     "spread",        "skewness",     "kurtosis",        "slope",
+    "rolloff",      "decrease",      "voiced",       "pitch_confidence"};
 
 TEST(KivAnalyze, DemoGivesTheDocumentedColumnsWithFiniteValues) {
   const Outcome r = run_kiv({"analyze", "-q"});
@@ -432,6 +434,29 @@ TEST(KivAnalyze, AFolderGivesItsSoundFilesAndRecursiveItsSubfolders) {
   ASSERT_EQ(
       run_kiv({"analyze", "-q", "-x", x, "-r", in.string(), "-d", (dir / "out").string()}).code, 0);
   EXPECT_EQ(read_file(dir / "out" / "spk1" / "001.csv"), alone.out);
+}
+
+TEST(KivInfo, ColumnsDescribeEveryColumnOfTheDefaultTable) {
+  const Outcome table =
+      run_kiv({"analyze", "-q", "--spectrum", "--fft", "64", "--pitch-fft", "256", "-o", "-"});
+  ASSERT_EQ(table.code, 0) << table.err;
+  const Outcome info = run_kiv({"info", "--columns"});
+  ASSERT_EQ(info.code, 0) << info.err;
+  std::set<std::string> described;
+  std::istringstream lines(info.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ')
+      described.insert(line.substr(2, line.find(' ', 2) - 2));
+  std::istringstream header(table.out.substr(0, table.out.find('\n')));
+  for (std::string name; std::getline(header, name, ',');) {
+    // "mel_12" is "mel_k".
+    const std::size_t cut = name.find_last_not_of("0123456789");
+    const std::string pattern =
+        cut + 1 < name.size() && name[cut] == '_' ? name.substr(0, cut + 1) + "k" : name;
+    EXPECT_TRUE(described.count(pattern)) << pattern;
+  }
+  for (const std::string line : {"  spread  [Hz²]", "  fund_pitch  [MIDI]", "  time  [s]"})
+    EXPECT_NE(info.out.find(line + "\n"), std::string::npos) << line;
 }
 
 TEST(KivPackage, APackageOfAnotherSystemIsNamedForWhatItHolds) {

@@ -121,6 +121,28 @@ double PeakLevel::list_amplitude(double frame_energy, double db) const {
   return std::sqrt(height(frame_energy, db)) / (size_ / 2.0);
 }
 
+double PeakLevel::energy_share(double frame_energy, double amp) const {
+  // The list amplitude grows as the sinusoid's amplitude with powers, as
+  // its square root with magnitudes.
+  const double whole = list_amplitude(frame_energy, 0.0);
+  if (!(whole > 0.0)) return 0.0;
+  const double r = amp / whole;
+  return power_ ? r * r : (r * r) * (r * r);
+}
+
+double harmonic_share(std::span<const ListPeak> peaks, double f0_hz, const PeakLevel& level,
+                      double frame_energy) {
+  if (!(f0_hz > 0.0)) return 0.0;
+  double share = 0.0;
+  for (const ListPeak& p : peaks) {
+    const double k = std::max(1.0, std::round(p.freq / f0_hz));
+    const double off = std::abs(p.freq - k * f0_hz);
+    if (off <= kHarmonicTolerance * k * f0_hz && off <= f0_hz / 4.0)
+      share += level.energy_share(frame_energy, p.amp);
+  }
+  return share;
+}
+
 std::vector<ObjectSpec> default_objects(const AnalysisSettings&) {
   std::vector<ObjectSpec> objects;
   for (const ClassEntry* c : default_chain()) {
@@ -146,6 +168,7 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
     for (const ObjectSpec& spec : settings.objects) {
       nodes_.push_back(make_node(spec, notes));
       add_columns(*nodes_.back(), column_suffixes(*nodes_.back()), seen);
+      add_voicing_columns(*nodes_.back());
     }
   } catch (...) {
     // The destructor does not run for a constructor that throws: the
@@ -283,6 +306,18 @@ void Analysis::add_columns(Node& node, const std::vector<std::string>& subs,
     }
   }
   node.width = columns_.size() - node.first_column;
+}
+
+void Analysis::add_voicing_columns(const Node& node) {
+  if (voicing_fund_ || !level_peaks_ || node.entry->analysis.feed != Feed::kPeakPairs ||
+      !node.source || node.source->object != level_peaks_)
+    return;
+  voicing_fund_ = &node;
+  voicing_column_ = columns_.size();
+  for (const char* name : {"voiced", "pitch_confidence"}) {
+    columns_.push_back(name);
+    column_texts_.push_back(registry::frame_column_text(name));
+  }
 }
 
 std::vector<std::size_t> Analysis::object_widths() const {
@@ -464,6 +499,23 @@ void Analysis::feed_message_objects(double frame_energy) {
       if (count) send_input(node, count);
     }
   }
+  if (voicing_fund_) set_voicing(frame_energy);
+}
+
+void Analysis::set_voicing(double frame_energy) {
+  const Node& fund = *voicing_fund_;
+  double confidence = 0.0;
+  // kiv.fund repeats its last pitch with amplitude 0 when no pitch wins.
+  if (fund.sent && fund.list.size() >= 2 && fund.list[1] > 0.0) {
+    const double f0_hz = 440.0 * std::pow(2.0, (fund.list[0] - 69.0) / 12.0);
+    found_peaks(fund.source->list, peaks_);
+    confidence = std::min(1.0, harmonic_share(peaks_, f0_hz, *peak_level_, frame_energy));
+  }
+  const bool voiced = confidence >= kVoicedShare;
+  values_[voicing_column_] = voiced ? 1.0 : 0.0;
+  values_[voicing_column_ + 1] = confidence;
+  present_[voicing_column_] = present_[voicing_column_ + 1] = 1;
+  view_.voiced = voiced;
 }
 
 std::size_t Analysis::message_input(Node& node, double tonal_floor) {

@@ -71,6 +71,17 @@ inline constexpr double kTonalBelowLevelDb = 20.0;
 inline constexpr std::size_t kVirtfundPartials = 3;
 inline constexpr double kVirtfundBelowStrongestDb = 15.0;
 
+// The default chain's voicing, from kiv.fund's pitch f0 and the peaks of
+// the frame: its pitch_confidence is the share of the frame's energy held by
+// the peaks at harmonics of f0 (a peak at f counts for harmonic k =
+// max(1, round(f / f0)) when |f − k·f0| is at most kHarmonicTolerance·k·f0
+// and at most f0 / 4), at most 1, and 0 when kiv.fund gives no pitch; the
+// frame is voiced when that share is kVoicedShare or more. The tolerance
+// takes in the grid of whole semitones kiv.fund gives its pitch on, and a
+// vibrato about it.
+inline constexpr double kHarmonicTolerance = 0.045;
+inline constexpr double kVoicedShare = 0.25;
+
 // Peak heights against a frame's level: a sinusoid of amplitude a gives a
 // spectral peak of magnitude a·N·gain/2 (gain: the window's mean), or its
 // square, the power, with real/imaginary input; kiv.freqpeak~ compares
@@ -83,6 +94,10 @@ class PeakLevel {
   double height(double frame_energy, double db) const;
   // The same as a list amplitude.
   double list_amplitude(double frame_energy, double db) const;
+  // The share of a frame of that energy held by a sinusoid whose list
+  // amplitude is amp: 1 for the sinusoid of the frame's whole energy; 0 for
+  // a frame without energy.
+  double energy_share(double frame_energy, double amp) const;
 
  private:
   double size_;         // N, the peaks' FFT size
@@ -98,6 +113,7 @@ std::string_view list_source(std::string_view class_name);
 struct FrameView {
   std::span<const double> spectrum;  // kiv.energy~, N/2 bins; empty without it
   std::optional<double> pitch_hz;    // kiv.fund, when it found a pitch
+  std::optional<bool> voiced;        // the default chain's voicing decision
   std::optional<double> rolloff_hz, centroid_hz, flux, spread_hz2, skewness, kurtosis;
   std::span<const double> mel;  // kiv.mel~, when it sent bands
 };
@@ -106,6 +122,11 @@ struct FrameView {
 struct ListPeak {
   double freq, amp;
 };
+
+// The share of a frame's energy held by the peaks at harmonics of f0_hz
+// (see kHarmonicTolerance), unbounded; 0 for an f0 that is not positive.
+double harmonic_share(std::span<const ListPeak> peaks, double f0_hz, const PeakLevel& level,
+                      double frame_energy);
 
 class Analysis {
  public:
@@ -213,6 +234,11 @@ class Analysis {
   std::size_t peak_input(Node& node, double tonal_floor);
   // Sends the node its list and takes its answer into the row.
   void send_input(Node& node, std::size_t count);
+  // The default chain's voicing columns after kiv.fund's, when the node is
+  // the kiv.fund fed by the level's kiv.freqpeak~.
+  void add_voicing_columns(const Node& node);
+  // The voicing of the frame, from kiv.fund's answer and its peaks.
+  void set_voicing(double frame_energy);
   // The frame's picture values.
   void fill_view();
   void note_console();
@@ -234,6 +260,10 @@ class Analysis {
   // container keeps each frame's with the frame).
   double frame_energy_[2] = {0.0, 0.0};
   std::vector<t_atom> threshold_atom_;
+  // The kiv.fund whose pitch the voicing columns judge, and the first of
+  // them; null without them.
+  const Node* voicing_fund_ = nullptr;
+  std::size_t voicing_column_ = 0;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;
   std::vector<const registry::ColumnText*> column_texts_;
