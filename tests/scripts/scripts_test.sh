@@ -83,7 +83,7 @@ for build in build-rel "$work/build-abs"; do
   if [ "$code" -ne 0 ]; then
     fail "build-windows.sh $build: exit $code: $log"
   elif [[ "$(unzip -l "$zip_file" 2>&1)" != *"kiv.descriptors/README.md"* ]]; then
-    fail "build-windows.sh $build: no package in $zip_file"
+    fail "build-windows.sh $build: no package in $zip_file: $(unzip -l "$zip_file" 2>&1) $log"
   fi
 done
 

@@ -139,7 +139,7 @@ class PitchLevelTest : public HostTest {
     const auto on_row = [&](std::span<const double> v, std::span<const std::uint8_t> present,
                             const FrameView&) {
       p.fund.push_back(present[fund] ? v[fund] : NAN);
-      p.virtfund.push_back(present[virt] ? v[virt] : NAN);
+      p.virtfund.push_back(virt < cols.size() && present[virt] ? v[virt] : NAN);
       double count = 0;
       for (std::size_t k : amps) count += present[k] && v[k] > 0.0;
       p.peak_count.push_back(count);
