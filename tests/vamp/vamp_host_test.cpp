@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -399,6 +400,43 @@ TEST_F(VampHost, ListsEverySignalClassAndThePitch) {
             << id << " " << d.identifier;
       }
     }
+  }
+}
+
+// Beside the library, the category file gives each plug-in a place in a
+// host's menus, and the RDF description names each plug-in, parameter and
+// output.
+TEST_F(VampHost, CategoriesAndDescriptionNameEveryPlugin) {
+  const char* path = std::getenv("VAMP_PATH");
+  ASSERT_NE(path, nullptr);
+  const fs::path dir(path);
+  std::ifstream cat(dir / (std::string(kLibrary) + ".cat"));
+  std::set<std::string> listed;
+  for (std::string line; std::getline(cat, line);) {
+    const std::string head = "vamp:" + std::string(kLibrary) + ":";
+    ASSERT_EQ(line.rfind(head, 0), 0u) << line;
+    const size_t end = line.find("::", head.size());
+    ASSERT_NE(end, std::string::npos) << line;
+    EXPECT_LT(end + 2, line.size()) << line << ": no category";
+    listed.insert(line.substr(head.size(), end - head.size()));
+  }
+  const auto ids = plugin_ids();
+  EXPECT_EQ(listed, std::set<std::string>(ids.begin(), ids.end()));
+  std::ifstream n3_file(dir / (std::string(kLibrary) + ".n3"));
+  const std::string n3((std::istreambuf_iterator<char>(n3_file)), std::istreambuf_iterator<char>());
+  for (const auto& id : ids) {
+    const std::string base = "plugbase:" + id;
+    EXPECT_NE(n3.find(base + " a vamp:Plugin ;"), std::string::npos) << id;
+    std::unique_ptr<Plugin> p(
+        PluginLoader::getInstance()->loadPlugin(std::string(kLibrary) + ":" + id, kRate, 0));
+    ASSERT_TRUE(p) << id;
+    for (const auto& d : p->getParameterDescriptors())
+      EXPECT_NE(n3.find(base + "_param_" + d.identifier + " a vamp:Parameter ;"), std::string::npos)
+          << id << " " << d.identifier;
+    for (const auto& d : p->getOutputDescriptors())
+      EXPECT_NE(n3.find(base + "_output_" + d.identifier + " a vamp:DenseOutput ;"),
+                std::string::npos)
+          << id << " " << d.identifier;
   }
 }
 
