@@ -16,12 +16,14 @@
 #include "registry/classes.h"
 
 extern "C" const VampPluginDescriptor* vampGetPluginDescriptor(unsigned int version,
-                                                                unsigned int index);
+                                                               unsigned int index);
 
 namespace {
 
 constexpr char kLibrary[] = "kiv-descriptors";
 constexpr float kRate = 44100.0f;
+// A host reads a described plug-in's licence as a URI.
+constexpr char kLicence[] = "https://www.gnu.org/licenses/gpl-3.0.html";
 
 // A Turtle string: quotes, backslashes and line ends escaped.
 std::string literal(const char* text) {
@@ -83,6 +85,7 @@ void write_plugin(std::ostream& n3, const VampPluginDescriptor& d) {
      << "    vamp:name " << literal(d.name) << " ;\n"
      << "    dc:description " << literal(d.description) << " ;\n"
      << "    foaf:maker :maker ;\n"
+     << "    cc:license <" << kLicence << "> ;\n"
      << "    dc:rights " << literal(d.copyright) << " ;\n"
      << "    vamp:identifier " << literal(d.identifier) << " ;\n"
      << "    vamp:vamp_API_version vamp:api_version_2 ;\n"
@@ -156,6 +159,10 @@ int main(int argc, char** argv) {
         "@prefix dc: <http://purl.org/dc/elements/1.1/> .\n"
         "@prefix af: <http://purl.org/ontology/af/> .\n"
         "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+        "@prefix cc: <http://web.resource.org/cc/> .\n"
+        // A host expands names of these vocabularies with the file's own
+        // prefixes: each must be declared, used or not.
+        "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
         "@prefix : <#> .\n\n"
         "<> a vamp:PluginDescription ;\n"
         "    foaf:primaryTopic <http://vamp-plugins.org/rdf/plugins/"
@@ -163,7 +170,11 @@ int main(int argc, char** argv) {
      << "plugbase:library a vamp:PluginLibrary ;\n"
      << "    vamp:identifier " << literal(kLibrary) << " ;\n"
      << "    dc:title \"kiv.descriptors\" ;\n"
-     << "    dc:description " << literal("The audio descriptors of kiv.descriptors: a plug-in per signal class, and the pitch of kiv analyze's default chain") << " ;\n";
+     << "    dc:description "
+     << literal(
+            "The audio descriptors of kiv.descriptors: a plug-in per signal class, and the pitch "
+            "of kiv analyze's default chain")
+     << " ;\n";
   for (unsigned i = 0;; ++i) {
     const VampPluginDescriptor* d = vampGetPluginDescriptor(VAMP_API_VERSION, i);
     if (!d) break;
