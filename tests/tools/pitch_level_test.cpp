@@ -77,7 +77,8 @@ TEST(VoicingTest, HarmonicShareAddsThePeaksAtHarmonicsOfThePitch) {
     SCOPED_TRACE(input == host::SpectralInput::kRealImag ? "powers" : "magnitudes");
     AnalysisSettings settings;
     settings.input = input;
-    const PeakLevel level(settings);
+    const PeakLevel level(settings.pitch_fft_size, settings.window,
+                          input == host::SpectralInput::kRealImag);
     const double energy = 123.0;
     // A peak holding this share of the frame's energy.
     const auto amp = [&](double share) {
