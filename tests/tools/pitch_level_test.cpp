@@ -77,7 +77,8 @@ TEST(VoicingTest, HarmonicShareAddsThePeaksAtHarmonicsOfThePitch) {
     SCOPED_TRACE(input == host::SpectralInput::kRealImag ? "powers" : "magnitudes");
     AnalysisSettings settings;
     settings.input = input;
-    const PeakLevel level(settings);
+    const PeakLevel level(settings.pitch_fft_size, settings.window,
+                          input == host::SpectralInput::kRealImag);
     const double energy = 123.0;
     // A peak holding this share of the frame's energy.
     const auto amp = [&](double share) {
@@ -138,7 +139,7 @@ class PitchLevelTest : public HostTest {
     const auto on_row = [&](std::span<const double> v, std::span<const std::uint8_t> present,
                             const FrameView&) {
       p.fund.push_back(present[fund] ? v[fund] : NAN);
-      p.virtfund.push_back(present[virt] ? v[virt] : NAN);
+      p.virtfund.push_back(virt < cols.size() && present[virt] ? v[virt] : NAN);
       double count = 0;
       for (std::size_t k : amps) count += present[k] && v[k] > 0.0;
       p.peak_count.push_back(count);

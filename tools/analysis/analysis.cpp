@@ -104,32 +104,6 @@ struct Analysis::Node {
   std::vector<t_atom> atoms;    // the list a message object is sent
 };
 
-PeakLevel::PeakLevel(const AnalysisSettings& settings)
-    : size_(settings.pitch_fft_size), power_(settings.input == host::SpectralInput::kRealImag) {
-  const auto window = host::make_window(settings.window, settings.pitch_fft_size);
-  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / size_;
-  unit_height_ = size_ * gain / 2.0;
-}
-
-double PeakLevel::height(double frame_energy, double db) const {
-  const double level = std::sqrt(2.0 * frame_energy / size_);
-  const double magnitude = level * std::pow(10.0, -db / 20.0) * unit_height_;
-  return power_ ? magnitude * magnitude : magnitude;
-}
-
-double PeakLevel::list_amplitude(double frame_energy, double db) const {
-  return std::sqrt(height(frame_energy, db)) / (size_ / 2.0);
-}
-
-double PeakLevel::energy_share(double frame_energy, double amp) const {
-  // The list amplitude grows as the sinusoid's amplitude with powers, as
-  // its square root with magnitudes.
-  const double whole = list_amplitude(frame_energy, 0.0);
-  if (!(whole > 0.0)) return 0.0;
-  const double r = amp / whole;
-  return power_ ? r * r : (r * r) * (r * r);
-}
-
 double harmonic_share(std::span<const ListPeak> peaks, double f0_hz, const PeakLevel& level,
                       double frame_energy) {
   if (!(f0_hz > 0.0)) return 0.0;
@@ -237,7 +211,8 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
     level_attribute_ = node->entry->analysis.level_attribute;
     energy_ =
         std::make_unique<FrameEnergy>((settings_.fft_size - size) / 2, settings_.hop_size(), size);
-    peak_level_.emplace(settings_);
+    peak_level_.emplace(settings_.pitch_fft_size, settings_.window,
+                        settings_.input == host::SpectralInput::kRealImag);
     threshold_atom_.resize(1);
   }
   Node* raw = node.get();
@@ -464,15 +439,6 @@ void Analysis::fill_view() {
 
 namespace {
 
-// The peaks a kiv.freqpeak~ list holds: pairs with an amplitude above 0.
-// Slots it did not fill (and peaks whose height came out negative) carry
-// amplitude 0 and are left out.
-void found_peaks(const std::vector<double>& list, std::vector<ListPeak>& peaks) {
-  peaks.clear();
-  for (std::size_t i = 0; i + 1 < list.size(); i += 2)
-    if (list[i + 1] > 0.0) peaks.push_back(ListPeak{list[i], list[i + 1]});
-}
-
 void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
   if (atoms.size() <= i) atoms.resize(i + 1);
   host::set_float(atoms[i], v);
@@ -558,30 +524,13 @@ std::size_t Analysis::peak_input(Node& node, double tonal_floor) {
   found_peaks(source.list, peaks_);
   const Feed feed = node.entry->analysis.feed;
   if (feed == Feed::kPeakPairs) {
-    if (source.object == level_peaks_ &&
-        std::none_of(peaks_.begin(), peaks_.end(),
-                     [&](const ListPeak& p) { return p.amp >= tonal_floor; }))
-      return 0;
+    if (source.object == level_peaks_ && !tonal(peaks_, tonal_floor)) return 0;
     for (const ListPeak& p : peaks_) {
       set_atoms(node.atoms, count++, p.freq);
       set_atoms(node.atoms, count++, p.amp);
     }
   } else if (feed == Feed::kStrongestPeaks) {
-    // Weak spurious peaks drag a common fundamental down: only the
-    // strongest partials take part, in rising frequency, and of those only
-    // the ones near the strongest and, from the default kiv.freqpeak~, near
-    // the frame's level.
-    std::stable_sort(peaks_.begin(), peaks_.end(),
-                     [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
-    if (peaks_.size() > kVirtfundPartials) peaks_.resize(kVirtfundPartials);
-    if (!peaks_.empty()) {
-      const double floor =
-          std::max(source.object == level_peaks_ ? tonal_floor : 0.0,
-                   peaks_.front().amp * std::pow(10.0, -kVirtfundBelowStrongestDb / 20.0));
-      while (!peaks_.empty() && peaks_.back().amp < floor) peaks_.pop_back();
-    }
-    std::stable_sort(peaks_.begin(), peaks_.end(),
-                     [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
+    strongest_peaks(peaks_, source.object == level_peaks_ ? tonal_floor : 0.0);
     for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.freq);
   } else {
     for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.amp);

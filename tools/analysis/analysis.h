@@ -18,6 +18,7 @@
 #include "registry/classes.h"
 #include "tools/analysis/frame_energy.h"
 #include "tools/analysis/pitch_pipeline.h"
+#include "tools/analysis/pitch_rules.h"
 
 namespace kiv::tool::analysis {
 
@@ -53,24 +54,6 @@ struct AnalysisSettings {
 // README): the threshold of its kiv.freqpeak~ follows each frame's level.
 std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings);
 
-// The default chain's pitch settings, all tied to the level of a frame of
-// the peaks' container: the amplitude of a sinusoid of the same energy over
-// its N samples, √(2·Σx_j²/N). Scaling the input scales the level, so no
-// pitch answer follows the recording's level.
-// - kiv.freqpeak~'s threshold: the peak of a sinusoid kPeakBelowLevelDb below
-//   the level, so that a partial is listed when it holds more than that
-//   share of the frame's energy (the harmonics of a note, not its noise);
-// - kiv.fund and kiv.virtfund get nothing from a frame none of whose peaks
-//   reaches a sinusoid kTonalBelowLevelDb below the level (noise, or the tail
-//   of a sound);
-// - kiv.virtfund gets the kVirtfundPartials strongest peaks, those of them
-//   at most kVirtfundBelowStrongestDb below the strongest and reaching
-//   kTonalBelowLevelDb below the level.
-inline constexpr double kPeakBelowLevelDb = 48.0;
-inline constexpr double kTonalBelowLevelDb = 20.0;
-inline constexpr std::size_t kVirtfundPartials = 3;
-inline constexpr double kVirtfundBelowStrongestDb = 15.0;
-
 // The default chain's voicing, from kiv.fund's pitch f0 and the peaks of
 // the frame: its pitch_confidence is the share of the frame's energy held by
 // the peaks at harmonics of f0 (a peak at f counts for harmonic k =
@@ -81,29 +64,6 @@ inline constexpr double kVirtfundBelowStrongestDb = 15.0;
 // vibrato about it.
 inline constexpr double kHarmonicTolerance = 0.045;
 inline constexpr double kVoicedShare = 0.25;
-
-// Peak heights against a frame's level: a sinusoid of amplitude a gives a
-// spectral peak of magnitude a·N·gain/2 (gain: the window's mean), or its
-// square, the power, with real/imaginary input; kiv.freqpeak~ compares
-// those and lists √height ÷ (N/2) as the amplitude.
-class PeakLevel {
- public:
-  explicit PeakLevel(const AnalysisSettings& settings);
-  // The peak height of a sinusoid db below the level of a frame of that
-  // energy (Σ x_j² over its N samples).
-  double height(double frame_energy, double db) const;
-  // The same as a list amplitude.
-  double list_amplitude(double frame_energy, double db) const;
-  // The share of a frame of that energy held by a sinusoid whose list
-  // amplitude is amp: 1 for the sinusoid of the frame's whole energy; 0 for
-  // a frame without energy.
-  double energy_share(double frame_energy, double amp) const;
-
- private:
-  double size_;         // N, the peaks' FFT size
-  double unit_height_;  // the peak magnitude of a sinusoid of amplitude 1
-  bool power_;          // real/imaginary input: heights are powers
-};
 
 // The class whose lists a message object takes in the analysis (kiv.fund
 // takes those of kiv.freqpeak~); empty for signal objects.
@@ -116,11 +76,6 @@ struct FrameView {
   std::optional<bool> voiced;        // the default chain's voicing decision
   std::optional<double> rolloff_hz, centroid_hz, flux, spread_hz2, skewness, kurtosis;
   std::span<const double> mel;  // kiv.mel~, when it sent bands
-};
-
-// A peak of a kiv.freqpeak~ list: its frequency and amplitude.
-struct ListPeak {
-  double freq, amp;
 };
 
 // The share of a frame's energy held by the peaks at harmonics of f0_hz
