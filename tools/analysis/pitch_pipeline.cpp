@@ -12,7 +12,10 @@ namespace {
 // Slots for the frames in the line: with one thread, enough for a few
 // batches of frames; with the transforms apart, each slot holds a spectrum,
 // so the line is as long as about 2 MiB of spectra allows (4 to 32 frames).
-// A thread sleeps and wakes once per batch, a quarter of the slots.
+// A thread sleeps and wakes once per batch, an eighth of the slots (4 to
+// 16 frames): the caller that waits for frame i waits for the batch from
+// it, and a shorter batch lets it start on the rows sooner (the threads
+// can go no further ahead than the input read, a block of 8192 samples).
 constexpr std::size_t kOneThreadSlots = 64;
 constexpr std::size_t kSpectraBytes = std::size_t{2} << 20;
 
@@ -178,8 +181,9 @@ void PitchPipeline::start_threads() {
     } else {
       stages.push_back({[this](std::int64_t i) { run_frame(i); }, "the peaks' thread"});
     }
-    stages_ = std::make_unique<FrameStages>(std::move(stages),
-                                            static_cast<std::int64_t>(slots_.size() / 4));
+    stages_ = std::make_unique<FrameStages>(
+        std::move(stages),
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(slots_.size()) / 8, 4, 16));
   } catch (const std::system_error&) {
     // No thread to be had: the frames run here.
     stages_.reset();
