@@ -82,7 +82,6 @@ void PitchPipeline::begin_frame(std::int64_t i) {
 void PitchPipeline::start() {
   pitch_->start();
   for (Slot& s : slots_) s.inboxes.resize(entries_.size());
-  start_threads();
 }
 
 void PitchPipeline::stop() {
@@ -151,6 +150,7 @@ void PitchPipeline::hand_over(bool wake) {
 }
 
 void PitchPipeline::start_threads() {
+  threads_decided_ = true;
   if (threads_ == PitchThreads::kNone) return;
   const std::int32_t p = pitch_->fft_size();
   const auto bins = static_cast<std::size_t>(p / 2);
@@ -168,7 +168,11 @@ void PitchPipeline::start_threads() {
       if (input_ == host::SpectralInput::kAmplitude) s.magnitude.assign(bins, 0.0);
     }
   }
+  // The input so far goes to the thread that feeds the frames.
   input_copy_.next = pitch_offset_;
+  handed_input_.assign(audio_.begin(), audio_.end());
+  input_copy_.start = audio_start_;
+  handed_end_ = input_ended_;
   for (t_object* object : objects_) host_.set_clock_lane(object, &lane_);
   try {
     std::vector<FrameStages::Stage> stages;
@@ -188,6 +192,7 @@ void PitchPipeline::start_threads() {
     // No thread to be had: the frames run here.
     stages_.reset();
     twin_.reset();
+    handed_input_.clear();
     for (t_object* object : objects_) host_.set_clock_lane(object, nullptr);
     slots_.assign(1, Slot{});
     slots_.front().inboxes.resize(entries_.size());
