@@ -24,9 +24,15 @@ within the same half semitone. Per frame, over the frames of the held part
 the note, or of the vibrato's pitch at the frame's time) and raw chroma
 accuracy (the same, octaves folded). A frame without an answer is wrong.
 
+Voicing: the share of the frames where aubio's YIN is right that kiv
+analyze's `voiced` column calls voiced, per condition; and, on 20 s each of
+white, pink and brown noise at three levels (-6, -26 and -46 dBFS RMS),
+the share of frames called voiced, beside the share where fund_pitch and
+aubio's estimators give a pitch at all.
+
 Usage: bench/pitch_bench.py [--build build] [--set bench|held-out|tuning|both]
        [--conditions clean,...] [--workers 4] [--fft 1024] [--pitch-fft 4096]
-       [--list] [--details]
+       [--list] [--details] [--no-noise]
 
 Installs fluidsynth, fluid-soundfont-gm and python3-aubio when they are
 missing (with apt-get; sudo when not root).
@@ -146,6 +152,10 @@ CONDITIONS = {
     "short": ("short", 0.0, False),
 }
 ESTIMATES = ["fund_pitch", "virtfund", "aubio yin", "aubio yinfft"]
+# The noises of the voicing figures: 20 s of each colour at each RMS level.
+NOISE_COLOURS = {"white": 0.0, "pink": 1.0, "brown": 2.0}  # the power falls as 1/f^this
+NOISE_LEVELS = [-6.0, -26.0, -46.0]  # dBFS, RMS
+NOISE_SECONDS = 20.0
 
 PACKAGES = {
     "fluidsynth": lambda: shutil.which("fluidsynth"),
@@ -342,6 +352,38 @@ def analyse(task):
     out = {"fund_pitch": (t[keep], fund), "virtfund": (t[keep], virt)}
     for method, name in (("yin", "aubio yin"), ("yinfft", "aubio yinfft")):
         out[name] = aubio_frames(x, method, lo, hi)
+    out["voiced"] = (t[keep], r["voiced"][keep] > 0.0)
+    return out
+
+
+def noise_samples(colour, level_db, seed):
+    """NOISE_SECONDS of Gaussian noise whose power falls as 1/f^exponent
+    (shaped in one transform of the whole, the mean removed), scaled to an
+    RMS level in dBFS."""
+    n = round(NOISE_SECONDS * SAMPLE_RATE)
+    x = np.random.default_rng(seed).standard_normal(n)
+    exponent = NOISE_COLOURS[colour]
+    if exponent:
+        spectrum = np.fft.rfft(x)
+        f = np.fft.rfftfreq(n, 1.0 / SAMPLE_RATE)
+        spectrum[1:] *= f[1:] ** (-exponent / 2.0)
+        spectrum[0] = 0.0
+        x = np.fft.irfft(spectrum, n)
+    return x * (10.0 ** (level_db / 20.0) / math.sqrt(float(np.mean(x * x))))
+
+
+def analyse_noise(task):
+    """The shares of the frames of one noise that are voiced, that have a
+    fund_pitch, and that aubio's estimators give a pitch for."""
+    colour, level_db, seed, package, sizes = task
+    x = noise_samples(colour, level_db, seed)
+    r = _kd.analyze(x, sr=SAMPLE_RATE, package=package, **sizes)
+    out = {"voiced": float(np.mean(r["voiced"] > 0.0)),
+           "fund_pitch": float(np.mean(r["fund_amp"] > 0.0))}
+    seconds = len(x) / SAMPLE_RATE
+    for method, name in (("yin", "aubio yin"), ("yinfft", "aubio yinfft")):
+        _, values = aubio_frames(x, method, 0.0, seconds)
+        out[name] = float(np.mean(~np.isnan(values)))
     return out
 
 
@@ -370,6 +412,8 @@ def score(sequence, kind, results):
     """Note verdicts and frame counts of each estimator."""
     counts = {e: {"right": 0, "octave": 0, "other": 0, "none": 0, "frames": 0, "pitch": 0,
                   "chroma": 0} for e in ESTIMATES}
+    # Frames where aubio's YIN is right, and of those the ones called voiced.
+    counts["voicing"] = {"yin right": 0, "voiced": 0}
     medians = []
     for (_, _, note), result in zip(sequence, results):
         row = {}
@@ -385,6 +429,14 @@ def score(sequence, kind, results):
             c["pitch"] += int(np.sum(error <= 0.5))
             folded = np.abs(error - 12.0 * np.round(error / 12.0))
             c["chroma"] += int(np.sum(folded <= 0.5))
+        # The voicing of each kiv frame against aubio's YIN at the nearest
+        # window centre.
+        times, voiced = result["voiced"]
+        yin_times, yin = result["aubio yin"]
+        nearest = np.abs(times[:, None] - yin_times[None, :]).argmin(axis=1)
+        right = np.abs(yin[nearest] - reference(note, kind, yin_times[nearest])) <= 0.5
+        counts["voicing"]["yin right"] += int(np.sum(right))
+        counts["voicing"]["voiced"] += int(np.sum(right & voiced))
         medians.append(row)
     return counts, medians
 
@@ -405,6 +457,8 @@ def main():
     parser.add_argument("--list", action="store_true", help="print every note's estimates")
     parser.add_argument("--details", action="store_true",
                         help="also octave errors, other errors and notes without answer")
+    parser.add_argument("--no-noise", action="store_true",
+                        help="leave out the voicing figures on noise")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     python_path = os.path.join(build, "python")
@@ -460,6 +514,16 @@ def main():
                     cells.append("%.1f / %.1f" % (100.0 * n["pitch"] / n["frames"],
                                                   100.0 * n["chroma"] / n["frames"]))
                 print("| %s | %s |" % (e, " | ".join(cells)))
+            print()
+            print("| voicing: frames called voiced of those where aubio YIN is right, %% | %s |"
+                  % " | ".join(conditions))
+            print("|---|%s" % ("---|" * len(conditions)))
+            cells = []
+            for c in conditions:
+                v = table[c][0]["voicing"]
+                cells.append("%.1f (of %d)" % (100.0 * v["voiced"] / max(v["yin right"], 1),
+                                               v["yin right"]))
+            print("| `voiced` | %s |" % " | ".join(cells))
             if args.details:
                 for kind_of in ("octave", "other", "none"):
                     print()
@@ -478,6 +542,24 @@ def main():
                         cells = ["%8s" % ("-" if row[e] is None else "%.2f" % row[e])
                                  for e in ESTIMATES]
                         print("%-24s %4d  %s" % (pname[:24], note, " ".join(cells)))
+        if not args.no_noise:
+            noises = [(colour, level) for colour in NOISE_COLOURS for level in NOISE_LEVELS]
+            tasks = [(colour, level, 7919 * i + 11, package,
+                      {"fft": args.fft, "pitch_fft": args.pitch_fft})
+                     for i, (colour, level) in enumerate(noises)]
+            shares = pool.map(analyse_noise, tasks)
+            names = ["%s %g" % (colour, level) for colour, level in noises]
+            print()
+            print("noise: %g s each of white, pink and brown noise at %s dBFS RMS"
+                  % (NOISE_SECONDS, ", ".join("%g" % level for level in NOISE_LEVELS)))
+            print()
+            print("| frames, %% | %s |" % " | ".join(names))
+            print("|---|%s" % ("---|" * len(names)))
+            for key, label in (("voiced", "`voiced`"), ("fund_pitch", "`fund_pitch` given"),
+                               ("aubio yin", "aubio YIN gives a pitch"),
+                               ("aubio yinfft", "aubio YIN-FFT gives a pitch")):
+                print("| %s | %s |" % (label, " | ".join("%.1f" % (100.0 * s[key])
+                                                          for s in shares)))
 
 
 if __name__ == "__main__":

@@ -13,6 +13,7 @@
 #include <span>
 #include <string_view>
 
+#include "declaration/declaration.h"
 #include "frame/frame.h"
 #include "frame/max_api.h"
 
@@ -129,7 +130,11 @@ struct Attribute {
     });
   }
   constexpr Attribute styled_before_label(const char* s, const char* values = nullptr) const {
-    return styled(s, values).with([](Attribute& a) { a.style_first = true; });
+    return styled(s, values).style_before_label();
+  }
+  // The style (and its "enumvals") attached before the label.
+  constexpr Attribute style_before_label() const {
+    return with([](Attribute& a) { a.style_first = true; });
   }
 
  private:
@@ -149,6 +154,25 @@ template <class T>
 constexpr Attribute<T> attribute(const char* name, const char* type, Field field,
                                  const char* label = nullptr) {
   return {.name = name, .type = type, .field = field, .label = label};
+}
+
+// The attribute a class declares for every host (declaration/), at the
+// field f of the record T: its name, type, label, range, style, declared
+// default and starting value. What only Max has (a setter, the place of the
+// style or of the clip filter, a start through the host) is added as above.
+template <class T>
+constexpr Attribute<T> attribute(const declaration::Attribute& d, Field field) {
+  Attribute<T> a = attribute<T>(d.name, declaration::type_name(d.type), field, d.label);
+  a.style = d.style;
+  a.enumvals = d.enumvals;
+  a.declared_default = d.declared_default;
+  a.clip = {d.range.min, d.range.max, d.range.use_min, d.range.use_max};
+  if (d.starts) {
+    a.initial_by = Initial::kValue;
+    a.initial = d.initial;
+    a.initial_values = d.initial_values;
+  }
+  return a;
 }
 
 namespace detail {

@@ -1,27 +1,15 @@
-// The time-domain side of pfft~: windowing, the transform and the hand-over
-// of one spectral frame per hop to the inner chain.
+// The time-domain side of pfft~: the hand-over of one spectral frame per hop
+// to the inner chain.
 #include "pfft.h"
-
-#include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <mutex>
-#include <numbers>
 #include <stdexcept>
 #include <string>
 
 namespace kiv::host {
 
 namespace {
-
-// FFTW's planner keeps global state: plans are made and destroyed one at a
-// time.
-std::mutex& planner_mutex() {
-  static std::mutex m;
-  return m;
-}
 
 Pfft::Options validated(Pfft::Options o) {
   const std::int32_t n = o.fft_size;
@@ -36,24 +24,7 @@ Pfft::Options validated(Pfft::Options o) {
   return o;
 }
 
-// The loops of a frame, over arrays that do not overlap: the window's
-// samples times the window into the transform's input, zeros past the end
-// of the input (filled samples of n); the transform's bins split into
-// their real and imaginary parts; and their magnitudes.
-void window_samples(double* __restrict in, const double* __restrict window,
-                    const double* __restrict samples, std::int32_t filled, std::int32_t n) {
-  for (std::int32_t j = 0; j < filled; ++j) in[j] = window[j] * samples[j];
-  for (std::int32_t j = filled; j < n; ++j) in[j] = 0.0;
-}
-
-void split_bins(double* __restrict re, double* __restrict im, const double* __restrict bins,
-                std::int32_t count) {
-  for (std::int32_t k = 0; k < count; ++k) {
-    re[k] = bins[2 * k];
-    im[k] = bins[2 * k + 1];
-  }
-}
-
+// The magnitudes of a frame's bins, over arrays that do not overlap.
 void magnitudes(double* __restrict out, const double* __restrict re, const double* __restrict im,
                 std::size_t count) {
   for (std::size_t k = 0; k < count; ++k) out[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
@@ -61,98 +32,14 @@ void magnitudes(double* __restrict out, const double* __restrict re, const doubl
 
 }  // namespace
 
-std::optional<Window> window_from_name(std::string_view name) {
-  if (name == "hann") return Window::kHann;
-  if (name == "rect") return Window::kRect;
-  if (name == "hamming") return Window::kHamming;
-  if (name == "blackman") return Window::kBlackman;
-  return std::nullopt;
-}
-
-const char* window_name(Window window) {
-  switch (window) {
-    case Window::kHann:
-      return "hann";
-    case Window::kRect:
-      return "rect";
-    case Window::kHamming:
-      return "hamming";
-    case Window::kBlackman:
-      return "blackman";
-  }
-  return "hann";
-}
-
-std::vector<double> make_window(Window window, std::int32_t size) {
-  std::vector<double> w(static_cast<std::size_t>(std::max(size, 0)));
-  const double two_pi = 2.0 * std::numbers::pi;
-  for (std::int32_t j = 0; j < size; ++j) {
-    // Periodic forms: the phase runs over j / N, so that overlapping
-    // windows add up evenly.
-    const double phase = two_pi * j / size;
-    double v = 1.0;
-    switch (window) {
-      case Window::kHann:
-        v = 0.5 - 0.5 * std::cos(phase);
-        break;
-      case Window::kRect:
-        v = 1.0;
-        break;
-      case Window::kHamming:
-        v = 0.54 - 0.46 * std::cos(phase);
-        break;
-      case Window::kBlackman:
-        v = 0.42 - 0.5 * std::cos(phase) + 0.08 * std::cos(2.0 * phase);
-        break;
-    }
-    w[static_cast<std::size_t>(j)] = v;
-  }
-  return w;
-}
-
-struct Pfft::Transform {
-  double* in = nullptr;
-  fftw_complex* out = nullptr;
-  fftw_plan plan = nullptr;
-
-  explicit Transform(std::int32_t n) {
-    std::lock_guard lock(planner_mutex());
-    in = fftw_alloc_real(static_cast<std::size_t>(n));
-    out = fftw_alloc_complex(static_cast<std::size_t>(n / 2 + 1));
-    if (in && out) plan = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
-    if (!plan) {
-      release();
-      throw std::bad_alloc();
-    }
-  }
-  ~Transform() {
-    std::lock_guard lock(planner_mutex());
-    release();
-  }
-  Transform(const Transform&) = delete;
-  Transform& operator=(const Transform&) = delete;
-
- private:
-  void release() {
-    if (plan) fftw_destroy_plan(plan);
-    if (in) fftw_free(in);
-    if (out) fftw_free(out);
-    plan = nullptr;
-    in = nullptr;
-    out = nullptr;
-  }
-};
-
 Pfft::Pfft(Options options)
     : options_(validated(options)),
       container_(options_.fft_size, options_.hop_size),
       chain_(options_.sample_rate, &container_),
-      window_(make_window(options_.window, options_.fft_size)),
-      pending_(2 * static_cast<std::size_t>(options_.fft_size), 0.0),
+      frames_(options_.fft_size, options_.hop_size, options_.window),
       re_(static_cast<std::size_t>(options_.fft_size / 2), 0.0),
       im_(static_cast<std::size_t>(options_.fft_size / 2), 0.0),
-      magnitude_(static_cast<std::size_t>(options_.fft_size / 2), 0.0),
-      transform_(std::make_unique<Transform>(options_.fft_size)) {}
+      magnitude_(static_cast<std::size_t>(options_.fft_size / 2), 0.0) {}
 
 Pfft::~Pfft() = default;
 
@@ -170,56 +57,15 @@ int Pfft::add(t_object* object, SpectralInput input) {
   return index;
 }
 
-std::int64_t Pfft::frame_count(std::int64_t samples, std::int32_t hop_size) {
-  if (samples <= 0 || hop_size <= 0) return 0;
-  return samples / hop_size + (samples % hop_size != 0 ? 1 : 0);  // no overflow near the top
-}
-
 double Pfft::frame_time(std::int64_t index) const {
-  const double start = static_cast<double>(index) * options_.hop_size;
-  return (start + options_.fft_size / 2) / options_.sample_rate;
+  return host::frame_time(index, options_.hop_size, options_.fft_size, options_.sample_rate);
 }
-
-std::size_t Pfft::feed(std::span<const double> samples) {
-  if (ended_) return 0;
-  const auto room = static_cast<std::size_t>(options_.fft_size - filled_);
-  const std::size_t take = std::min(room, samples.size());
-  std::copy_n(samples.begin(), take, pending_.begin() + start_ + filled_);
-  filled_ += static_cast<std::int32_t>(take);
-  return take;
-}
-
-void Pfft::end_of_input() { ended_ = true; }
-
-bool Pfft::frame_ready() const { return filled_ == options_.fft_size || (ended_ && filled_ > 0); }
 
 std::int64_t Pfft::run_frame() {
-  const std::int32_t n = options_.fft_size;
-  const std::int32_t bins = n / 2;
-  window_samples(transform_->in, window_.data(), pending_.data() + start_, filled_, n);
-  fftw_execute(transform_->plan);
-  split_bins(re_.data(), im_.data(), &transform_->out[0][0], bins);
-  if (magnitudes_read_)
-    magnitudes(magnitude_.data(), re_.data(), im_.data(), static_cast<std::size_t>(bins));
-  chain_.tick(bins);
-
-  // Move on by one hop: the window now starts hop samples later.
-  const std::int32_t hop = options_.hop_size;
-  if (hop < filled_) {
-    start_ += hop;
-    filled_ -= hop;
-    // The window slides along a buffer of twice its size; once it has
-    // moved past the first half, its samples go back to the front.
-    if (start_ > n) {
-      std::memmove(pending_.data(), pending_.data() + start_,
-                   static_cast<std::size_t>(filled_) * sizeof(double));
-      start_ = 0;
-    }
-  } else {
-    start_ = 0;
-    filled_ = 0;
-  }
-  return next_frame_++;
+  const std::int64_t index = frames_.transform(re_.data(), im_.data());
+  if (magnitudes_read_) magnitudes(magnitude_.data(), re_.data(), im_.data(), magnitude_.size());
+  chain_.tick(frames_.bins());
+  return index;
 }
 
 }  // namespace kiv::host

@@ -1,38 +1,23 @@
 // The time-domain side of the stand-in host's spectral container pfft~:
 // it takes audio in blocks of any length, cuts it into overlapping windows,
 // transforms each one and hands the inner chain one spectral frame per hop,
-// as the host's own container does with its default window.
-//
-// Frame i covers the samples i·hop … i·hop + N − 1 (zeros past the end of
-// the input); frames go on while i·hop lies inside the input. Each window is
-// multiplied by the analysis window and transformed without normalisation,
-// X[k] = Σ w[j] x[j] e^(−2πijk/N), and the inner objects receive the N/2
-// bins 0 … N/2 − 1 (the Nyquist bin is left out): real and imaginary parts
-// on their two inlets, or the magnitudes on the left inlet alone. The time
-// stamp of frame i is the centre of its window, (i·hop + N/2) / sample rate.
+// as the host's own container does with its default window. The frames are
+// those of frames.h; the inner objects receive the N/2 bins 0 … N/2 − 1:
+// real and imaginary parts on their two inlets, or the magnitudes on the
+// left inlet alone.
 //
 // The transform's plan is made once, when the container is built; running a
 // frame allocates nothing.
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
+#include "frames.h"
 #include "host.h"
 
 namespace kiv::host {
-
-// Periodic analysis windows of length N: w[j] for j = 0 … N − 1.
-enum class Window { kHann, kRect, kHamming, kBlackman };
-
-// "hann", "rect", "hamming", "blackman".
-std::optional<Window> window_from_name(std::string_view name);
-const char* window_name(Window window);
-std::vector<double> make_window(Window window, std::int32_t size);
 
 // What an inner object's signal inlets receive.
 enum class SpectralInput {
@@ -71,22 +56,24 @@ class Pfft {
   Window window() const { return options_.window; }
 
   // Number of frames for an input of the given length: ceil(samples / hop).
-  static std::int64_t frame_count(std::int64_t samples, std::int32_t hop_size);
+  static std::int64_t frame_count(std::int64_t samples, std::int32_t hop_size) {
+    return host::frame_count(samples, hop_size);
+  }
   // Centre of frame i's window, in seconds.
   double frame_time(std::int64_t index) const;
 
   // Takes samples into the window until it is full; returns how many were
   // taken. After end_of_input() nothing more is taken.
-  std::size_t feed(std::span<const double> samples);
+  std::size_t feed(std::span<const double> samples) { return frames_.feed(samples); }
   // No more input: the remaining frames are padded with zeros.
-  void end_of_input();
+  void end_of_input() { frames_.end_of_input(); }
   // True when the next frame can run: its window is full, or the input has
   // ended and the frame still starts inside it.
-  bool frame_ready() const;
+  bool frame_ready() const { return frames_.frame_ready(); }
   // Transforms the window, runs the inner chain on the frame (N/2 bins) and
   // moves on by one hop. Returns the index of the frame that ran.
   std::int64_t run_frame();
-  std::int64_t frames_done() const { return next_frame_; }
+  std::int64_t frames_done() const { return frames_.frames_done(); }
 
   // The spectrum of the last frame that ran, bins 0 … N/2 − 1.
   std::span<const double> real() const { return {re_.data(), re_.size()}; }
@@ -115,24 +102,14 @@ class Pfft {
   }
 
  private:
-  struct Transform;
-
   Options options_;
   Container container_;
   DspChain chain_;
-  std::vector<double> window_;
-  // The current window's samples, oldest first, from pending_[start_] on
-  // (start_ <= N: the buffer holds 2N).
-  std::vector<double> pending_;
-  std::int32_t start_ = 0;
-  std::int32_t filled_ = 0;  // samples of input from start_ on
-  bool ended_ = false;
-  std::int64_t next_frame_ = 0;
+  Frames frames_;
   // The spectrum of the last frame, read by the inner objects where it is
   // kept; the magnitudes only when an object takes them.
   std::vector<double> re_, im_, magnitude_;
   bool magnitudes_read_ = false;
-  std::unique_ptr<Transform> transform_;
 };
 
 }  // namespace kiv::host

@@ -547,6 +547,15 @@ constexpr ColumnText kFrameColumnTexts[] = {
     {"frame", "", "the frame index i, from 0"},
     {"time", "s", "the centre of the frame's window, (i·hop + N/2) / sample rate"},
 };
+// The default chain's voicing, beside kiv.fund's columns.
+constexpr ColumnText kVoicingColumnTexts[] = {
+    {"voiced", "",
+     "1 where the frame is voiced: kiv.fund gives a pitch and pitch_confidence is 0.25 or more; "
+     "else 0. The pitch columns keep what the objects sent either way"},
+    {"pitch_confidence", "",
+     "the share of the frame's energy held by the peaks at harmonics of fund_pitch (within 4.5 % "
+     "of a whole multiple), 0 to 1; 0 where kiv.fund gives no pitch"},
+};
 
 constexpr ClassEntry kClasses[] = {
     {"kiv.energy~",
@@ -959,10 +968,58 @@ std::string column_description(const ColumnText& text, std::optional<int> number
   return s += rest;
 }
 
+std::string column_pattern(const ClassEntry& entry, const ColumnText& text) {
+  std::string name(entry.column_base);
+  if (!text.suffix.empty()) name += "_" + std::string(text.suffix);
+  const AnalysisFacts& f = entry.analysis;
+  const bool numbered =
+      f.columns == ColumnCount::kBins || f.columns == ColumnCount::kPeakPairs ||
+      f.columns == ColumnCount::kAttributeValue || f.columns == ColumnCount::kAttributeGaps ||
+      f.columns == ColumnCount::kSourceWidth || (f.columns == ColumnCount::kFixed && f.count > 1);
+  return numbered ? name + "_k" : name;
+}
+
+std::span<const ColumnText> frame_column_texts() { return kFrameColumnTexts; }
+
+std::span<const ColumnText> voicing_column_texts() { return kVoicingColumnTexts; }
+
 const ColumnText* frame_column_text(std::string_view name) {
-  for (const ColumnText& c : kFrameColumnTexts)
-    if (c.suffix == name) return &c;
+  for (const auto& texts : {std::span<const ColumnText>(kFrameColumnTexts),
+                            std::span<const ColumnText>(kVoicingColumnTexts)})
+    for (const ColumnText& c : texts)
+      if (c.suffix == name) return &c;
   return nullptr;
+}
+
+std::vector<std::string_view> see_also(const ClassEntry& entry) {
+  std::vector<std::string_view> ours, host;
+  const auto add = [&](std::string_view name) {
+    if (name == entry.name) return;
+    auto& list = find_class(name) ? ours : host;
+    if (std::find(list.begin(), list.end(), name) == list.end()) list.push_back(name);
+  };
+  for (std::string_view name : entry.see_also) add(name);
+  if (!entry.analysis.source.empty()) add(entry.analysis.source);
+  for (const ClassEntry& c : kClasses)
+    if (c.analysis.source == entry.name) add(c.name);
+  if (ours.empty()) {
+    const ClassEntry* before = nullptr;
+    bool next = false;
+    for (const ClassEntry& c : kClasses) {
+      if (c.output != entry.output || c.kind != entry.kind) continue;
+      if (next) {
+        add(c.name);
+        break;
+      }
+      if (c.name == entry.name) {
+        if (before) add(before->name);
+        next = true;
+      }
+      before = &c;
+    }
+  }
+  ours.insert(ours.end(), host.begin(), host.end());
+  return ours;
 }
 
 const PortText* attribute_text(const ClassEntry& entry, std::string_view name) {

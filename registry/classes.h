@@ -145,8 +145,22 @@ const ColumnText* column_text(const ClassEntry& entry, std::string_view suffix);
 // A column's description with its number put in ("peak 3", "bin 6"), or,
 // without one, the number's letter ("peak k", "bin k − 1").
 std::string column_description(const ColumnText& text, std::optional<int> number);
-// The words of the table's own columns, "frame" and "time", or null.
+// The name of the columns a column text stands for, their number as k:
+// "spread", "ampstats_min", "mel_k", "freqpeak_freq_k".
+std::string column_pattern(const ClassEntry& entry, const ColumnText& text);
+// The words of the table's own columns, "frame" and "time", and of the
+// default chain's voicing columns, "voiced" and "pitch_confidence", or null.
 const ColumnText* frame_column_text(std::string_view name);
+// Those words, "frame" and "time", in table order.
+std::span<const ColumnText> frame_column_texts();
+// The words of the voicing columns, which follow kiv.fund's in the default
+// chain.
+std::span<const ColumnText> voicing_column_texts();
+// What a class's reference page sends a reader to: its own list (the
+// classes first), the classes it takes lists from or gives lists to, and,
+// when that names no class of the collection, its neighbours of the same
+// kind of output in the collection's order; the host's classes last.
+std::vector<std::string_view> see_also(const ClassEntry& entry);
 // The words of an attribute, or null.
 const PortText* attribute_text(const ClassEntry& entry, std::string_view name);
 

@@ -9,10 +9,12 @@ import os
 import re
 import sys
 
-# The first host version in which every host call the plug-ins import
-# exists: the 64-bit signal chain (dsp64, dsp_add64) came with 6.0, and
-# 64-bit Windows plug-ins (.mxe64) with 6.1.
-MAX_VERSION_MIN = "6.1.0"
+# The plug-ins alone would run from the host's 6.1 (the 64-bit signal
+# chain, dsp64 and dsp_add64, came with 6.0, and 64-bit Windows plug-ins,
+# .mxe64, with 6.1); the help patchers need more (their tabs, and the
+# format they are saved in): the package's max_version_min is the version
+# the help patchers are saved as, read from them.
+PLUGINS_VERSION_MIN = (6, 1, 0)
 
 # The lowest macOS the bundles run on: their Intel slice is built for 10.13
 # (cmake/darwin.cmake); the Apple Silicon slice for 11, the first macOS of
@@ -31,6 +33,20 @@ def count_word(package):
     if not m:
         sys.exit("package-info: README.md does not open with the count of its descriptors")
     return m.group(1)
+
+
+def max_version_min(package):
+    """The host version the package needs: the newest "appversion" its help
+    patchers are saved as, and never below what the plug-ins need."""
+    newest = PLUGINS_VERSION_MIN
+    help_dir = os.path.join(package, "help")
+    for name in sorted(os.listdir(help_dir)) if os.path.isdir(help_dir) else []:
+        if not name.endswith(".maxhelp"):
+            continue
+        with open(os.path.join(help_dir, name), encoding="utf-8") as f:
+            app = json.load(f)["patcher"]["appversion"]
+        newest = max(newest, (app["major"], app["minor"], app.get("revision", 0)))
+    return "%d.%d.%d" % newest
 
 
 def systems(package):
@@ -70,8 +86,9 @@ def main():
                         "frame inside pfft~, and the analysis of lists (pitch, virtual "
                         "fundamental, slope, DCT, decrease). GPL-3.0-or-later, source included."),
         "tags": ["audio analysis", "audio descriptors", "spectral", "pfft~", "pitch", "mfcc"],
-        "website": "",
-        "max_version_min": MAX_VERSION_MIN,
+        # The project's page, where a release names one (KIV_WEBSITE).
+        "website": os.environ.get("KIV_WEBSITE", ""),
+        "max_version_min": max_version_min(package),
         "max_version_max": "none",
         "os": systems(package),
         "homepatcher": "kiv.analysis-chain.maxpat",

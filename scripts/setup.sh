@@ -12,7 +12,8 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchma
           libplplot-dev plplot-driver-cairo flac binutils pkg-config libssl-dev zip unzip
           pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed
           python3-dask python3-pandas python3-tqdm python3-pip python3-venv
-          python3-setuptools python3-wheel)
+          python3-setuptools python3-wheel puredata-core puredata-dev
+          vamp-plugin-sdk vamp-examples)
 # A caller may ask for more: KIV_EXTRA_PACKAGES="a b" (scripts/bench.sh does).
 read -r -a extra <<<"${KIV_EXTRA_PACKAGES:-}"
 packages+=("${extra[@]}")

@@ -78,5 +78,44 @@ TEST(Registry, DefaultChainPlacesAreOneToNOnceEach) {
     EXPECT_EQ(chain[i]->analysis.default_place, static_cast<int>(i) + 1) << chain[i]->name;
 }
 
+TEST(Registry, EverySeeAlsoListNamesAClassOfTheCollectionAndOnlyRealOnes) {
+  for (const registry::ClassEntry& c : registry::collection()) {
+    SCOPED_TRACE(std::string(c.name));
+    const std::vector<std::string_view> list = registry::see_also(c);
+    bool sibling = false;
+    for (std::string_view name : list) {
+      EXPECT_NE(name, c.name);
+      if (name.substr(0, 4) == "kiv.") {
+        EXPECT_NE(registry::find_class(name), nullptr) << name;
+        sibling = true;
+      }
+    }
+    EXPECT_TRUE(sibling);
+    // The classes of the collection come before the host's.
+    const auto first_host = std::find_if(
+        list.begin(), list.end(), [](std::string_view n) { return !registry::find_class(n); });
+    EXPECT_TRUE(std::all_of(first_host, list.end(),
+                            [](std::string_view n) { return !registry::find_class(n); }));
+  }
+}
+
+TEST(Registry, EveryColumnOfTheCollectionHasItsWords) {
+  for (const registry::ClassEntry& c : registry::collection()) {
+    SCOPED_TRACE(std::string(c.name));
+    EXPECT_FALSE(c.analysis.column_texts.empty());
+    for (const registry::ColumnText& t : c.analysis.column_texts)
+      EXPECT_FALSE(t.description.empty());
+  }
+  // Numbered columns find their words without their number.
+  const registry::ClassEntry* peaks = registry::find_class("kiv.freqpeak~");
+  ASSERT_NE(peaks, nullptr);
+  const registry::ColumnText* amp = registry::column_text(*peaks, "amp_12");
+  ASSERT_NE(amp, nullptr);
+  EXPECT_EQ(amp->suffix, "amp");
+  EXPECT_NE(registry::column_description(*amp, 12).find("peak 12,"), std::string::npos);
+  EXPECT_NE(registry::column_description(*amp, std::nullopt).find("peak k,"), std::string::npos);
+  EXPECT_EQ(registry::column_text(*peaks, "width_3"), nullptr);
+}
+
 }  // namespace
 }  // namespace kiv::test

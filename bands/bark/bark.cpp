@@ -2,6 +2,7 @@
 // as one list, lowest band first.
 #include <algorithm>
 
+#include "bands/bark/bark_declaration.h"
 #include "bands/bark/bark_kernel.h"
 #include "bands/bark/bark_record.h"
 #include "bands/list_output/list_output.h"
@@ -61,7 +62,7 @@ void bark_tick(t_bark* x) {
 }
 
 struct Bark : list_output::ListObject<Bark, t_bark> {
-  static constexpr const char* kClassName = "kiv.bark~";
+  static constexpr const char* kClassName = bark::kClassName;
   static constexpr frame::Wording kWording = frame::Wording::kCapitalised;
   static constexpr bool kBoxArguments = false;
   static constexpr const char* kOutletText = "(list) Bark Coefficients";

@@ -2,6 +2,7 @@
 // frequencies of "freq", sent as one list per frame, lowest band first.
 #include <algorithm>
 
+#include "bands/flatness/flatness_declaration.h"
 #include "bands/flatness/flatness_kernel.h"
 #include "bands/flatness/flatness_record.h"
 #include "bands/list_output/list_output.h"
@@ -59,16 +60,13 @@ t_max_err flatness_freq_set(t_flatness* x, void*, t_clong argc, t_atom* argv) {
   return MAX_ERR_NONE;
 }
 
-constexpr double kDefaultFrequencies[] = {250.0, 500.0, 1000.0, 2000.0, 4000.0};
-
 constexpr auto kFreq =
-    frame::attribute<t_flatness>("freq", "float64", KIV_ARRAY_FIELD(t_flatness, freq, freq_count),
-                                 "Frequencies")
-        .set_by(flatness_freq_set)
-        .starting_at(kDefaultFrequencies);
+    frame::attribute<t_flatness>(kFreqAttribute, KIV_ARRAY_FIELD(t_flatness, freq, freq_count))
+        .set_by(flatness_freq_set);
+static_assert(kFreq.field.max_count == kFreqAttribute.max_count);
 
 struct Flatness : list_output::ListObject<Flatness, t_flatness> {
-  static constexpr const char* kClassName = "kiv.flatness~";
+  static constexpr const char* kClassName = flatness::kClassName;
   static constexpr frame::Wording kWording = frame::Wording::kCapitalised;
   static constexpr bool kBoxArguments = false;
   static constexpr bool kSetUpUnderLock = true;

@@ -2,6 +2,7 @@
 // "Freq1 Amp1 Freq2 Amp2..." of at most "peaks" pairs, lowest first.
 #include <algorithm>
 
+#include "bands/freqpeak/freqpeak_declaration.h"
 #include "bands/freqpeak/freqpeak_kernel.h"
 #include "bands/freqpeak/freqpeak_record.h"
 #include "bands/list_output/list_output.h"
@@ -85,21 +86,14 @@ t_max_err freqpeak_peaks_set(t_freqpeak* x, void*, t_clong argc, t_atom* argv) {
 }
 
 constexpr auto kThreshold =
-    frame::attribute<t_freqpeak>("threshold", "float64", KIV_FIELD(t_freqpeak, threshold),
-                                 "Noise Threshold")
-        .at_least(0.0)
-        .starting_at(0.01);
+    frame::attribute<t_freqpeak>(kThresholdAttribute, KIV_FIELD(t_freqpeak, threshold));
 constexpr auto kAutolength =
-    frame::attribute<t_freqpeak>("autolength", "char", KIV_FIELD(t_freqpeak, autolength),
-                                 "Adapt Output List Length Automatically")
-        .styled("onoff");
-constexpr auto kPeaks =
-    frame::attribute<t_freqpeak>("peaks", "long", KIV_FIELD(t_freqpeak, peaks), "Number of Peaks")
-        .set_by(freqpeak_peaks_set)
-        .starting_at(32);
+    frame::attribute<t_freqpeak>(kAutolengthAttribute, KIV_FIELD(t_freqpeak, autolength));
+constexpr auto kPeaks = frame::attribute<t_freqpeak>(kPeaksAttribute, KIV_FIELD(t_freqpeak, peaks))
+                            .set_by(freqpeak_peaks_set);
 
 struct Freqpeak : list_output::ListObject<Freqpeak, t_freqpeak> {
-  static constexpr const char* kClassName = "kiv.freqpeak~";
+  static constexpr const char* kClassName = freqpeak::kClassName;
   static constexpr frame::Wording kWording = frame::Wording::kCapitalised;
   static constexpr bool kDspInitFirst = true;
   static constexpr const char* kOutletText = "(list) Freq1 Amp1 Freq2 Amp2...";

@@ -1,6 +1,7 @@
 // kiv.mel~: the sums of every frame through a bank of "bands" triangular
 // mel filters, sent as one list, lowest band first.
 #include "bands/list_output/list_output.h"
+#include "bands/mel/mel_declaration.h"
 #include "bands/mel/mel_kernel.h"
 #include "bands/mel/mel_record.h"
 #include "frame/signal_object.h"
@@ -45,12 +46,10 @@ t_max_err mel_bands_set(t_mel* x, void*, t_clong argc, t_atom* argv) {
 }
 
 constexpr auto kBands =
-    frame::attribute<t_mel>("bands", "long", KIV_FIELD(t_mel, bands), "Number of Mel Bands")
-        .set_by(mel_bands_set)
-        .starting_at(24);
+    frame::attribute<t_mel>(kBandsAttribute, KIV_FIELD(t_mel, bands)).set_by(mel_bands_set);
 
 struct Mel : list_output::ListObject<Mel, t_mel> {
-  static constexpr const char* kClassName = "kiv.mel~";
+  static constexpr const char* kClassName = mel::kClassName;
   static constexpr bool kDspInitFirst = true;
   static constexpr bool kSetUpUnderLock = true;
   static constexpr const char* kOutletText = "(list) Mel Coefficients";

@@ -3,6 +3,7 @@
 #include <limits.h>
 
 #include "frame/message_object.h"
+#include "lists/dct/dct_declaration.h"
 #include "lists/dct/dct_kernel.h"
 #include "lists/dct/dct_record.h"
 
@@ -62,11 +63,10 @@ void dct_list(t_dct* x, t_symbol*, t_clong argc, t_atom* argv) {
 }
 
 constexpr auto kFbe =
-    frame::attribute<t_dct>("fbe", "long", KIV_FIELD(t_dct, fbe), "Frequency Band Energy")
-        .styled_before_label("onoff");
+    frame::attribute<t_dct>(kFbeAttribute, KIV_FIELD(t_dct, fbe)).style_before_label();
 
 struct Dct : frame::MessageObject<Dct, t_dct> {
-  static constexpr const char* kClassName = "kiv.dct";
+  static constexpr const char* kClassName = dct::kClassName;
   static constexpr std::array kOutlets{&t_dct::outlet};
   static constexpr const char* kInletText = "(list) Values in";
   static constexpr std::array kOutletTexts{"(list) Discrete Cosine Transform"};

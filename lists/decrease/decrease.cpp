@@ -1,6 +1,7 @@
 // kiv.decrease: how fast a list of amplitudes falls away from its first
 // value.
 #include "frame/message_object.h"
+#include "lists/decrease/decrease_declaration.h"
 #include "lists/decrease/decrease_kernel.h"
 #include "lists/decrease/decrease_record.h"
 
@@ -16,7 +17,7 @@ void decrease_list(t_decrease* x, t_symbol*, t_clong argc, t_atom* argv) {
 }
 
 struct Decrease : frame::MessageObject<Decrease, t_decrease> {
-  static constexpr const char* kClassName = "kiv.decrease";
+  static constexpr const char* kClassName = decrease::kClassName;
   // No attribute to set.
   static constexpr bool kBoxArguments = false;
   static constexpr std::array kOutlets{&t_decrease::outlet};

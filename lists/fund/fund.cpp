@@ -1,6 +1,7 @@
 // kiv.fund: a pitch estimate, as a MIDI note number and its summed amplitude,
 // from a list of frequency/amplitude pairs.
 #include "frame/message_object.h"
+#include "lists/fund/fund_declaration.h"
 #include "lists/fund/fund_kernel.h"
 #include "lists/fund/fund_record.h"
 
@@ -20,26 +21,14 @@ t_max_err fund_grid_set(t_fund* x, void*, t_clong argc, t_atom* argv) {
 
 t_max_err fund_freqmin_set(t_fund* x, void*, t_clong argc, t_atom* argv) {
   if (argc < 1 || !argv) return MAX_ERR_NONE;
-  const double v = atom_getfloat(argv);
-  if (v <= 20.0)
-    x->freqmin = 20.0;
-  else if (v < x->freqmax)
-    x->freqmin = v;
-  else
-    x->freqmin = x->freqmax;
+  x->freqmin = freqmin_after(atom_getfloat(argv), x->freqmax);
   x->pitchmin = grid_pitch(x->freqmin, x->refscale, x->grid);
   return MAX_ERR_NONE;
 }
 
 t_max_err fund_freqmax_set(t_fund* x, void*, t_clong argc, t_atom* argv) {
   if (argc < 1 || !argv) return MAX_ERR_NONE;
-  const double v = atom_getfloat(argv);
-  if (v <= x->freqmin)
-    x->freqmax = x->freqmin;
-  else if (v < 22050.0)
-    x->freqmax = v;
-  else
-    x->freqmax = 22050.0;
+  x->freqmax = freqmax_after(atom_getfloat(argv), x->freqmin);
   x->pitchmax = grid_pitch(x->freqmax, x->refscale, x->grid);
   return MAX_ERR_NONE;
 }
@@ -69,35 +58,15 @@ void fund_list(t_fund* x, t_symbol*, t_clong argc, t_atom* argv) {
   outlet_list(x->outlet, frame::plugin.common->s_list, 2, out);
 }
 
-constexpr auto kGrid = frame::attribute<t_fund>("grid", "float64", KIV_FIELD(t_fund, grid))
-                           .declaring_default("1.")
-                           .set_by(fund_grid_set)
-                           .starting_at(1.0);
-
-// "freqmin" and "freqmax": a bound of the audible range, which its setter
-// also keeps on its side of the other bound.
-constexpr auto frequency_bound(const char* name, frame::Field field, const char* label,
-                               frame::Setter<t_fund> setter) {
-  return frame::attribute<t_fund>(name, "float64", field, label)
-      .clipped(20.0, 22050.0)
-      .set_by(setter);
-}
-
-// Kept on purpose: the declared default, 100, is what the host shows; new
-// starts the field at 20, the bottom of the range, as the object's
-// description has it (FundTest.DeclaresItsAttributesWithLabelsDefaultsAndClipFilters
-// pins it).
-constexpr auto kFreqmin =
-    frequency_bound("freqmin", KIV_FIELD(t_fund, freqmin), "Minimum Frequency", fund_freqmin_set)
-        .declaring_default("100.")
-        .starting_at(20.0);
-constexpr auto kFreqmax =
-    frequency_bound("freqmax", KIV_FIELD(t_fund, freqmax), "Maximum Frequency", fund_freqmax_set)
-        .declaring_default("22050.")
-        .starting_at(22050.0);
+constexpr auto kGrid =
+    frame::attribute<t_fund>(kGridAttribute, KIV_FIELD(t_fund, grid)).set_by(fund_grid_set);
+constexpr auto kFreqmin = frame::attribute<t_fund>(kFreqminAttribute, KIV_FIELD(t_fund, freqmin))
+                              .set_by(fund_freqmin_set);
+constexpr auto kFreqmax = frame::attribute<t_fund>(kFreqmaxAttribute, KIV_FIELD(t_fund, freqmax))
+                              .set_by(fund_freqmax_set);
 
 struct Fund : frame::MessageObject<Fund, t_fund> {
-  static constexpr const char* kClassName = "kiv.fund";
+  static constexpr const char* kClassName = fund::kClassName;
   static constexpr std::array kOutlets{&t_fund::outlet};
   static constexpr const char* kInletText = "(list) Frequency Amplitudes Pairs";
   static constexpr std::array kOutletTexts{"(list) MIDI Rounded Frequency, Linear Amplitude"};

@@ -1,5 +1,6 @@
 // kiv.slope: the least-squares slope of a list against its positions.
 #include "frame/message_object.h"
+#include "lists/slope/slope_declaration.h"
 #include "lists/slope/slope_kernel.h"
 #include "lists/slope/slope_record.h"
 
@@ -15,7 +16,7 @@ void slope_list(t_slope* x, t_symbol*, t_clong argc, t_atom* argv) {
 }
 
 struct Slope : frame::MessageObject<Slope, t_slope> {
-  static constexpr const char* kClassName = "kiv.slope";
+  static constexpr const char* kClassName = slope::kClassName;
   static constexpr bool kOutletsAfterBoxArguments = true;
   static constexpr std::array kOutlets{&t_slope::outlet};
   // Kept on purpose: a pitch-trend object's texts, "MIDI Note Number In"

@@ -3,21 +3,20 @@
 #include <stdint.h>
 
 #include "frame/message_object.h"
+#include "lists/virtfund/virtfund_declaration.h"
 #include "lists/virtfund/virtfund_kernel.h"
 #include "lists/virtfund/virtfund_record.h"
 
 namespace kiv::lists::virtfund {
 namespace {
 
-inline constexpr const char* kIterationWarning =
-    "had to stop, too many iterations, try increasing max_iterations attribute";
-
 t_max_err virtfund_gridratio_set(t_virtfund* x, void*, t_clong argc, t_atom* argv) {
   if (argc < 1 || !argv) return MAX_ERR_NONE;
   const double r = atom_getfloat(argv);
+  const Tolerance t = tolerance_of(r);
   x->gridratio = r;
-  x->ratioup = r + 1.0;
-  x->ratiodown = 1.0 / (r + 1.0);
+  x->ratioup = t.up;
+  x->ratiodown = t.down;
   return MAX_ERR_NONE;
 }
 
@@ -75,22 +74,16 @@ void virtfund_list(t_virtfund* x, t_symbol*, t_clong argc, t_atom* argv) {
 
 // Started through the host, so that the setter fills ratioup and ratiodown.
 constexpr auto kGridratio =
-    frame::attribute<t_virtfund>("gridratio", "float64", KIV_FIELD(t_virtfund, gridratio),
-                                 "Grid Ratio")
+    frame::attribute<t_virtfund>(kGridratioAttribute, KIV_FIELD(t_virtfund, gridratio))
         .set_by(virtfund_gridratio_set)
-        .starting_at(0.01, frame::Initial::kThroughSetter);
-constexpr auto kMaxIterations = frame::attribute<t_virtfund>("max_iterations", "atom_long",
-                                                             KIV_FIELD(t_virtfund, max_iterations),
-                                                             "Maximum Number of Iterations")
-                                    .clipped(1.0, 2147483647.0)
-                                    .filtered_where_made()
-                                    .starting_at(1024);
-constexpr auto kQuiet =
-    frame::attribute<t_virtfund>("quiet", "char", KIV_FIELD(t_virtfund, quiet), "Quiet Mode")
-        .styled("onoff");
+        .starting_at(kGridratioAttribute.initial, frame::Initial::kThroughSetter);
+constexpr auto kMaxIterations =
+    frame::attribute<t_virtfund>(kMaxIterationsAttribute, KIV_FIELD(t_virtfund, max_iterations))
+        .filtered_where_made();
+constexpr auto kQuiet = frame::attribute<t_virtfund>(kQuietAttribute, KIV_FIELD(t_virtfund, quiet));
 
 struct Virtfund : frame::MessageObject<Virtfund, t_virtfund> {
-  static constexpr const char* kClassName = "kiv.virtfund";
+  static constexpr const char* kClassName = virtfund::kClassName;
   static constexpr bool kOutletsAfterBoxArguments = true;
   // The right outlet is made first, so that the estimate's is the left one.
   static constexpr std::array kOutlets{&t_virtfund::infoout, &t_virtfund::estimateout};

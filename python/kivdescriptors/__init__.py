@@ -15,6 +15,7 @@ folder (see its README), or run from the build tree with
     r.columns[:4]                             # ['frame', 'time', 'ampstats_min', ...]
     r["time"], r["spread"]                    # NumPy float64 arrays, one value per frame
     r["mel"], r["peaks"]                      # frames × bands; frames × slots × (freq, amp)
+    r["fund_pitch"][r["voiced"] == 1]         # the pitch where the frame is voiced
     r.metadata["fft_size"]                    # as in the JSON table of kiv analyze
     df = r.to_pandas(index="time")            # or pandas.DataFrame(r); needs pandas
     r.summary()                               # mean, std, median of each descriptor
@@ -64,7 +65,8 @@ the left inlet); ``channel`` K picks one channel, counted from 1 as kiv's
 default set: a list of box texts ("kiv.flux~ @mode 3") or of (box text,
 [messages]) pairs, the messages sent after creation; ``spectrum`` adds the
 per-bin power of kiv.energy~. Sizes and counts are integers (a float is a
-TypeError). The README of the project describes every column.
+TypeError). result.metadata["columns"] gives each column's unit and description;
+``kiv info --columns`` describes the columns of the default set.
 
 The plug-ins come from the package folder inside the module
 (``kivdescriptors/package/kiv.descriptors``, in the build tree a link to the

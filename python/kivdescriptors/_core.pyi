@@ -29,12 +29,13 @@ class Reply(TypedDict, total=False):
     remarks: list[str]
     table: npt.NDArray[np.float64]  # columns × frames, when collected
 
+# Paths as bytes too: a file name need not be UTF-8.
 def analyze(
-    path: Optional[str],
+    path: Optional[Union[str, bytes]],
     samples: Optional[npt.NDArray[np.float64]],
     sample_rate: float,
     settings: Settings,
-    output: Optional[str],
+    output: Optional[Union[str, bytes]],
     format: str,
     force: bool,
     collect: bool,

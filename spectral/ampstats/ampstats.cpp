@@ -3,6 +3,7 @@
 // and imaginary parts taken as magnitudes); outside one it is a plain signal
 // vector on a single inlet.
 #include "frame/signal_object.h"
+#include "spectral/ampstats/ampstats_declaration.h"
 #include "spectral/ampstats/ampstats_kernel.h"
 #include "spectral/ampstats/ampstats_record.h"
 
@@ -32,7 +33,7 @@ void ampstats_reim_perform64(t_ampstats*, t_object*, double** ins, t_clong, doub
 // inlets inside one, one outside), and which works outside a container on
 // plain signal vectors.
 struct Ampstats : frame::SignalObject<Ampstats, t_ampstats> {
-  static constexpr const char* kClassName = "kiv.ampstats~";
+  static constexpr const char* kClassName = ampstats::kClassName;
   static constexpr bool kBoxArguments = false;
   // Outlets are created right to left: sum, maximum, mean, minimum.
   static constexpr int kSignalOutlets = 4;

@@ -3,34 +3,25 @@
 #include <stdint.h>
 
 #include "frame/signal_object.h"
+#include "spectral/decrease/decrease_declaration.h"
 #include "spectral/decrease/decrease_kernel.h"
 #include "spectral/decrease/decrease_record.h"
 
 namespace kiv::spectral::decrease {
 namespace {
 
-// "binmin": at least 0 and at most a quarter of the FFT size less one. Until
-// an FFT size is known the requested bin is kept, so that a value given in
-// the box survives until the first set-up inside a pfft~ clamps it.
 t_max_err decrease_set_binmin(t_decrease* x, void*, t_clong argc, t_atom* argv) {
   if (argc <= 0 || !argv) return 0;
-  const t_atom_long requested = atom_getlong(argv);
-  t_int32 v = requested > INT32_MAX ? INT32_MAX : static_cast<t_int32>(requested);
-  if (requested <= 0)
-    v = 0;
-  else if (const t_int32 fft_size = frame::load_shared(x->fft_size);
-           fft_size > 0 && v > highest_reference_bin(fft_size))
-    v = highest_reference_bin(fft_size);
-  frame::store_shared(x->binmin, v);
+  frame::store_shared(x->binmin, binmin_after(atom_getlong(argv), frame::load_shared(x->fft_size)));
   return 0;
 }
 
 constexpr auto kBinmin =
-    frame::attribute<t_decrease>("binmin", "long", KIV_FIELD(t_decrease, binmin))
+    frame::attribute<t_decrease>(kBinminAttribute, KIV_FIELD(t_decrease, binmin))
         .set_by(decrease_set_binmin);
 
 struct Decrease : frame::SignalObject<Decrease, t_decrease> {
-  static constexpr const char* kClassName = "kiv.decrease~";
+  static constexpr const char* kClassName = decrease::kClassName;
   static constexpr frame::Wording kWording = frame::Wording::kCapitalised;
   static constexpr const char* kOutletText = "(signal) Spectral Decrease";
   // No zero routine: nothing runs outside a container.

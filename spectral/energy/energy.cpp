@@ -1,6 +1,7 @@
 // kiv.energy~: the power of every bin of a spectral frame given as real and
 // imaginary parts.
 #include "frame/signal_object.h"
+#include "spectral/energy/energy_declaration.h"
 #include "spectral/energy/energy_kernel.h"
 #include "spectral/energy/energy_record.h"
 
@@ -15,7 +16,7 @@ void energy_perform64(t_energy*, t_object*, double** ins, t_clong, double** outs
 // Per-bin output. The record keeps no input mode: the inlets always read
 // as real and imaginary parts.
 struct Energy : frame::SignalObject<Energy, t_energy> {
-  static constexpr const char* kClassName = "kiv.energy~";
+  static constexpr const char* kClassName = energy::kClassName;
   static constexpr frame::Wording kWording = frame::Wording::kCapitalised;
   static constexpr bool kBoxArguments = false;
   static constexpr const char* kOutletText = "(signal) Energy Out";

@@ -3,21 +3,19 @@
 #include <string.h>
 
 #include "frame/signal_object.h"
+#include "spectral/flux/flux_declaration.h"
 #include "spectral/flux/flux_kernel.h"
 #include "spectral/flux/flux_record.h"
 
 namespace kiv::spectral::flux {
 namespace {
 
-constexpr auto kFrame =
-    frame::attribute<t_flux>("frame", "long", KIV_FIELD(t_flux, frame), "Number of Frame(s) Delay")
-        .clipped(1, kSlots)
-        .starting_at(1);
-constexpr auto kMode = frame::attribute<t_flux>("mode", "long", KIV_FIELD(t_flux, mode), "Mode")
-                           .styled_before_label("enumindex", "Peeters Positive Negative Euclidean");
+constexpr auto kFrame = frame::attribute<t_flux>(kFrameAttribute, KIV_FIELD(t_flux, frame));
+constexpr auto kMode =
+    frame::attribute<t_flux>(kModeAttribute, KIV_FIELD(t_flux, mode)).style_before_label();
 
 struct Flux : frame::SignalObject<Flux, t_flux> {
-  static constexpr const char* kClassName = "kiv.flux~";
+  static constexpr const char* kClassName = flux::kClassName;
   static constexpr const char* kOutletText = "(signal) spectral flux";
   static constexpr std::array kFrameBuffers{frame::FrameBuffer<t_flux>{&t_flux::history, kSlots}};
   using Attributes = frame::Attributes<kFrame, kMode>;

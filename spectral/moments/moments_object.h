@@ -12,17 +12,14 @@
 #include <array>
 
 #include "frame/signal_object.h"
+#include "spectral/moments/moments_declaration.h"
 #include "spectral/moments/moments_kernel.h"
 
 namespace kiv::spectral::moments {
 
-// The noise gate level, compared with each bin weight: 0 before the box
-// arguments, lower bound 0, no upper bound.
 template <class T>
-inline constexpr auto kThreshold = frame::attribute<T>("threshold", "float64",
-                                                       KIV_FIELD(T, threshold), "Noise Threshold")
-                                       .at_least(0.0)
-                                       .starting_at(0.0);
+inline constexpr auto kThreshold = frame::attribute<T>(kThresholdAttribute,
+                                                       KIV_FIELD(T, threshold));
 
 // A text given as a template argument.
 template <size_t N>

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "frame/signal_object.h"
+#include "spectral/rolloff/rolloff_declaration.h"
 #include "spectral/rolloff/rolloff_kernel.h"
 #include "spectral/rolloff/rolloff_record.h"
 
@@ -10,13 +11,10 @@ namespace kiv::spectral::rolloff {
 namespace {
 
 constexpr auto kRolloff =
-    frame::attribute<t_rolloff>("rolloff", "float64", KIV_FIELD(t_rolloff, rolloff),
-                                "Rolloff Percentage (0.-1.)")
-        .clipped(0.0, 1.0)
-        .starting_at(0.95);
+    frame::attribute<t_rolloff>(kRolloffAttribute, KIV_FIELD(t_rolloff, rolloff));
 
 struct Rolloff : frame::SignalObject<Rolloff, t_rolloff> {
-  static constexpr const char* kClassName = "kiv.rolloff~";
+  static constexpr const char* kClassName = rolloff::kClassName;
   static constexpr std::array kFrameBuffers{frame::FrameBuffer<t_rolloff>{&t_rolloff::frame_copy}};
   using Attributes = frame::Attributes<kRolloff>;
 

@@ -1,17 +1,18 @@
 // kiv.slope~: the least-squares slope of every spectral frame, fitted to
 // the bin values ("Linear") or to their base-10 logarithms ("Log").
 #include "frame/signal_object.h"
+#include "spectral/slope/slope_declaration.h"
 #include "spectral/slope/slope_kernel.h"
 #include "spectral/slope/slope_record.h"
 
 namespace kiv::spectral::slope {
 namespace {
 
-constexpr auto kMode = frame::attribute<t_slope>("mode", "long", KIV_FIELD(t_slope, mode), "Mode")
-                           .styled_before_label("enumindex", "Linear Log");
+constexpr auto kMode =
+    frame::attribute<t_slope>(kModeAttribute, KIV_FIELD(t_slope, mode)).style_before_label();
 
 struct Slope : frame::SignalObject<Slope, t_slope> {
-  static constexpr const char* kClassName = "kiv.slope~";
+  static constexpr const char* kClassName = slope::kClassName;
   static constexpr const char* kOutletText = "(signal) spectral slope";
   // Kept on purpose: scratch2 is allocated and released with scratch and
   // never used, as the object's description has it, so that the object

@@ -634,3 +634,23 @@ def test_ctrl_c_stops_a_call_and_leaves_no_output(tmp_path):
             task.wait()
     assert task.stdout.read() == "interrupted\n"
     assert os.listdir(out) == []
+
+
+def test_the_voicing_flags_the_frames_beside_the_pitch_it_keeps():
+    r = kd.analyze()
+    voiced, confidence, pitch = r["voiced"], r["pitch_confidence"], r["fund_pitch"]
+    names = r.columns
+    assert names.index("voiced") == names.index("fund_amp") + 1
+    assert names.index("pitch_confidence") == names.index("voiced") + 1
+    assert set(np.unique(voiced)) <= {0.0, 1.0}
+    assert np.array_equal(voiced == 1.0, confidence >= 0.25)
+    assert not np.any(np.isnan(confidence)) and np.all((confidence >= 0) & (confidence <= 1))
+    t = r["time"]
+    # The demo: the tone on A4 (0 to 1 s), the noise burst (2 to 2.5 s) and
+    # the silence at the end (3.5 s on).
+    tone, burst, silence = (t > 0.1) & (t < 0.9), (t > 2.1) & (t < 2.4), t > 3.55
+    assert np.all(voiced[tone] == 1.0) and np.all(pitch[tone] == 69)
+    assert np.all(voiced[burst] == 0.0) and np.all(voiced[silence] == 0.0)
+    assert np.all(confidence[silence] == 0.0)
+    # Objects given make no voicing.
+    assert "voiced" not in kd.analyze(objects=["kiv.freqpeak~ @autolength 1", "kiv.fund"]).columns

@@ -82,8 +82,8 @@ for build in build-rel "$work/build-abs"; do
   zip_file="$(cd "$work" && pwd)/${build#"$work/"}/kiv.descriptors-9.8.7-win64.zip"
   if [ "$code" -ne 0 ]; then
     fail "build-windows.sh $build: exit $code: $log"
-  elif ! unzip -l "$zip_file" | grep -q "kiv.descriptors/README.md"; then
-    fail "build-windows.sh $build: no package in $zip_file"
+  elif [[ "$(unzip -l "$zip_file" 2>&1)" != *"kiv.descriptors/README.md"* ]]; then
+    fail "build-windows.sh $build: no package in $zip_file: $(unzip -l "$zip_file" 2>&1) $log"
   fi
 done
 

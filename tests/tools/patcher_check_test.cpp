@@ -344,7 +344,8 @@ TEST_F(PatcherCheckTest, CheckCommandOnTheFilesGiven) {
       {{"./main.maxpat"}, 0, "no problem"},
       {{"missing.maxpat"}, 66, "missing.maxpat: no such file"},
       {{"folder"}, 66, "folder: is a directory"},
-      {{"main.maxpat", "missing.maxpat"}, 66, "1 problems"},
+      {{"main.maxpat"}, 0, "checked 1 file, 2 patchers with their subpatchers"},
+      {{"main.maxpat", "missing.maxpat"}, 66, ": 1 problem\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.files.front() + " (" + std::to_string(c.files.size()) + " files)");

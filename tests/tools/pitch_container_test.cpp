@@ -15,7 +15,8 @@ namespace kiv::test {
 namespace {
 
 bool peak_column(const std::string& name) {
-  for (const char* prefix : {"freqpeak", "fund_", "virtfund", "peak_decrease", "pitch_slope"})
+  for (const char* prefix : {"freqpeak", "fund_", "voiced", "pitch_confidence", "virtfund",
+                             "peak_decrease", "pitch_slope"})
     if (name.rfind(prefix, 0) == 0) return true;
   return false;
 }

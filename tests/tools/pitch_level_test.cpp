@@ -70,9 +70,50 @@ TEST(FrameEnergyTest, SumsEachFrameWhateverTheBlocks) {
   }
 }
 
+// The share of a frame's energy a listed peak stands for, in both input
+// modes, and the peaks at harmonics of a pitch that the voicing adds up.
+TEST(VoicingTest, HarmonicShareAddsThePeaksAtHarmonicsOfThePitch) {
+  for (const auto input : {host::SpectralInput::kRealImag, host::SpectralInput::kAmplitude}) {
+    SCOPED_TRACE(input == host::SpectralInput::kRealImag ? "powers" : "magnitudes");
+    AnalysisSettings settings;
+    settings.input = input;
+    const PeakLevel level(settings.pitch_fft_size, settings.window,
+                          input == host::SpectralInput::kRealImag);
+    const double energy = 123.0;
+    // A peak holding this share of the frame's energy.
+    const auto amp = [&](double share) {
+      return level.list_amplitude(energy, -10.0 * std::log10(share));
+    };
+    EXPECT_NEAR(level.energy_share(energy, amp(0.3)), 0.3, 1e-12);
+    EXPECT_EQ(level.energy_share(0.0, 0.1), 0.0);
+    struct Case {
+      const char* name;
+      std::vector<ListPeak> peaks;
+      double f0, expected;
+    } cases[] = {
+        {"the first three harmonics",
+         {{200, amp(0.3)}, {400, amp(0.3)}, {600, amp(0.3)}},
+         200,
+         0.9},
+        {"4 % off the second harmonic counts", {{200, amp(0.5)}, {416, amp(0.25)}}, 200, 0.75},
+        {"5 % off does not", {{200, amp(0.5)}, {420, amp(0.25)}}, 200, 0.5},
+        {"a peak below the pitch is no harmonic", {{100, amp(0.5)}, {200, amp(0.2)}}, 200, 0.2},
+        {"a high harmonic within a quarter of the pitch", {{4040, amp(0.1)}}, 200, 0.1},
+        {"one more than a quarter off", {{4060, amp(0.1)}}, 200, 0.0},
+        {"no pitch", {{200, amp(0.5)}}, 0.0, 0.0},
+        {"no peaks", {}, 200, 0.0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      EXPECT_NEAR(harmonic_share(c.peaks, c.f0, level, energy), c.expected, 1e-12);
+    }
+  }
+}
+
 struct Pitches {
   std::vector<double> fund, virtfund;  // NaN where the cell is empty
   std::vector<double> peak_count;
+  std::vector<double> voiced, confidence;  // empty without the columns
 };
 
 class PitchLevelTest : public HostTest {
@@ -85,6 +126,12 @@ class PitchLevelTest : public HostTest {
       return static_cast<std::size_t>(std::find(cols.begin(), cols.end(), name) - cols.begin());
     };
     const std::size_t fund = column("fund_pitch"), virt = column("virtfund");
+    const std::size_t voiced = column("voiced");
+    if (voiced < cols.size()) {
+      // Beside kiv.fund's columns.
+      EXPECT_EQ(voiced, column("fund_amp") + 1);
+      EXPECT_EQ(column("pitch_confidence"), voiced + 1);
+    }
     std::vector<std::size_t> amps;
     for (std::size_t k = 0; k < cols.size(); ++k)
       if (cols[k].rfind("freqpeak_amp_", 0) == 0) amps.push_back(k);
@@ -92,10 +139,15 @@ class PitchLevelTest : public HostTest {
     const auto on_row = [&](std::span<const double> v, std::span<const std::uint8_t> present,
                             const FrameView&) {
       p.fund.push_back(present[fund] ? v[fund] : NAN);
-      p.virtfund.push_back(present[virt] ? v[virt] : NAN);
+      p.virtfund.push_back(virt < cols.size() && present[virt] ? v[virt] : NAN);
       double count = 0;
       for (std::size_t k : amps) count += present[k] && v[k] > 0.0;
       p.peak_count.push_back(count);
+      if (voiced < cols.size()) {
+        EXPECT_TRUE(present[voiced] && present[voiced + 1]);
+        p.voiced.push_back(v[voiced]);
+        p.confidence.push_back(v[voiced + 1]);
+      }
     };
     for (std::size_t at = 0; at < sound.size(); at += 3000)
       analysis.process(std::span(sound).subspan(at, std::min<std::size_t>(3000, sound.size() - at)),
@@ -208,6 +260,57 @@ TEST_F(PitchLevelTest, PitchOnlyFromPeaksNearTheFramesLevel) {
     }
     EXPECT_GT(frames, 50);
   }
+}
+
+// The default chain calls a note voiced and noise not, at any level; the
+// voicing columns come only with the default kiv.freqpeak~ and kiv.fund.
+TEST_F(PitchLevelTest, VoicingTellsANoteFromNoise) {
+  std::mt19937 random(5);
+  std::normal_distribution<double> gauss(0.0, 1.0);
+  std::vector<double> white(30000), tone(30000);
+  for (std::size_t j = 0; j < tone.size(); ++j) {
+    white[j] = 0.3 * gauss(random);
+    const double phase = 2.0 * M_PI * 220.0 * static_cast<double>(j) / 44100.0;
+    for (int h = 1; h <= 6; ++h) tone[j] += 0.4 * std::sin(h * phase) / h;
+  }
+  struct Case {
+    const char* name;
+    const std::vector<double>& sound;
+    double gain;
+    bool voiced;
+  } cases[] = {
+      {"a tone", tone, 1.0, true},
+      {"the tone 40 dB down", tone, 0.01, true},
+      {"white noise", white, 1.0, false},
+      {"white noise 40 dB down", white, 0.01, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> x(c.sound);
+    for (double& v : x) v *= c.gain;
+    AnalysisSettings s;
+    s.objects = default_objects(s);
+    const Pitches p = analyse(s, x);
+    ASSERT_EQ(p.voiced.size(), p.fund.size());
+    int frames = 0;
+    for (std::size_t i = 0; i < p.fund.size(); ++i) {
+      const double time = (static_cast<double>(i) * s.hop_size() + s.fft_size / 2) / 44100.0;
+      if (time < 0.1 || time > 0.55) continue;  // whole windows of the sound only
+      ++frames;
+      EXPECT_EQ(p.voiced[i], c.voiced ? 1.0 : 0.0) << "frame " << i;
+      EXPECT_EQ(p.voiced[i] == 1.0, p.confidence[i] >= kVoicedShare) << "frame " << i;
+      if (c.voiced) {
+        // Six harmonics and nothing else; a peak's height between two bins
+        // falls short of the sinusoid's by up to 1.4 dB.
+        EXPECT_GT(p.confidence[i], 0.7) << "frame " << i;
+        EXPECT_EQ(p.fund[i], 57.0) << "frame " << i;  // A3
+      }
+    }
+    EXPECT_GT(frames, 50);
+  }
+  AnalysisSettings given;
+  given.objects = {{"kiv.freqpeak~ @autolength 1", {}}, {"kiv.fund", {}}};
+  EXPECT_TRUE(analyse(given, tone).voiced.empty());
 }
 
 }  // namespace

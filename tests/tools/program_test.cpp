@@ -8,6 +8,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <sstream>
 
 #include "host_fixture.h"
 #include "program_runner.h"
@@ -65,7 +66,7 @@ std::vector<ObjectColumns> documented_columns() {
       {"kiv.mel~", numbered("mel", 24)},
       {"kiv.bark~", numbered("bark", 25)},
       {"kiv.flatness~", numbered("flatness", 4)},
-      {"kiv.fund", {"fund_pitch", "fund_amp"}},
+      {"kiv.fund", {"fund_pitch", "fund_amp", "voiced", "pitch_confidence"}},
       {"kiv.virtfund", {"virtfund"}},
       {"kiv.decrease", {"peak_decrease"}},
       {"kiv.slope", {"pitch_slope"}},
@@ -76,8 +77,9 @@ std::vector<ObjectColumns> documented_columns() {
 // Columns of the objects that must give a finite number in every frame of
 // the demo (its silence included).
 const std::set<std::string> kAlwaysFinite = {
-    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum", "flux",    "centroid",
-    "spread",       "skewness",      "kurtosis",     "slope",        "rolloff", "decrease"};
+    "ampstats_min", "ampstats_mean", "ampstats_max", "ampstats_sum",    "flux",
+    "centroid",     "spread",        "skewness",     "kurtosis",        "slope",
+    "rolloff",      "decrease",      "voiced",       "pitch_confidence"};
 
 TEST(KivAnalyze, DemoGivesTheDocumentedColumnsWithFiniteValues) {
   const Outcome r = run_kiv({"analyze", "-q"});
@@ -316,6 +318,59 @@ TEST(KivAnalyze, RolloffAwayFromItsOverlapIsWarnedOfOnce) {
   EXPECT_FALSE(nlohmann::json::parse(plain.out).at("metadata").contains("warnings"));
 }
 
+// Settings the objects keep but that do not give what was asked, said once
+// each on stderr; the table is written as the objects make it.
+TEST(KivAnalyze, ValuesAnObjectChangesAndObjectsThatGiveNothingAreWarnedOf) {
+  REQUIRE_OBJECTS("kiv.rolloff~", "kiv.flux~", "kiv.flatness~", "kiv.energy~", "kiv.mel~");
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;  // what the one warning says; empty: none
+  } cases[] = {
+      {{"-x", "kiv.rolloff~ @rolloff 1.5"},
+       "kiv: warning: kiv.rolloff~: rolloff 1.5 was taken as 1 (its range is 0 to 1)"},
+      {{"-x", "kiv.rolloff~", "-m", "rolloff -2"}, "rolloff -2 was taken as 0"},
+      {{"-x", "kiv.rolloff~ @rolloff 0.5"}, ""},
+      {{"-x", "kiv.flux~ @mode 7"},
+       "kiv: warning: kiv.flux~: mode 7 is none of its values 0 to 3 (kiv info kiv.flux~ says "
+       "what the object makes of it)"},
+      {{"-x", "kiv.flux~ @frame 40"}, "frame 40 was taken as 16"},
+      {{"-x", "kiv.flux~ @mode 3 @frame 2"}, ""},
+      {{"-x", "kiv.mel~ @bands 40"}, ""},
+      {{"-x", "kiv.flatness~", "-m", "freq 100 1000 30000"},
+       "kiv: warning: demo: kiv.flatness~'s band edges 30000 Hz lie at or above half the "
+       "sample rate (22050 Hz): the object takes them as the frame's last bin"},
+      {{"-x", "kiv.flatness~", "-m", "freq 100 22050"}, "band edges 22050 Hz"},
+      {{"-x", "kiv.flatness~", "-m", "freq 100 20000"}, ""},
+      {{"-x", "kiv.energy~"},
+       "kiv: warning: kiv.energy~ writes its columns with --spectrum only: without it, it adds "
+       "nothing to the table"},
+      {{"-x", "kiv.energy~", "--spectrum"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"analyze", "-q", "-o", "/dev/null"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Outcome r = run_kiv(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    if (c.expected.empty()) {
+      EXPECT_EQ(r.err, "");
+      continue;
+    }
+    const auto lines = r.err_lines();
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find(c.expected), std::string::npos) << lines[0];
+  }
+}
+
+// Box text with spaces left unquoted: its words would be taken as files.
+TEST(KivAnalyze, UnquotedBoxTextIsToldToBeQuoted) {
+  const Outcome r = run_kiv({"analyze", "-x", "kiv.mel~", "@bands", "40"});
+  EXPECT_EQ(r.code, 64);
+  EXPECT_EQ(r.err,
+            "kiv: \"@bands 40\" would be sound files: box text with spaces must be "
+            "quoted, -x \"CLASS @bands 40\"\n");
+}
+
 TEST(KivAnalyze, PlotWritesAValidPicture) {
   TempDir dir;
   const Outcome png = run_kiv(
@@ -432,6 +487,54 @@ TEST(KivAnalyze, AFolderGivesItsSoundFilesAndRecursiveItsSubfolders) {
   ASSERT_EQ(
       run_kiv({"analyze", "-q", "-x", x, "-r", in.string(), "-d", (dir / "out").string()}).code, 0);
   EXPECT_EQ(read_file(dir / "out" / "spk1" / "001.csv"), alone.out);
+}
+
+TEST(KivInfo, ColumnsDescribeEveryColumnOfTheDefaultTable) {
+  const Outcome table =
+      run_kiv({"analyze", "-q", "--spectrum", "--fft", "64", "--pitch-fft", "256", "-o", "-"});
+  ASSERT_EQ(table.code, 0) << table.err;
+  const Outcome info = run_kiv({"info", "--columns"});
+  ASSERT_EQ(info.code, 0) << info.err;
+  std::set<std::string> described;
+  std::istringstream lines(info.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ')
+      described.insert(line.substr(2, line.find(' ', 2) - 2));
+  std::istringstream header(table.out.substr(0, table.out.find('\n')));
+  for (std::string name; std::getline(header, name, ',');) {
+    // "mel_12" is "mel_k".
+    const std::size_t cut = name.find_last_not_of("0123456789");
+    const std::string pattern =
+        cut + 1 < name.size() && name[cut] == '_' ? name.substr(0, cut + 1) + "k" : name;
+    EXPECT_TRUE(described.count(pattern)) << pattern;
+  }
+  for (const std::string line : {"  spread  [Hz²]", "  fund_pitch  [MIDI]", "  time  [s]"})
+    EXPECT_NE(info.out.find(line + "\n"), std::string::npos) << line;
+}
+
+TEST(KivPackage, APackageOfAnotherSystemIsNamedForWhatItHolds) {
+  TempDir dir;
+  fs::create_directories(dir / "empty");
+  fs::create_directories(dir / "windows" / "externals");
+  fs::create_directories(dir / "windows" / "extensions");
+  std::ofstream(dir / "windows" / "extensions" / "kiv.splash.mxe64") << "MZ";
+  std::ofstream(dir / "windows" / "externals" / "kiv.flux~.mxe64") << "MZ";
+  struct Case {
+    const char* name;
+    fs::path package;
+    const char* said;
+  } cases[] = {
+      {"no package", dir / "empty", "its externals and extensions folders are missing"},
+      {"the Windows zip unpacked", dir / "windows",
+       "holds the plug-ins of .mxe64 files, for another system than this kiv's (.so)"},
+  };
+  for (const auto& c : cases)
+    for (const char* command : {"check", "info"}) {
+      SCOPED_TRACE(std::string(c.name) + ", kiv " + command);
+      const Outcome r = run_kiv({command, "--package", c.package.string()});
+      EXPECT_EQ(r.code, 66);
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << r.err;
+    }
 }
 
 TEST(KivAnalyze, MissingPluginIsLeftOutWithOneWarning) {

@@ -301,6 +301,16 @@ def check_zip(win):
         for key in ("license", "platform"):
             if key in info:
                 fail(f"package-info.json has \"{key}\", which the host does not read")
+        # The host version asked for is one that opens every help patcher.
+        needed = max(
+            (lambda a: (a["major"], a["minor"], a.get("revision", 0)))(
+                json.load(open(os.path.join(package, "help", n), encoding="utf-8"))
+                ["patcher"]["appversion"])
+            for n in os.listdir(os.path.join(package, "help")) if n.endswith(".maxhelp"))
+        asked = tuple(int(x) for x in str(info.get("max_version_min", "0")).split("."))
+        if asked < needed:
+            fail("package-info.json: max_version_min %s is older than the help patchers' %s"
+                 % (info.get("max_version_min"), ".".join(map(str, needed))))
         if info.get("os", {}).get("windows", {}).get("platform") != ["x64"]:
             fail("package-info.json: os.windows.platform is not [\"x64\"]")
         listed = {f"{folder}/{name}" for folder, names in info.get("filelist", {}).items()

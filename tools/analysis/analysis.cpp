@@ -104,21 +104,17 @@ struct Analysis::Node {
   std::vector<t_atom> atoms;    // the list a message object is sent
 };
 
-PeakLevel::PeakLevel(const AnalysisSettings& settings)
-    : size_(settings.pitch_fft_size), power_(settings.input == host::SpectralInput::kRealImag) {
-  const auto window = host::make_window(settings.window, settings.pitch_fft_size);
-  const double gain = std::accumulate(window.begin(), window.end(), 0.0) / size_;
-  unit_height_ = size_ * gain / 2.0;
-}
-
-double PeakLevel::height(double frame_energy, double db) const {
-  const double level = std::sqrt(2.0 * frame_energy / size_);
-  const double magnitude = level * std::pow(10.0, -db / 20.0) * unit_height_;
-  return power_ ? magnitude * magnitude : magnitude;
-}
-
-double PeakLevel::list_amplitude(double frame_energy, double db) const {
-  return std::sqrt(height(frame_energy, db)) / (size_ / 2.0);
+double harmonic_share(std::span<const ListPeak> peaks, double f0_hz, const PeakLevel& level,
+                      double frame_energy) {
+  if (!(f0_hz > 0.0)) return 0.0;
+  double share = 0.0;
+  for (const ListPeak& p : peaks) {
+    const double k = std::max(1.0, std::round(p.freq / f0_hz));
+    const double off = std::abs(p.freq - k * f0_hz);
+    if (off <= kHarmonicTolerance * k * f0_hz && off <= f0_hz / 4.0)
+      share += level.energy_share(frame_energy, p.amp);
+  }
+  return share;
 }
 
 std::vector<ObjectSpec> default_objects(const AnalysisSettings&) {
@@ -146,6 +142,7 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
     for (const ObjectSpec& spec : settings.objects) {
       nodes_.push_back(make_node(spec, notes));
       add_columns(*nodes_.back(), column_suffixes(*nodes_.back()), seen);
+      add_voicing_columns(*nodes_.back());
     }
   } catch (...) {
     // The destructor does not run for a constructor that throws: the
@@ -214,7 +211,8 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
     level_attribute_ = node->entry->analysis.level_attribute;
     energy_ =
         std::make_unique<FrameEnergy>((settings_.fft_size - size) / 2, settings_.hop_size(), size);
-    peak_level_.emplace(settings_);
+    peak_level_.emplace(settings_.pitch_fft_size, settings_.window,
+                        settings_.input == host::SpectralInput::kRealImag);
     threshold_atom_.resize(1);
   }
   Node* raw = node.get();
@@ -283,6 +281,18 @@ void Analysis::add_columns(Node& node, const std::vector<std::string>& subs,
     }
   }
   node.width = columns_.size() - node.first_column;
+}
+
+void Analysis::add_voicing_columns(const Node& node) {
+  if (voicing_fund_ || !level_peaks_ || node.entry->analysis.feed != Feed::kPeakPairs ||
+      !node.source || node.source->object != level_peaks_)
+    return;
+  voicing_fund_ = &node;
+  voicing_column_ = columns_.size();
+  for (const char* name : {"voiced", "pitch_confidence"}) {
+    columns_.push_back(name);
+    column_texts_.push_back(registry::frame_column_text(name));
+  }
 }
 
 std::vector<std::size_t> Analysis::object_widths() const {
@@ -429,15 +439,6 @@ void Analysis::fill_view() {
 
 namespace {
 
-// The peaks a kiv.freqpeak~ list holds: pairs with an amplitude above 0.
-// Slots it did not fill (and peaks whose height came out negative) carry
-// amplitude 0 and are left out.
-void found_peaks(const std::vector<double>& list, std::vector<ListPeak>& peaks) {
-  peaks.clear();
-  for (std::size_t i = 0; i + 1 < list.size(); i += 2)
-    if (list[i + 1] > 0.0) peaks.push_back(ListPeak{list[i], list[i + 1]});
-}
-
 void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
   if (atoms.size() <= i) atoms.resize(i + 1);
   host::set_float(atoms[i], v);
@@ -464,6 +465,23 @@ void Analysis::feed_message_objects(double frame_energy) {
       if (count) send_input(node, count);
     }
   }
+  if (voicing_fund_) set_voicing(frame_energy);
+}
+
+void Analysis::set_voicing(double frame_energy) {
+  const Node& fund = *voicing_fund_;
+  double confidence = 0.0;
+  // kiv.fund repeats its last pitch with amplitude 0 when no pitch wins.
+  if (fund.sent && fund.list.size() >= 2 && fund.list[1] > 0.0) {
+    const double f0_hz = 440.0 * std::pow(2.0, (fund.list[0] - 69.0) / 12.0);
+    found_peaks(fund.source->list, peaks_);
+    confidence = std::min(1.0, harmonic_share(peaks_, f0_hz, *peak_level_, frame_energy));
+  }
+  const bool voiced = confidence >= kVoicedShare;
+  values_[voicing_column_] = voiced ? 1.0 : 0.0;
+  values_[voicing_column_ + 1] = confidence;
+  present_[voicing_column_] = present_[voicing_column_ + 1] = 1;
+  view_.voiced = voiced;
 }
 
 std::size_t Analysis::message_input(Node& node, double tonal_floor) {
@@ -506,30 +524,13 @@ std::size_t Analysis::peak_input(Node& node, double tonal_floor) {
   found_peaks(source.list, peaks_);
   const Feed feed = node.entry->analysis.feed;
   if (feed == Feed::kPeakPairs) {
-    if (source.object == level_peaks_ &&
-        std::none_of(peaks_.begin(), peaks_.end(),
-                     [&](const ListPeak& p) { return p.amp >= tonal_floor; }))
-      return 0;
+    if (source.object == level_peaks_ && !tonal(peaks_, tonal_floor)) return 0;
     for (const ListPeak& p : peaks_) {
       set_atoms(node.atoms, count++, p.freq);
       set_atoms(node.atoms, count++, p.amp);
     }
   } else if (feed == Feed::kStrongestPeaks) {
-    // Weak spurious peaks drag a common fundamental down: only the
-    // strongest partials take part, in rising frequency, and of those only
-    // the ones near the strongest and, from the default kiv.freqpeak~, near
-    // the frame's level.
-    std::stable_sort(peaks_.begin(), peaks_.end(),
-                     [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
-    if (peaks_.size() > kVirtfundPartials) peaks_.resize(kVirtfundPartials);
-    if (!peaks_.empty()) {
-      const double floor =
-          std::max(source.object == level_peaks_ ? tonal_floor : 0.0,
-                   peaks_.front().amp * std::pow(10.0, -kVirtfundBelowStrongestDb / 20.0));
-      while (!peaks_.empty() && peaks_.back().amp < floor) peaks_.pop_back();
-    }
-    std::stable_sort(peaks_.begin(), peaks_.end(),
-                     [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
+    strongest_peaks(peaks_, source.object == level_peaks_ ? tonal_floor : 0.0);
     for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.freq);
   } else {
     for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.amp);

@@ -18,6 +18,7 @@
 #include "registry/classes.h"
 #include "tools/analysis/frame_energy.h"
 #include "tools/analysis/pitch_pipeline.h"
+#include "tools/analysis/pitch_rules.h"
 
 namespace kiv::tool::analysis {
 
@@ -53,42 +54,16 @@ struct AnalysisSettings {
 // README): the threshold of its kiv.freqpeak~ follows each frame's level.
 std::vector<ObjectSpec> default_objects(const AnalysisSettings& settings);
 
-// The default chain's pitch settings, all tied to the level of a frame of
-// the peaks' container: the amplitude of a sinusoid of the same energy over
-// its N samples, √(2·Σx_j²/N). Scaling the input scales the level, so no
-// pitch answer follows the recording's level.
-// - kiv.freqpeak~'s threshold: the peak of a sinusoid kPeakBelowLevelDb below
-//   the level, so that a partial is listed when it holds more than that
-//   share of the frame's energy (the harmonics of a note, not its noise);
-// - kiv.fund and kiv.virtfund get nothing from a frame none of whose peaks
-//   reaches a sinusoid kTonalBelowLevelDb below the level (noise, or the tail
-//   of a sound);
-// - kiv.virtfund gets the kVirtfundPartials strongest peaks, those of them
-//   at most kVirtfundBelowStrongestDb below the strongest and reaching
-//   kTonalBelowLevelDb below the level.
-inline constexpr double kPeakBelowLevelDb = 48.0;
-inline constexpr double kTonalBelowLevelDb = 20.0;
-inline constexpr std::size_t kVirtfundPartials = 3;
-inline constexpr double kVirtfundBelowStrongestDb = 15.0;
-
-// Peak heights against a frame's level: a sinusoid of amplitude a gives a
-// spectral peak of magnitude a·N·gain/2 (gain: the window's mean), or its
-// square, the power, with real/imaginary input; kiv.freqpeak~ compares
-// those and lists √height ÷ (N/2) as the amplitude.
-class PeakLevel {
- public:
-  explicit PeakLevel(const AnalysisSettings& settings);
-  // The peak height of a sinusoid db below the level of a frame of that
-  // energy (Σ x_j² over its N samples).
-  double height(double frame_energy, double db) const;
-  // The same as a list amplitude.
-  double list_amplitude(double frame_energy, double db) const;
-
- private:
-  double size_;         // N, the peaks' FFT size
-  double unit_height_;  // the peak magnitude of a sinusoid of amplitude 1
-  bool power_;          // real/imaginary input: heights are powers
-};
+// The default chain's voicing, from kiv.fund's pitch f0 and the peaks of
+// the frame: its pitch_confidence is the share of the frame's energy held by
+// the peaks at harmonics of f0 (a peak at f counts for harmonic k =
+// max(1, round(f / f0)) when |f − k·f0| is at most kHarmonicTolerance·k·f0
+// and at most f0 / 4), at most 1, and 0 when kiv.fund gives no pitch; the
+// frame is voiced when that share is kVoicedShare or more. The tolerance
+// takes in the grid of whole semitones kiv.fund gives its pitch on, and a
+// vibrato about it.
+inline constexpr double kHarmonicTolerance = 0.045;
+inline constexpr double kVoicedShare = 0.25;
 
 // The class whose lists a message object takes in the analysis (kiv.fund
 // takes those of kiv.freqpeak~); empty for signal objects.
@@ -98,14 +73,15 @@ std::string_view list_source(std::string_view class_name);
 struct FrameView {
   std::span<const double> spectrum;  // kiv.energy~, N/2 bins; empty without it
   std::optional<double> pitch_hz;    // kiv.fund, when it found a pitch
+  std::optional<bool> voiced;        // the default chain's voicing decision
   std::optional<double> rolloff_hz, centroid_hz, flux, spread_hz2, skewness, kurtosis;
   std::span<const double> mel;  // kiv.mel~, when it sent bands
 };
 
-// A peak of a kiv.freqpeak~ list: its frequency and amplitude.
-struct ListPeak {
-  double freq, amp;
-};
+// The share of a frame's energy held by the peaks at harmonics of f0_hz
+// (see kHarmonicTolerance), unbounded; 0 for an f0 that is not positive.
+double harmonic_share(std::span<const ListPeak> peaks, double f0_hz, const PeakLevel& level,
+                      double frame_energy);
 
 class Analysis {
  public:
@@ -213,6 +189,11 @@ class Analysis {
   std::size_t peak_input(Node& node, double tonal_floor);
   // Sends the node its list and takes its answer into the row.
   void send_input(Node& node, std::size_t count);
+  // The default chain's voicing columns after kiv.fund's, when the node is
+  // the kiv.fund fed by the level's kiv.freqpeak~.
+  void add_voicing_columns(const Node& node);
+  // The voicing of the frame, from kiv.fund's answer and its peaks.
+  void set_voicing(double frame_energy);
   // The frame's picture values.
   void fill_view();
   void note_console();
@@ -234,6 +215,10 @@ class Analysis {
   // container keeps each frame's with the frame).
   double frame_energy_[2] = {0.0, 0.0};
   std::vector<t_atom> threshold_atom_;
+  // The kiv.fund whose pitch the voicing columns judge, and the first of
+  // them; null without them.
+  const Node* voicing_fund_ = nullptr;
+  std::size_t voicing_column_ = 0;
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<std::string> columns_;
   std::vector<const registry::ColumnText*> column_texts_;

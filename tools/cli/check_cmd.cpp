@@ -17,6 +17,11 @@ namespace {
 // The folders of a package that hold patchers.
 constexpr const char* kPatcherFolders[] = {"help", "patchers", "examples"};
 
+// "1 file", "2 files".
+std::string counted(std::size_t n, const std::string& one, const std::string& many = "") {
+  return std::to_string(n) + " " + (n == 1 ? one : many.empty() ? one + "s" : many);
+}
+
 bool is_patcher_file(const std::filesystem::path& p) {
   const auto e = p.extension();
   return e == ".maxhelp" || e == ".maxpat";
@@ -58,16 +63,18 @@ int run_check(const CheckOptions& o) {
   for (const auto& [folder, n] : per_folder)
     where += (where.empty() ? " (" : ", ") + std::to_string(n) + " in " + folder + "/";
   if (!where.empty()) where += ")";
-  text +=
-      "checked " + std::to_string(c.files) + " files" + where + ", " + std::to_string(c.patchers) +
-      " patchers with their subpatchers and pfft~ patchers: " + std::to_string(c.boxes) +
-      " boxes, " + std::to_string(c.lines) + " patch cords; " + std::to_string(c.objects) +
-      " objects of " + std::to_string(c.classes.size()) + " classes of the collection created, " +
-      std::to_string(c.host_boxes) + " boxes of the host's classes compared, " +
-      std::to_string(c.pfft_loads) + " pfft~ patchers loaded, " + std::to_string(c.messages) +
-      " messages delivered, " + std::to_string(c.attruis) + " attruis looked up: ";
+  const auto n = [](auto v) { return static_cast<std::size_t>(v); };
+  text += "checked " + counted(n(c.files), "file") + where + ", " +
+          counted(n(c.patchers), "patcher") + (c.patchers == 1 ? " with its" : " with their") +
+          " subpatchers and pfft~ patchers: " + counted(n(c.boxes), "box", "boxes") + ", " +
+          counted(n(c.lines), "patch cord") + "; " + counted(n(c.objects), "object") + " of " +
+          counted(c.classes.size(), "class", "classes") + " of the collection created, " +
+          counted(n(c.host_boxes), "box", "boxes") + " of the host's classes compared, " +
+          counted(n(c.pfft_loads), "pfft~ patcher") + " loaded, " +
+          counted(n(c.messages), "message") + " delivered, " + counted(n(c.attruis), "attrui") +
+          " looked up: ";
   text += check.problems().empty() ? std::string("no problem\n")
-                                   : std::to_string(check.problems().size()) + " problems\n";
+                                   : counted(check.problems().size(), "problem") + "\n";
   auto out = output::Output::to_stdout();
   out->write(text);
   out->commit();

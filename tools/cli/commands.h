@@ -164,7 +164,12 @@ class SendRunner {
 struct InfoOptions {
   std::string class_name;  // empty: every class
   std::string package;
+  bool columns = false;  // --columns: the columns of kiv analyze's table
 };
+// The columns of kiv analyze's table with the default set, in words: each
+// class's box in the default chain, then each of its columns with its unit
+// and description; from the registry alone.
+std::string columns_text();
 int run_info(const InfoOptions& options);
 // What kiv info prints.
 std::string info_text(const InfoOptions& options);

@@ -2,6 +2,7 @@
 // registered it with the host: inlets and outlets with their assist texts,
 // attributes with type, label, default, range and enumerated values.
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "tools/analysis/objects.h"
@@ -168,7 +169,42 @@ std::string notes_and_help(const registry::ClassEntry& entry, bool signal) {
 
 }  // namespace
 
+std::string columns_text() {
+  std::string text = wrapped(
+      "The columns of kiv analyze's table with the default set, in its order (-x gives other "
+      "objects, whose columns are named and described in the same way; the JSON table's "
+      "metadata gives the words of each column written). k counts from 1; a unit left out is "
+      "a pure number.",
+      "");
+  const auto column = [&](const std::string& name, const registry::ColumnText& t) {
+    std::string head = "  " + name;
+    if (!t.unit.empty()) head += "  [" + std::string(t.unit) + "]";
+    text += head + "\n" + wrapped(registry::column_description(t, std::nullopt), "      ");
+  };
+  text += "\n";
+  for (const registry::ColumnText& t : registry::frame_column_texts())
+    column(std::string(t.suffix), t);
+  for (const registry::ClassEntry* c : registry::default_chain()) {
+    std::string box(c->name);
+    if (!c->analysis.default_arguments.empty())
+      box += " " + std::string(c->analysis.default_arguments);
+    text += "\n" + box;
+    if (c->analysis.peaks_container) text += "  (in the peaks' container, --pitch-fft)";
+    if (c->analysis.columns == registry::ColumnCount::kBins) text += "  (with --spectrum only)";
+    text += "\n";
+    for (const registry::ColumnText& t : c->analysis.column_texts)
+      column(registry::column_pattern(*c, t), t);
+    if (c->analysis.feed == registry::Feed::kPeakPairs) {
+      text += "the voicing of kiv.fund's pitch, from the peaks\n";
+      for (const registry::ColumnText& t : registry::voicing_column_texts())
+        column(std::string(t.suffix), t);
+    }
+  }
+  return text;
+}
+
 std::string info_text(const InfoOptions& o) {
+  if (o.columns) return columns_text();
   const auto package_dir = package::find_package(o.package);
   if (o.class_name.empty()) return class_list(package_dir);
 

@@ -39,7 +39,7 @@ Examples:
   kiv analyze voice.wav -x "kiv.flux~ @mode 3" -x "kiv.rolloff~ @rolloff 0.85"
   kiv analyze voice.wav -x kiv.flatness~ -m "freq 100 400 1600 6400"
 
-Without -x every object of the collection runs (see README for the columns).
+Without -x every object of the collection runs: kiv info --columns describes the columns.
 Every kiv.freqpeak~ runs on frames of --pitch-fft samples (default 4096),
 centred on the times of the --fft frames: the peak columns and the fund,
 virtfund, peak_decrease and pitch_slope taken from them come from those.
@@ -69,7 +69,8 @@ Output lines: OUTLET SELECTOR ATOMS... ("float" for a float, "list" for a list).
 constexpr const char* kInfoExamples = R"(
 Examples:
   kiv info
-  kiv info kiv.freqpeak~)";
+  kiv info kiv.freqpeak~
+  kiv info --columns                            the columns of kiv analyze's table)";
 
 constexpr const char* kCheckExamples = R"(
 Examples:
@@ -268,6 +269,8 @@ void add_info(CLI::App& app, InfoOptions& io) {
   auto* info = app.add_subcommand(
       "info", "List the classes, or show one class's inlets, outlets and attributes");
   info->add_option("class", io.class_name, "A class, e.g. kiv.flux~");
+  info->add_flag("--columns", io.columns,
+                 "The columns of kiv analyze's table, with their units and what they hold");
   info->footer(kInfoExamples);
 }
 

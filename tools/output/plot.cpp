@@ -284,7 +284,9 @@ void Plot::add(const analysis::FrameView& view) {
           ++mel_count_[c * mel_bands_ + b];
         }
   }
-  if (view.pitch_hz) pitch_.add(c, *view.pitch_hz);
+  // The pitch where the frame is voiced (everywhere kiv.fund gives one when
+  // the objects were given and no voicing was made).
+  if (view.pitch_hz && view.voiced.value_or(true)) pitch_.add(c, *view.pitch_hz);
   if (view.rolloff_hz) rolloff_.add(c, *view.rolloff_hz);
   if (view.centroid_hz) centroid_.add(c, *view.centroid_hz);
   if (view.flux) flux_.add(c, *view.flux);
@@ -432,7 +434,7 @@ void Plot::draw_spectrogram(const Axes& a) const {
   plschr(0.0, 0.78);
   plmtex("t", 0.8, 0.0, 0.0, "power of kiv.energy~");
   plcol0(kPitch);
-  plmtex("t", 0.8, 0.44, 0.5, "red: pitch of kiv.fund");
+  plmtex("t", 0.8, 0.44, 0.5, "red: voiced pitch of kiv.fund");
   plcol0(kCentroid);
   plmtex("t", 0.8, 0.72, 0.5, "blue: centroid");
   plcol0(kGrey);

@@ -73,8 +73,25 @@ std::filesystem::path find_package(const std::string& option) {
   }
   std::error_code ec;
   const auto splash = dir / "extensions" / (std::string("kiv.splash") + host::kPluginSuffix);
-  if (!std::filesystem::is_directory(dir / "externals", ec) ||
-      !std::filesystem::is_regular_file(splash, ec))
+  const bool folders = std::filesystem::is_directory(dir / "externals", ec) &&
+                       std::filesystem::is_directory(dir / "extensions", ec);
+  if (folders && !std::filesystem::is_regular_file(splash, ec)) {
+    // A package built for another system (the host's own zip for Windows
+    // holds .mxe64 files): its plug-ins are there but not for this host.
+    std::string foreign;
+    for (const auto& entry : std::filesystem::directory_iterator(dir / "extensions", ec)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("kiv.splash.", 0) == 0 && entry.path().extension() != host::kPluginSuffix)
+        foreign += (foreign.empty() ? "" : ", ") + entry.path().extension().string();
+    }
+    if (!foreign.empty())
+      throw Failure(kNoInput, dir.lexically_normal().string() + " holds the plug-ins of " +
+                                  foreign + " files, for another system than this kiv's (" +
+                                  host::kPluginSuffix +
+                                  "): use the kiv built for that system, or give --package DIR "
+                                  "or KIV_PACKAGE the package of this build");
+  }
+  if (!folders || !std::filesystem::is_regular_file(splash, ec))
     throw Failure(kNoInput, "no kiv.descriptors package at " + dir.lexically_normal().string() +
                                 " (its externals and extensions folders are missing; "
                                 "use --package DIR or KIV_PACKAGE)");

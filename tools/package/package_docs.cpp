@@ -8,6 +8,8 @@
 //   examples/kiv.analysis-chain.maxpat  kiv analyze's default chain as a patch
 //   docs/package-readme.md              the README of the host package
 //   README.md                           the tables of classes between markers
+//   pd/patches/kiv.NAME~.pfft.pd        a Pd abstraction per signal class
+//   pd/patches/kiv.NAME-help.pd         a Pd help patch per class
 //
 //   kiv_package_docs SOURCE_ROOT          writes the files
 //   kiv_package_docs --check SOURCE_ROOT  fails when a committed file differs
@@ -173,6 +175,246 @@ std::string attribute_facts_line(const AttributeFacts& a) {
       s += (i ? ", " : " ") + std::to_string(i) + " " + a.enumvals[i];
   }
   return s + ".";
+}
+
+// ---------------------------------------------------------------------------
+// Pd patches: boxes numbered in the order they are made, texts escaped as
+// Pd's files write them.
+
+class PdPatch {
+ public:
+  int object(const std::string& text, double x, double y) { return box("obj", text, x, y); }
+  int message(const std::string& text, double x, double y) { return box("msg", text, x, y); }
+  int number(double x, double y) { return box("floatatom", "10 0 0 0 - - - 0", x, y); }
+  void comment(const std::string& text, double x, double y, int width_chars = 0) {
+    lines_ += "#X text " + at(x, y) + " " + escaped(text) +
+              (width_chars > 0 ? ", f " + std::to_string(width_chars) : "") + ";\n";
+    ++count_;
+  }
+  void connect(int from, int outlet, int to, int inlet) {
+    connects_ += "#X connect " + std::to_string(from) + " " + std::to_string(outlet) + " " +
+                 std::to_string(to) + " " + std::to_string(inlet) + ";\n";
+  }
+  std::string file(int width, int height) const {
+    return "#N canvas 0 50 " + std::to_string(width) + " " + std::to_string(height) + " 12;\n" +
+           lines_ + connects_;
+  }
+  // A message box's or comment's text: ";" and "," are Pd's separators and
+  // "$" its argument sign, each written with a backslash.
+  static std::string escaped(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+      if (c == ';' || c == ',') out += " \\";
+      if (c == '$') out += '\\';
+      out += c;
+    }
+    return out;
+  }
+
+ private:
+  static std::string at(double x, double y) {
+    return std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y));
+  }
+  int box(const char* kind, const std::string& text, double x, double y) {
+    lines_ += std::string("#X ") + kind + " " + at(x, y) + (text.empty() ? "" : " ") + text + ";\n";
+    return count_++;
+  }
+  std::string lines_, connects_;
+  int count_ = 0;
+};
+
+std::string pd_abstraction_name(const ClassEntry& e) { return std::string(e.name) + ".pfft"; }
+
+// pd/patches/kiv.NAME~.pfft.pd: what the Max package's pfft~ patcher does,
+// in Pd's terms: [block~ N K] from its two arguments, a Hann window as fftin~
+// applies one (0.5 - 0.5 cos(2 pi j / N)), [rfft~] into both signal inlets,
+// the attribute messages of its right inlet to the object, the object's
+// outlets out of the abstraction. The arguments are read at load through
+// [pdcontrol] rather than written as $1 and $2 into the boxes, which Pd
+// would find missing (and complain) when it loads the file as a class.
+std::string pd_abstraction(const ClassFacts& f) {
+  const ClassEntry& e = *f.entry;
+  const bool list = e.output == ClassOutput::kList;
+  PdPatch p;
+  const int in = p.object("inlet~", 20, 20);
+  const int messages = p.object("inlet", 260, 20);
+  const int times = p.object("*~", 20, 110);
+  const int window = p.object("tabreceive~ $0-window", 60, 70);
+  const int fft = p.object("rfft~", 20, 150);
+  const int obj = p.object(std::string(e.name), 20, 200);
+  std::vector<int> outs;
+  for (int k = 0; k < f.counts.outlets; ++k)
+    outs.push_back(p.object(list ? "outlet" : "outlet~", 20 + 110.0 * k, 260));
+  const int block = p.object("block~", 400, 380);
+  p.object("array define $0-window", 560, 380);
+  const int load = p.object("loadbang", 400, 20);
+  const int ask = p.message("args", 400, 50);
+  const int control = p.object("pdcontrol", 400, 80);
+  const int split = p.object("list split 2", 400, 110);
+  const int sizes = p.object("t a a", 400, 140);
+  const int set = p.object("list prepend set", 480, 170);
+  const int up = p.object("list append 1", 480, 200);
+  const int trim = p.object("list trim", 480, 230);
+  const int unpack = p.object("unpack f f", 400, 170);
+  const int fan = p.object("t f f f", 400, 200);
+  const int resize = p.object("array size $0-window", 620, 230);
+  const int loop = p.object("t f b", 400, 230);
+  const int zero = p.message("0", 470, 260);
+  const int until = p.object("until", 400, 260);
+  const int index = p.object("f", 400, 290);
+  const int next = p.object("+ 1", 450, 290);
+  const int both = p.object("t f f", 400, 320);
+  const int hann = p.object("expr 0.5 - 0.5 * cos(6.283185307179586 * $f1 / $f2)", 400, 350);
+  const int write = p.object("tabwrite $0-window", 400, 410);
+  p.comment(
+      std::string(e.name) + " on spectral frames: [" + pd_abstraction_name(e) +
+          " FFT-SIZE OVERLAP], as pfft~ loads the Max patcher. The object gets the real "
+          "and imaginary parts of each Hann-windowed frame; messages to the right inlet "
+          "set its attributes" +
+          (list ? "; its lists leave through the outlets." : "; its signals leave as they are."),
+      20, 320, 48);
+  p.connect(in, 0, times, 0);
+  p.connect(window, 0, times, 1);
+  p.connect(times, 0, fft, 0);
+  p.connect(fft, 0, obj, 0);
+  p.connect(fft, 1, obj, 1);
+  p.connect(messages, 0, obj, 0);
+  for (int k = 0; k < f.counts.outlets; ++k) p.connect(obj, k, outs[static_cast<size_t>(k)], 0);
+  p.connect(load, 0, ask, 0);
+  p.connect(ask, 0, control, 0);
+  p.connect(control, 0, split, 0);
+  p.connect(split, 0, sizes, 0);
+  p.connect(sizes, 1, set, 0);
+  p.connect(set, 0, up, 0);
+  p.connect(up, 0, trim, 0);
+  p.connect(trim, 0, block, 0);
+  p.connect(sizes, 0, unpack, 0);
+  p.connect(unpack, 0, fan, 0);
+  p.connect(fan, 2, resize, 0);
+  p.connect(fan, 1, hann, 1);
+  p.connect(fan, 0, loop, 0);
+  p.connect(loop, 1, zero, 0);
+  p.connect(zero, 0, index, 1);
+  p.connect(loop, 0, until, 0);
+  p.connect(until, 0, index, 0);
+  p.connect(index, 0, next, 0);
+  p.connect(next, 0, index, 1);
+  p.connect(index, 0, both, 0);
+  p.connect(both, 1, write, 1);
+  p.connect(both, 0, hann, 0);
+  p.connect(hann, 0, write, 0);
+  return p.file(800, 460);
+}
+
+// Shows what an outlet gives: a number box for a signal (its value 10 times
+// a second) or a number, a message box holding a list.
+void pd_show(PdPatch& p, int from, int outlet, bool signal, double x, double y, int metro) {
+  if (signal) {
+    const int snap = p.object("snapshot~", x, y);
+    const int number = p.number(x, y + 30);
+    p.connect(from, outlet, snap, 0);
+    p.connect(metro, 0, snap, 0);
+    p.connect(snap, 0, number, 0);
+    return;
+  }
+  const int set = p.object("list prepend set", x, y);
+  const int trim = p.object("list trim", x, y + 30);
+  const int show = p.message("", x, y + 60);
+  p.connect(from, outlet, set, 0);
+  p.connect(set, 0, trim, 0);
+  p.connect(trim, 0, show, 0);
+}
+
+// pd/patches/kiv.NAME-help.pd: the object on a test sound through its
+// abstraction (signal classes) or on example lists (message classes), a
+// message per attribute with its starting value, and the inlets', outlets'
+// and attributes' texts, which Pd shows nowhere else.
+std::string pd_help(const ClassFacts& f) {
+  const ClassEntry& e = *f.entry;
+  const bool signal = e.kind == ClassKind::kSignal;
+  PdPatch p;
+  double y = 10;
+  p.comment(std::string(e.name) + ": " + std::string(e.summary), 20, y, 80);
+  y += 40;
+  p.comment(std::string(e.description), 20, y, 80);
+  y += 20.0 * (1.0 + static_cast<double>(e.description.size()) / 80.0) + 10;
+  int target = -1;
+  int obj = -1;
+  int metro = -1;  // what reads the signal outlets ten times a second
+  if (signal) {
+    const int load = p.object("loadbang", 20, y);
+    metro = p.object("metro 100", 20, y + 30);
+    p.connect(load, 0, metro, 0);
+    y += 70;
+    p.message("; pd dsp 1", 20, y);
+    p.message("; pd dsp 0", 120, y);
+    const int osc = p.object("osc~ 220", 20, y + 40);
+    const int harmonic = p.object("osc~ 660", 110, y + 40);
+    const int noise = p.object("noise~", 200, y + 40);
+    const int level = p.object("*~ 0.05", 200, y + 70);
+    const int sum = p.object("+~", 20, y + 100);
+    const int sum2 = p.object("+~", 20, y + 130);
+    p.connect(osc, 0, sum, 0);
+    p.connect(harmonic, 0, sum, 1);
+    p.connect(noise, 0, level, 0);
+    p.connect(sum, 0, sum2, 0);
+    p.connect(level, 0, sum2, 1);
+    p.comment("a test sound: two partials and a little noise", 290, y + 100, 30);
+    y += 180;
+    obj = p.object(pd_abstraction_name(e) + " 1024 4", 20, y);
+    p.connect(sum2, 0, obj, 0);
+    target = obj;
+    p.comment("[" + pd_abstraction_name(e) +
+                  " FFT-SIZE OVERLAP] reblocks, windows and transforms the sound and hands the "
+                  "object the real and imaginary parts of each frame; attribute messages go to "
+                  "its right inlet.",
+              300, y, 45);
+  } else {
+    double x = 20;
+    std::vector<int> examples;
+    for (std::string_view m : e.examples) {
+      examples.push_back(p.message(std::string(m), x, y));
+      x += 10.0 * static_cast<double>(m.size()) + 30;
+    }
+    y += 50;
+    obj = p.object(std::string(e.name), 20, y);
+    for (int m : examples) p.connect(m, 0, obj, 0);
+    target = obj;
+  }
+  y += 50;
+  for (int k = 0; k < f.counts.outlets; ++k) {
+    const double x = 20 + 200.0 * k;
+    const bool outlet_signal = signal && e.output != ClassOutput::kList;
+    pd_show(p, obj, k, outlet_signal, x, y, metro);
+    if (static_cast<size_t>(k) < e.outlets.size())
+      p.comment("outlet " + std::to_string(k) + ": " + std::string(e.outlets[k].digest), x, y + 90,
+                25);
+  }
+  y += 150;
+  const int attribute_inlet = signal ? 1 : 0;
+  for (const AttributeFacts& a : f.attributes) {
+    const int m = p.message(a.name + " " + a.initial, 20, y);
+    p.connect(m, 0, target, attribute_inlet);
+    p.comment(a.name + ": " + (a.label.empty() ? std::string() : a.label + ". ") +
+                  attribute_facts_line(a) + (a.text ? " " + std::string(a.text->digest) : ""),
+              200, y, 60);
+    y += 50;
+  }
+  for (size_t i = 0; i < e.inlets.size(); ++i) {
+    p.comment("inlet " + std::to_string(i) + ": " + std::string(e.inlets[i].digest) + ". " +
+                  std::string(e.inlets[i].description),
+              20, y, 80);
+    y += 60;
+  }
+  if (!f.attributes.empty()) {
+    p.comment(e.box_attributes ? "Attributes can also be given as creation arguments: [" +
+                                     std::string(e.name) + " @name value ...]."
+                               : "This object takes no attribute settings among its creation "
+                                 "arguments, as in Max: set them by message.",
+              20, y, 80);
+    y += 40;
+  }
+  return p.file(900, static_cast<int>(y) + 40);
 }
 
 // ---------------------------------------------------------------------------
@@ -1035,7 +1277,7 @@ std::string refpage(const ClassFacts& f) {
   for (const AttributeFacts& a : f.attributes) s += refpage_attribute(a);
   s += "\t</attributelist>\n\n";
   s += "\t<seealsolist>\n";
-  for (std::string_view n : e.see_also) s += "\t\t<seealso name=\"" + xml(n) + "\" />\n";
+  for (std::string_view n : registry::see_also(e)) s += "\t\t<seealso name=\"" + xml(n) + "\" />\n";
   s += "\t</seealsolist>\n\n";
   s += "</c74object>\n";
   return s;
@@ -1221,6 +1463,10 @@ int run(int argc, char** argv) {
       outputs.push_back(
           {"patchers/" + pfft_name(e) + ".maxpat", patcher_file(pfft_patcher(f, facts))});
     outputs.push_back({"docs/refpages/kiv/" + name + ".maxref.xml", refpage(f)});
+    if (e.kind == ClassKind::kSignal)
+      outputs.push_back({"pd/patches/" + pd_abstraction_name(e) + ".pd", pd_abstraction(f)});
+    std::string help = name;
+    outputs.push_back({"pd/patches/" + help + "-help.pd", pd_help(f)});
   }
   outputs.push_back({"examples/kiv.analysis-chain.maxpat", patcher_file(chain_example(facts))});
   outputs.push_back({"docs/package-readme.md", package_readme()});
