@@ -461,7 +461,8 @@ AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& j
   std::optional<output::Plot> plot;
   if (job.plot)
     plot.emplace(output::Plot::Geometry{ctx.settings.fft_size, ctx.settings.hop_size(),
-                                        source.sample_rate(), ctx.settings.window},
+                                        source.sample_rate(), ctx.settings.window,
+                                        ctx.settings.input == host::SpectralInput::kRealImag},
                  plot_title(job, ctx.settings, source.sample_rate()));
 
   output::Progress progress(promised, job.name, show_progress);
