@@ -50,7 +50,7 @@ void note_attribute_values(host::Host& host, t_object* object, const host::Class
   for (const auto& a : info.attributes)
     if (a.name == name) attribute = &a;
   if (!attribute || values.empty()) return;
-  const std::string head = "warning: " + std::string(class_name) + ": " + std::string(name) + " ";
+  const std::string head = std::string(class_name) + ": " + std::string(name) + " ";
   const auto got = host.get_attribute(object, name);
   for (std::size_t i = 0; i < values.size() && i < got.size(); ++i) {
     const std::optional<double> typed = typed_number(values[i]);
@@ -133,26 +133,37 @@ t_object* make_object(host::Host& host, std::string_view box_text, const host::C
       host.send_text(object, message);
       check_console(host, notes);
     }
-    // The attribute values typed into the box (when the object takes them)
-    // and sent in messages, as the object keeps them.
-    const auto check_values = [&](const std::vector<std::string_view>& words, std::size_t first) {
-      if (first >= words.size()) return;
-      std::string_view name = words[first];
-      if (name.size() > 1 && name[0] == '@') name.remove_prefix(1);
-      std::vector<std::string_view> values;
-      for (std::size_t i = first + 1; i < words.size() && words[i][0] != '@'; ++i)
-        values.push_back(words[i]);
-      note_attribute_values(host, object, *info, entry.name, name, values, notes);
-    };
-    if (entry.box_attributes)
-      for (std::size_t i = 1; i < tokens.size(); ++i)
-        if (tokens[i].size() > 1 && tokens[i][0] == '@') check_values(tokens, i);
-    for (const std::string& message : messages) check_values(split_tokens(message, false), 0);
+    for (const std::string& line : attribute_value_warnings(host, object, box_text, messages))
+      notes.push_back("warning: " + line);
   } catch (...) {
     host.destroy(object);  // an error or a refused message leaves no object behind
     throw;
   }
   return object;
+}
+
+std::vector<std::string> attribute_value_warnings(host::Host& host, t_object* object,
+                                                  std::string_view box_text,
+                                                  const std::vector<std::string>& messages) {
+  std::vector<std::string> lines;
+  const registry::ClassEntry& entry = class_of_box(box_text);
+  const auto info = host.class_info(entry.name);
+  if (!info) return lines;
+  const auto check_values = [&](const std::vector<std::string_view>& words, std::size_t first) {
+    if (first >= words.size()) return;
+    std::string_view name = words[first];
+    if (name.size() > 1 && name[0] == '@') name.remove_prefix(1);
+    std::vector<std::string_view> values;
+    for (std::size_t i = first + 1; i < words.size() && words[i][0] != '@'; ++i)
+      values.push_back(words[i]);
+    note_attribute_values(host, object, *info, entry.name, name, values, lines);
+  };
+  const auto tokens = split_tokens(box_text, false);
+  if (entry.box_attributes)
+    for (std::size_t i = 1; i < tokens.size(); ++i)
+      if (tokens[i].size() > 1 && tokens[i][0] == '@') check_values(tokens, i);
+  for (const std::string& message : messages) check_values(split_tokens(message, false), 0);
+  return lines;
 }
 
 }  // namespace kiv::tool::analysis
