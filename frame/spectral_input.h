@@ -3,8 +3,7 @@
 // inlet connections, the zero routine and the inlet assist texts.
 #pragma once
 
-#include <math.h>
-
+#include "declaration/frame_bins.h"
 #include "frame/max_api.h"
 
 namespace kiv::frame {
@@ -59,30 +58,13 @@ inline void fill(double* out, t_int32 n, double value) {
   for (t_int32 k = 0; k < n; ++k) out[k] = value;
 }
 
-// Power of a bin (no square root) and its magnitude.
-inline double power(double re, double im) { return re * re + im * im; }
-inline double magnitude(double re, double im) { return sqrt(re * re + im * im); }
-
-// A frame's bins as an analysis reads them, bin k's quantity being (k):
-// the amplitudes of the left inlet as delivered, or from the real and
-// imaginary parts, their power or their magnitude.
-struct AmplitudeBins {
-  static constexpr bool kAmplitudes = true;
-  const double* in;
-  double operator()(t_int32 k) const { return in[k]; }
-};
-struct PowerBins {
-  static constexpr bool kAmplitudes = false;
-  const double* re;
-  const double* im;
-  double operator()(t_int32 k) const { return power(re[k], im[k]); }
-};
-struct MagnitudeBins {
-  static constexpr bool kAmplitudes = false;
-  const double* re;
-  const double* im;
-  double operator()(t_int32 k) const { return magnitude(re[k], im[k]); }
-};
+// Power and magnitude of a bin, and a frame's bins as an analysis reads
+// them (declaration/frame_bins.h, shared with the other hosts' adapters).
+using declaration::AmplitudeBins;
+using declaration::magnitude;
+using declaration::MagnitudeBins;
+using declaration::power;
+using declaration::PowerBins;
 
 // The inlet assist text of an input mode in a wording, or null where the
 // default text stays.

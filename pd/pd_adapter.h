@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "declaration/declaration.h"
+#include "declaration/frame_bins.h"
 
 // The one symbol an external exports: its setup function, which Pd finds by
 // the class name ("kiv.rolloff~" gives setup_kiv0x2erolloff_tilde).
@@ -48,24 +49,11 @@ struct Context {
   int32_t bins = 0;  // N / 2
 };
 
-// A frame's bins as an analysis reads them, as in the Max adapter.
-struct AmplitudeBins {
-  static constexpr bool kAmplitudes = true;
-  const double* in;
-  double operator()(int32_t k) const { return in[k]; }
-};
-struct PowerBins {
-  static constexpr bool kAmplitudes = false;
-  const double* re;
-  const double* im;
-  double operator()(int32_t k) const { return re[k] * re[k] + im[k] * im[k]; }
-};
-struct MagnitudeBins {
-  static constexpr bool kAmplitudes = false;
-  const double* re;
-  const double* im;
-  double operator()(int32_t k) const { return sqrt(re[k] * re[k] + im[k] * im[k]); }
-};
+// A frame's bins as an analysis reads them, as the Max adapter hands them
+// over too.
+using declaration::AmplitudeBins;
+using declaration::MagnitudeBins;
+using declaration::PowerBins;
 
 // A number as the Max host turns a float atom into an integer: not-a-number
 // gives 0, values beyond the range its bound.

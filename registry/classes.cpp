@@ -981,6 +981,35 @@ std::string column_pattern(const ClassEntry& entry, const ColumnText& text) {
 
 std::span<const ColumnText> frame_column_texts() { return kFrameColumnTexts; }
 
+std::vector<ColumnGroup> column_reference() {
+  const auto column = [](std::string name, const ColumnText& t) {
+    return ColumnGroup::Column{std::move(name), std::string(t.unit),
+                               column_description(t, std::nullopt)};
+  };
+  std::vector<ColumnGroup> groups(1);
+  for (const ColumnText& t : kFrameColumnTexts)
+    groups[0].columns.push_back(column(std::string(t.suffix), t));
+  for (const ClassEntry* c : default_chain()) {
+    ColumnGroup g;
+    g.box = c->name;
+    if (!c->analysis.default_arguments.empty())
+      g.box += " " + std::string(c->analysis.default_arguments);
+    if (c->analysis.peaks_container) g.where = "in the peaks' container, --pitch-fft";
+    if (c->analysis.columns == ColumnCount::kBins) g.where = "with --spectrum only";
+    for (const ColumnText& t : c->analysis.column_texts)
+      g.columns.push_back(column(column_pattern(*c, t), t));
+    groups.push_back(std::move(g));
+    if (c->analysis.feed == Feed::kPeakPairs) {
+      ColumnGroup voicing;
+      voicing.where = "the voicing of kiv.fund's pitch, from the peaks";
+      for (const ColumnText& t : voicing_column_texts())
+        voicing.columns.push_back(column(std::string(t.suffix), t));
+      groups.push_back(std::move(voicing));
+    }
+  }
+  return groups;
+}
+
 std::span<const ColumnText> voicing_column_texts() { return kVoicingColumnTexts; }
 
 const ColumnText* frame_column_text(std::string_view name) {

@@ -148,6 +148,18 @@ std::string column_description(const ColumnText& text, std::optional<int> number
 // The name of the columns a column text stands for, their number as k:
 // "spread", "ampstats_min", "mel_k", "freqpeak_freq_k".
 std::string column_pattern(const ClassEntry& entry, const ColumnText& text);
+// The columns of kiv analyze's table with the default set, in its order,
+// by the object that makes them: its box in the default chain and where
+// it runs (both empty for the table's own columns, "frame" and "time"),
+// then each column's name (k for its number), unit and description.
+struct ColumnGroup {
+  std::string box, where;
+  struct Column {
+    std::string name, unit, description;
+  };
+  std::vector<Column> columns;
+};
+std::vector<ColumnGroup> column_reference();
 // The words of the table's own columns, "frame" and "time", and of the
 // default chain's voicing columns, "voiced" and "pitch_confidence", or null.
 const ColumnText* frame_column_text(std::string_view name);

@@ -66,7 +66,12 @@ echo "bench: per-object figures" >&2
 /usr/bin/python3 - "$work/objects.json" <<'PY' | tee -a "$results"
 import json, sys
 rows = {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
+runs = json.load(open(sys.argv[1]))["benchmarks"]
+# One repetition has no aggregates: its one run stands for the median.
+if not any(b.get("aggregate_name") == "median" for b in runs):
+    for b in runs:
+        b["aggregate_name"] = "median"
+for b in runs:
     if b.get("aggregate_name") != "median":
         continue
     name, n = b["run_name"].rsplit("/", 1)

@@ -62,7 +62,7 @@ if [ -z "${1:-}" ]; then
   "$build/python-venv/bin/python" -m pip install -q --no-index "$build"/python-dist/*.whl >&2
   status=0
   KIV_TEST_INSTALLED=1 KIV_PROGRAM="$build/bin/kiv" PYTHONDONTWRITEBYTECODE=1 \
-    "$build/python-venv/bin/python" -m pytest -q -p no:cacheprovider "$root/tests/python" ||
+    "$build/python-venv/bin/python" -m pytest -q -rs -p no:cacheprovider "$root/tests/python" ||
     status=$?
   if [ "$status" -eq 5 ]; then
     echo "test: pytest collected no test" >&2

@@ -129,6 +129,12 @@ TEST_F(PatcherCheckTest, EachFaultIsFound) {
          box_of(m, "set")["text"] = "freq 100 300";
        },
        "ignores the attribute settings"},
+      {"a value typed in the box that the object clips",
+       [](json&, json& i) { box_of(i, "flux")["text"] = "kiv.flux~ @frame 40"; },
+       "kiv.flux~: frame 40 was taken as 16 (its range is 1 to 16)"},
+      {"a value typed in the box that is none of the attribute's",
+       [](json&, json& i) { box_of(i, "flux")["text"] = "kiv.flux~ @mode 7"; },
+       "kiv.flux~: mode 7 is none of its values 0 to 3"},
       {"numinlets of ours", [](json&, json& i) { box_of(i, "flux")["numinlets"] = 1; },
        "numinlets 1, the box has 2"},
       {"numoutlets of ours",

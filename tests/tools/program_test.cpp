@@ -318,6 +318,59 @@ TEST(KivAnalyze, RolloffAwayFromItsOverlapIsWarnedOfOnce) {
   EXPECT_FALSE(nlohmann::json::parse(plain.out).at("metadata").contains("warnings"));
 }
 
+// Settings the objects keep but that do not give what was asked, said once
+// each on stderr; the table is written as the objects make it.
+TEST(KivAnalyze, ValuesAnObjectChangesAndObjectsThatGiveNothingAreWarnedOf) {
+  REQUIRE_OBJECTS("kiv.rolloff~", "kiv.flux~", "kiv.flatness~", "kiv.energy~", "kiv.mel~");
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;  // what the one warning says; empty: none
+  } cases[] = {
+      {{"-x", "kiv.rolloff~ @rolloff 1.5"},
+       "kiv: warning: kiv.rolloff~: rolloff 1.5 was taken as 1 (its range is 0 to 1)"},
+      {{"-x", "kiv.rolloff~", "-m", "rolloff -2"}, "rolloff -2 was taken as 0"},
+      {{"-x", "kiv.rolloff~ @rolloff 0.5"}, ""},
+      {{"-x", "kiv.flux~ @mode 7"},
+       "kiv: warning: kiv.flux~: mode 7 is none of its values 0 to 3 (kiv info kiv.flux~ says "
+       "what the object makes of it)"},
+      {{"-x", "kiv.flux~ @frame 40"}, "frame 40 was taken as 16"},
+      {{"-x", "kiv.flux~ @mode 3 @frame 2"}, ""},
+      {{"-x", "kiv.mel~ @bands 40"}, ""},
+      {{"-x", "kiv.flatness~", "-m", "freq 100 1000 30000"},
+       "kiv: warning: demo: kiv.flatness~'s band edges 30000 Hz lie at or above half the "
+       "sample rate (22050 Hz): the object takes them as the frame's last bin"},
+      {{"-x", "kiv.flatness~", "-m", "freq 100 22050"}, "band edges 22050 Hz"},
+      {{"-x", "kiv.flatness~", "-m", "freq 100 20000"}, ""},
+      {{"-x", "kiv.energy~"},
+       "kiv: warning: kiv.energy~ writes its columns with --spectrum only: without it, it adds "
+       "nothing to the table"},
+      {{"-x", "kiv.energy~", "--spectrum"}, ""},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"analyze", "-q", "-o", "/dev/null"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(testing::PrintToString(args));
+    const Outcome r = run_kiv(args);
+    ASSERT_EQ(r.code, 0) << r.err;
+    if (c.expected.empty()) {
+      EXPECT_EQ(r.err, "");
+      continue;
+    }
+    const auto lines = r.err_lines();
+    ASSERT_EQ(lines.size(), 1u) << r.err;
+    EXPECT_NE(lines[0].find(c.expected), std::string::npos) << lines[0];
+  }
+}
+
+// Box text with spaces left unquoted: its words would be taken as files.
+TEST(KivAnalyze, UnquotedBoxTextIsToldToBeQuoted) {
+  const Outcome r = run_kiv({"analyze", "-x", "kiv.mel~", "@bands", "40"});
+  EXPECT_EQ(r.code, 64);
+  EXPECT_EQ(r.err,
+            "kiv: \"@bands 40\" would be sound files: box text with spaces must be "
+            "quoted, -x \"CLASS @bands 40\"\n");
+}
+
 TEST(KivAnalyze, PlotWritesAValidPicture) {
   TempDir dir;
   const Outcome png = run_kiv(

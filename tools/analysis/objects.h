@@ -26,4 +26,13 @@ const registry::ClassEntry& class_of_box(std::string_view box_text);
 t_object* make_object(host::Host& host, std::string_view box_text, const host::Container* container,
                       const std::vector<std::string>& messages, std::vector<std::string>& notes);
 
+// What the object made of the numbers typed for its attributes in its box
+// (when the class applies them) and in the messages, as it keeps them: a
+// value its filter clipped or an integer attribute cut ("kiv.rolloff~:
+// rolloff 1.5 was taken as 1 (its range is 0 to 1)"), or one outside an
+// enumerated attribute's values. One line each; none when all were kept.
+std::vector<std::string> attribute_value_warnings(host::Host& host, t_object* object,
+                                                  std::string_view box_text,
+                                                  const std::vector<std::string>& messages);
+
 }  // namespace kiv::tool::analysis

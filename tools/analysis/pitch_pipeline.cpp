@@ -12,7 +12,10 @@ namespace {
 // Slots for the frames in the line: with one thread, enough for a few
 // batches of frames; with the transforms apart, each slot holds a spectrum,
 // so the line is as long as about 2 MiB of spectra allows (4 to 32 frames).
-// A thread sleeps and wakes once per batch, a quarter of the slots.
+// A thread sleeps and wakes once per batch, an eighth of the slots (4 to
+// 16 frames): the caller that waits for frame i waits for the batch from
+// it, and a shorter batch lets it start on the rows sooner (the threads
+// can go no further ahead than the input read, a block of 8192 samples).
 constexpr std::size_t kOneThreadSlots = 64;
 constexpr std::size_t kSpectraBytes = std::size_t{2} << 20;
 
@@ -79,7 +82,6 @@ void PitchPipeline::begin_frame(std::int64_t i) {
 void PitchPipeline::start() {
   pitch_->start();
   for (Slot& s : slots_) s.inboxes.resize(entries_.size());
-  start_threads();
 }
 
 void PitchPipeline::stop() {
@@ -148,6 +150,7 @@ void PitchPipeline::hand_over(bool wake) {
 }
 
 void PitchPipeline::start_threads() {
+  threads_decided_ = true;
   if (threads_ == PitchThreads::kNone) return;
   const std::int32_t p = pitch_->fft_size();
   const auto bins = static_cast<std::size_t>(p / 2);
@@ -165,7 +168,11 @@ void PitchPipeline::start_threads() {
       if (input_ == host::SpectralInput::kAmplitude) s.magnitude.assign(bins, 0.0);
     }
   }
+  // The input so far goes to the thread that feeds the frames.
   input_copy_.next = pitch_offset_;
+  handed_input_.assign(audio_.begin(), audio_.end());
+  input_copy_.start = audio_start_;
+  handed_end_ = input_ended_;
   for (t_object* object : objects_) host_.set_clock_lane(object, &lane_);
   try {
     std::vector<FrameStages::Stage> stages;
@@ -178,12 +185,14 @@ void PitchPipeline::start_threads() {
     } else {
       stages.push_back({[this](std::int64_t i) { run_frame(i); }, "the peaks' thread"});
     }
-    stages_ = std::make_unique<FrameStages>(std::move(stages),
-                                            static_cast<std::int64_t>(slots_.size() / 4));
+    stages_ = std::make_unique<FrameStages>(
+        std::move(stages),
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(slots_.size()) / 8, 4, 16));
   } catch (const std::system_error&) {
     // No thread to be had: the frames run here.
     stages_.reset();
     twin_.reset();
+    handed_input_.clear();
     for (t_object* object : objects_) host_.set_clock_lane(object, nullptr);
     slots_.assign(1, Slot{});
     slots_.front().inboxes.resize(entries_.size());

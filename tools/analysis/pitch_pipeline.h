@@ -54,8 +54,9 @@ class PitchPipeline {
   // What prepare(i) returned, while row i is made.
   double value(std::int64_t i) const { return slot(i).value; }
 
-  // Starts the container, and the threads of the setting (none when no
-  // thread can be had).
+  // Starts the container. Its threads start with the first frames (none
+  // when no thread can be had), not before: a program that forks or reads
+  // its first input meanwhile has no thread of ours yet.
   void start();
   // Lets the frames being run (the row after them failed) end, then stops
   // the container.
@@ -70,6 +71,7 @@ class PitchPipeline {
   // go of the samples taken.
   template <class Row>
   void run(Row&& row) {
+    if (!threads_decided_) start_threads();
     if (!stages_) {
       while (feed_main() && feed_pitch(*pitch_, audio_, audio_start_, pitch_next_, input_ended_)) {
         const std::int64_t i = main_.frames_done();
@@ -128,7 +130,9 @@ class PitchPipeline {
   const Slot& slot(std::int64_t i) const {
     return slots_[static_cast<std::size_t>(i) % slots_.size()];
   }
+  // The threads of the setting, decided at the first frames.
   void start_threads();
+  bool threads_decided_ = false;
   // Prepares and hands over the pitch frames the input reaches that have a
   // free slot; with wake, the threads take them now.
   void hand_over(bool wake);

@@ -1,8 +1,10 @@
 #include "tools/analysis/settings_warnings.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "tools/analysis/objects.h"
+#include "tools/text.h"
 
 namespace kiv::tool::analysis {
 
@@ -36,7 +38,7 @@ std::string rolloff_warning(const AnalysisSettings& settings) {
 
 }  // namespace
 
-std::vector<std::string> settings_warnings(const AnalysisSettings& settings) {
+std::vector<std::string> settings_warnings(const AnalysisSettings& settings, bool objects_given) {
   std::vector<std::string> lines;
   for (const ObjectSpec& spec : settings.objects)
     if (class_of_box(spec.box).name == "kiv.rolloff~") {
@@ -44,6 +46,43 @@ std::vector<std::string> settings_warnings(const AnalysisSettings& settings) {
         lines.push_back(std::move(line));
       break;
     }
+  if (objects_given && !settings.spectrum)
+    for (const ObjectSpec& spec : settings.objects) {
+      const registry::ClassEntry& entry = class_of_box(spec.box);
+      if (entry.analysis.columns != registry::ColumnCount::kBins) continue;
+      lines.push_back(std::string(entry.name) +
+                      " writes its columns with --spectrum only: without it, it adds nothing to "
+                      "the table");
+      break;
+    }
+  return lines;
+}
+
+std::vector<std::string> sample_rate_warnings(const AnalysisSettings& settings,
+                                              double sample_rate) {
+  std::vector<std::string> lines;
+  const double nyquist = sample_rate / 2.0;
+  for (const ObjectSpec& spec : settings.objects) {
+    if (class_of_box(spec.box).name != "kiv.flatness~") continue;
+    std::string above;
+    for (const std::string& message : spec.messages) {
+      const auto words = split_tokens(message, false);
+      // "freq" with one value makes one band up to half the sample rate.
+      if (words.size() < 3 || words[0] != "freq") continue;
+      for (std::size_t i = 1; i < words.size(); ++i) {
+        const std::string word(words[i]);
+        char* end = nullptr;
+        const double hz = std::strtod(word.c_str(), &end);
+        if (end == word.c_str() + word.size() && hz >= nyquist)
+          above += (above.empty() ? "" : ", ") + word;
+      }
+    }
+    if (!above.empty())
+      lines.push_back("kiv.flatness~'s band edges " + above +
+                      " Hz lie at or above half the sample rate (" +
+                      ratio_text(static_cast<int>(sample_rate), 2) +
+                      " Hz): the object takes them as the frame's last bin");
+  }
   return lines;
 }
 

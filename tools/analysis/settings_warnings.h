@@ -16,6 +16,13 @@ namespace kiv::tool::analysis {
 //   scales the quotient for an overlap of 4 (real and imaginary input) or 2
 //   (amplitudes, which it sums instead of the power): elsewhere its column
 //   is the rolloff frequency times 4/overlap (2/overlap).
-std::vector<std::string> settings_warnings(const AnalysisSettings& settings);
+// - kiv.energy~ given with -x (objects_given) fills columns with
+//   --spectrum only: without it the object adds nothing to the table.
+std::vector<std::string> settings_warnings(const AnalysisSettings& settings, bool objects_given);
+
+// What depends on the sound's sample rate: a kiv.flatness~ band edge (of
+// a "freq" message) at or above half the sample rate, which the object
+// takes as the frame's last bin.
+std::vector<std::string> sample_rate_warnings(const AnalysisSettings& settings, double sample_rate);
 
 }  // namespace kiv::tool::analysis

@@ -304,8 +304,9 @@ AnalyzeContext prepare_analyze(const AnalyzeOptions& o) {
   analysis::Analysis probe(host, ctx.settings, 44100.0, notes);
   std::set<std::string> said;
   for (const auto& note : notes)
-    if (said.insert(note).second) ctx.remarks.push_back("note: " + note);
-  ctx.warnings = analysis::settings_warnings(ctx.settings);
+    if (said.insert(note).second)
+      ctx.remarks.push_back(note.rfind("warning: ", 0) == 0 ? note : "note: " + note);
+  ctx.warnings = analysis::settings_warnings(ctx.settings, !o.objects.empty());
   for (const auto& warning : ctx.warnings) ctx.remarks.push_back("warning: " + warning);
   return ctx;
 }
@@ -460,7 +461,8 @@ AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& j
   std::optional<output::Plot> plot;
   if (job.plot)
     plot.emplace(output::Plot::Geometry{ctx.settings.fft_size, ctx.settings.hop_size(),
-                                        source.sample_rate(), ctx.settings.window},
+                                        source.sample_rate(), ctx.settings.window,
+                                        ctx.settings.input == host::SpectralInput::kRealImag},
                  plot_title(job, ctx.settings, source.sample_rate()));
 
   output::Progress progress(promised, job.name, show_progress);
@@ -485,6 +487,8 @@ AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& j
   if (out) out->commit();
   if (picture) picture->commit();
   add_remarks(outcome, job, source, analysis, done, promised, length.has_value());
+  for (const auto& line : analysis::sample_rate_warnings(ctx.settings, source.sample_rate()))
+    outcome.remarks.push_back("warning: " + job.name + ": " + line);
   return outcome;
 }
 
@@ -587,6 +591,19 @@ std::vector<Job> make_jobs(const std::vector<Input>& inputs, const AnalyzeOption
 
 int run_analyze(const AnalyzeOptions& o) {
   check_settings(o);
+  // -x kiv.mel~ @bands 40, unquoted, leaves "@bands" and "40" as inputs.
+  for (std::size_t i = 0; i < o.files.size(); ++i)
+    if (o.files[i].size() > 1 && o.files[i][0] == '@' && !fs::exists(o.files[i])) {
+      std::string words = o.files[i];
+      for (std::size_t j = i + 1; j < o.files.size() && o.files[j][0] != '@' &&
+                                  !fs::exists(o.files[j]) && o.files[j].size() < 24;
+           ++j)
+        words += " " + o.files[j];
+      throw Failure(kUsage, "\"" + cut(words) +
+                                "\" would be sound files: box text with spaces must be quoted, "
+                                "-x \"CLASS " +
+                                cut(words) + "\"");
+    }
   const std::vector<Input> given = inputs_of(o);
   check_outputs(o, given.size());
   Context ctx = prepare_analyze(o);

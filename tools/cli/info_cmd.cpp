@@ -176,28 +176,16 @@ std::string columns_text() {
       "metadata gives the words of each column written). k counts from 1; a unit left out is "
       "a pure number.",
       "");
-  const auto column = [&](const std::string& name, const registry::ColumnText& t) {
-    std::string head = "  " + name;
-    if (!t.unit.empty()) head += "  [" + std::string(t.unit) + "]";
-    text += head + "\n" + wrapped(registry::column_description(t, std::nullopt), "      ");
-  };
-  text += "\n";
-  for (const registry::ColumnText& t : registry::frame_column_texts())
-    column(std::string(t.suffix), t);
-  for (const registry::ClassEntry* c : registry::default_chain()) {
-    std::string box(c->name);
-    if (!c->analysis.default_arguments.empty())
-      box += " " + std::string(c->analysis.default_arguments);
-    text += "\n" + box;
-    if (c->analysis.peaks_container) text += "  (in the peaks' container, --pitch-fft)";
-    if (c->analysis.columns == registry::ColumnCount::kBins) text += "  (with --spectrum only)";
+  for (const registry::ColumnGroup& g : registry::column_reference()) {
     text += "\n";
-    for (const registry::ColumnText& t : c->analysis.column_texts)
-      column(registry::column_pattern(*c, t), t);
-    if (c->analysis.feed == registry::Feed::kPeakPairs) {
-      text += "the voicing of kiv.fund's pitch, from the peaks\n";
-      for (const registry::ColumnText& t : registry::voicing_column_texts())
-        column(std::string(t.suffix), t);
+    if (!g.box.empty())
+      text += g.box + (g.where.empty() ? "" : "  (" + g.where + ")") + "\n";
+    else if (!g.where.empty())
+      text += g.where + "\n";
+    for (const auto& c : g.columns) {
+      std::string name = "  " + c.name;
+      if (!c.unit.empty()) name += "  [" + c.unit + "]";
+      text += name + "\n" + wrapped(c.description, "      ");
     }
   }
   return text;

@@ -208,6 +208,7 @@ Plot::Plot(Geometry geometry, std::string title)
   const std::int32_t usable = std::max(bins - 1, 1);  // bin 0 has no place on a log axis
   bin_group_ = static_cast<std::int32_t>((usable + kMaxRows - 1) / kMaxRows);
   rows_ = static_cast<std::size_t>((usable + bin_group_ - 1) / bin_group_);
+  for (double w : host::make_window(geometry.window, geometry.fft_size)) window_power_ += w * w;
 }
 
 namespace {
@@ -235,7 +236,8 @@ void Plot::grow(std::size_t column) {
   power_count_.resize(columns_ * rows_, 0);
   mel_.resize(columns_ * mel_bands_, 0.0);
   mel_count_.resize(columns_ * mel_bands_, 0);
-  for (Series* s : {&pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_}) {
+  for (Series* s :
+       {&level_, &pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_}) {
     s->sum.resize(columns_, 0.0);
     s->count.resize(columns_, 0);
   }
@@ -246,7 +248,8 @@ void Plot::fold() {
   fold_pairs(power_count_, rows_, columns_);
   fold_pairs(mel_, mel_bands_, columns_);
   fold_pairs(mel_count_, mel_bands_, columns_);
-  for (Series* s : {&pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_}) {
+  for (Series* s :
+       {&level_, &pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_}) {
     fold_pairs(s->sum, 1, columns_);
     fold_pairs(s->count, 1, columns_);
   }
@@ -263,6 +266,15 @@ void Plot::add(const analysis::FrameView& view) {
   grow(c);
   const auto bins = static_cast<std::size_t>(geometry_.fft_size / 2);
   if (view.spectrum.size() == bins) {
+    spectrum_seen_ = true;
+    // The level: the window-weighted mean square of the frame's samples
+    // from its power (Parseval, the bins above N/2 mirroring those below),
+    // in dB against a full-scale sinusoid's mean square, 1/2.
+    double sum = view.spectrum[0];
+    for (std::size_t k = 1; k < bins; ++k) sum += 2.0 * view.spectrum[k];
+    const double mean_square = sum / (geometry_.fft_size * window_power_);
+    if (std::isfinite(mean_square) && mean_square > 0.0)
+      level_.add(c, 10.0 * std::log10(2.0 * mean_square));
     for (std::size_t k = 1; k < bins; ++k) {
       const double p = view.spectrum[k];
       if (!std::isfinite(p)) continue;
@@ -414,7 +426,10 @@ void Plot::draw_spectrogram(const Axes& a) const {
               cells.min, cells.max, spectrogram_transform, &map);
     colour_bar(cells.min, cells.max, "dB FS");
   } else {
-    note_in_panel("no spectrum: kiv.energy~ gives power for real/imaginary input only");
+    note_in_panel(!g.real_imag
+                      ? "no spectrum: kiv.energy~ gives power for real/imaginary input only"
+                  : spectrum_seen_ ? "no spectrum: every bin's power is 0 (digital silence)"
+                                   : "no spectrum: kiv.energy~ is not among the objects");
   }
   plwidth(2.5);
   plcol0(have_spectrum ? kRolloff : kGrey);
@@ -448,15 +463,17 @@ double Plot::draw_curves(const Axes& a) const {
     const char* label;
     const char* unit;
     std::vector<double> values;
+    const char* empty = "not computed";  // said where no column has a value
   };
   const Panel panels[] = {
+      {"level", "(dB FS)", level_.means(), spectrum_seen_ ? "silent" : "not computed"},
       {"flux", "", flux_.means()},
       {"√spread", "(Hz)", spread_.means()},  // the table's spread is in Hz²
       {"skewness", "", skewness_.means()},
       {"kurtosis", "", kurtosis_.means()},
   };
   double top = 0.535;
-  const double height = 0.078, gap = 0.012;
+  const double height = 0.066, gap = 0.01;
   for (const Panel& p : panels) {
     plvpor(a.x0, a.x1, top - height, top);
     const auto [lo, hi] = robust_range(p.values);
@@ -471,7 +488,7 @@ double Plot::draw_curves(const Axes& a) const {
     draw_runs(a.column_time, p.values, lo, hi);
     bool any = false;
     for (double v : p.values) any = any || std::isfinite(v);
-    if (!any) note_in_panel("not computed");
+    if (!any) note_in_panel(p.empty);
     top -= height + gap;
   }
   return top;

@@ -1,6 +1,7 @@
 // The picture of an analysis: the spectrogram of kiv.energy~ in dB with the
-// pitch of kiv.fund, the rolloff frequency and the centroid over it, and beneath it, on
-// the same time axis, flux, spread (as a standard deviation in Hz),
+// pitch of kiv.fund, the rolloff frequency and the centroid over it, and
+// beneath it, on the same time axis, the level (from the same power), flux,
+// spread (as a standard deviation in Hz),
 // skewness, kurtosis and the mel bands as a heat map. Frames are gathered
 // into at most a thousand time columns as they come (neighbouring columns
 // merge when they run out, the length of the sound being known only at its
@@ -22,6 +23,7 @@ class Plot {
     std::int32_t hop_size;
     double sample_rate;
     host::Window window;
+    bool real_imag = true;  // the objects' input: kiv.energy~ gives power only with it
   };
   Plot(Geometry geometry, std::string title);
 
@@ -58,10 +60,12 @@ class Plot {
   std::int32_t bin_group_ = 1;  // bins per row
   std::vector<double> power_;   // columns_ × rows_, summed power
   std::vector<std::int32_t> power_count_;
+  double window_power_ = 0.0;   // Σ w_j² of the analysis window
+  bool spectrum_seen_ = false;  // kiv.energy~ gave frames
   std::size_t mel_bands_ = 0;
   std::vector<double> mel_;  // columns_ × mel_bands_
   std::vector<std::int32_t> mel_count_;
-  Series pitch_, rolloff_, centroid_, flux_, spread_, skewness_, kurtosis_;
+  Series level_, pitch_, rolloff_, centroid_, flux_, spread_, skewness_, kurtosis_;
 };
 
 }  // namespace kiv::tool::output

@@ -1341,6 +1341,25 @@ std::string classes_table() {
   return s;
 }
 
+// The columns of kiv analyze's table with the default set, as kiv info
+// --columns gives them.
+std::string columns_table() {
+  std::string s = "| column | unit | object (default chain) | what it is |\n|---|---|---|---|\n";
+  const auto cell = [](std::string text) {
+    std::string out;
+    for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
+    return out;
+  };
+  for (const registry::ColumnGroup& g : registry::column_reference())
+    for (const auto& c : g.columns) {
+      std::string object = g.box.empty() ? "" : "`" + g.box + "`";
+      if (!g.where.empty()) object += object.empty() ? g.where : " (" + g.where + ")";
+      s += "| `" + c.name + "` | " + cell(c.unit) + " | " + object + " | " + cell(c.description) +
+           " |\n";
+    }
+  return s;
+}
+
 std::string package_readme() {
   std::string s;
   s += "# kiv.descriptors " KIV_VERSION "\n\n";
@@ -1425,8 +1444,11 @@ std::string readme_with_tables(const std::string& readme) {
   const std::string kinds =
       replaced_between(readme, "<!-- The collection by kind, written by kiv_package_docs: -->\n",
                        "<!-- end of the collection by kind -->\n", collection_by_kind());
-  return replaced_between(kinds, "<!-- The table of classes, written by kiv_package_docs: -->\n",
-                          "<!-- end of the table of classes -->\n", classes_table());
+  const std::string classes =
+      replaced_between(kinds, "<!-- The table of classes, written by kiv_package_docs: -->\n",
+                       "<!-- end of the table of classes -->\n", classes_table());
+  return replaced_between(classes, "<!-- The columns, written by kiv_package_docs: -->\n",
+                          "<!-- end of the columns -->\n", columns_table());
 }
 
 std::string read_text(const std::filesystem::path& p) {

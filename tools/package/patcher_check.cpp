@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "registry/classes.h"
+#include "tools/analysis/objects.h"
 #include "tools/failure.h"
 
 namespace kiv::tool::package {
@@ -312,6 +313,8 @@ bool PatcherCheck::create_object(Level& level, const PatcherBox& box, const std:
     return false;
   }
   if (!errors.empty()) problem(here, errors);
+  for (const std::string& line : analysis::attribute_value_warnings(host_, object, box.text, {}))
+    problem(here, line);
   level.objects.push_back(object);
   node.object = object;
   ++counts_.objects;
