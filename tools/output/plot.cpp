@@ -12,6 +12,7 @@
 #include <numeric>
 
 #include "tools/failure.h"
+#include "tools/output/onsets.h"
 #include "tools/process.h"
 #include "tools/text.h"
 
@@ -33,7 +34,8 @@ enum Colour : PLINT {
   kRolloff = 3,
   kLine = 4,
   kGrey = 5,
-  kCentroid = 6
+  kCentroid = 6,
+  kOnset = 7
 };
 
 // PLplot reports trouble through handlers: an abort is kept and reported
@@ -148,7 +150,7 @@ std::vector<const PLFLT*> rows_of(const std::vector<double>& matrix, std::size_t
 }
 
 void set_colours() {
-  // Background, axes, pitch, rolloff, curves, notes, centroid.
+  // Background, axes, pitch, rolloff, curves, notes, centroid, onsets.
   plscol0(kWhite, 255, 255, 255);
   plscol0(kBlack, 0, 0, 0);
   plscol0(kPitch, 255, 60, 40);
@@ -156,6 +158,7 @@ void set_colours() {
   plscol0(kLine, 31, 90, 170);
   plscol0(kGrey, 110, 110, 110);
   plscol0(kCentroid, 0, 190, 225);
+  plscol0(kOnset, 230, 60, 30);
   // A dark-to-light ramp (after viridis) for the heat maps.
   PLFLT pos[] = {0.0, 0.25, 0.5, 0.75, 1.0};
   PLFLT r[] = {68 / 255.0, 59 / 255.0, 33 / 255.0, 94 / 255.0, 253 / 255.0};
@@ -181,6 +184,31 @@ void colour_bar(double zmin, double zmax, const char* label) {
              axis_opts, ticks, sub_ticks, n_values, values);
 }
 
+// The onsets of the flux lane's columns: peaks over 30 ms each side that
+// stand 5 % of the flux's range (its 1st to 99th percentile) and three
+// times the scatter above the median of 100 ms each side, 50 ms apart at
+// least (a column at the least for each).
+std::vector<std::size_t> flux_onsets(const std::vector<double>& flux, double column_seconds) {
+  const auto columns = [&](double seconds) {
+    return static_cast<std::size_t>(std::max(1.0, std::round(seconds / column_seconds)));
+  };
+  return pick_onsets(flux, OnsetRule{columns(0.03), columns(0.1), 0.05, 3.0, columns(0.05)});
+}
+
+// A vertical tick across the panel at each onset.
+void draw_onsets(const std::vector<double>& column_time, const std::vector<std::size_t>& onsets,
+                 double lo, double hi) {
+  plcol0(kOnset);
+  plwidth(1.0);
+  for (std::size_t c : onsets) {
+    PLFLT x[] = {column_time[c], column_time[c]};
+    PLFLT y[] = {lo, hi};
+    plline(2, x, y);
+  }
+  plwidth(1.2);
+  plcol0(kBlack);
+}
+
 void note_in_panel(const char* text) {
   plcol0(kGrey);
   plmtex("t", -2.5, 0.5, 0.5, text);
@@ -192,6 +220,7 @@ void note_in_panel(const char* text) {
 void Plot::Series::add(std::size_t column, double v) {
   if (!std::isfinite(v)) return;
   sum[column] += v;
+  max[column] = count[column] ? std::max(max[column], v) : v;
   ++count[column];
 }
 
@@ -199,6 +228,13 @@ std::vector<double> Plot::Series::means() const {
   std::vector<double> m(sum.size(), kNaN);
   for (std::size_t i = 0; i < sum.size(); ++i)
     if (count[i]) m[i] = sum[i] / count[i];
+  return m;
+}
+
+std::vector<double> Plot::Series::maxima() const {
+  std::vector<double> m(max.size(), kNaN);
+  for (std::size_t i = 0; i < max.size(); ++i)
+    if (count[i]) m[i] = max[i];
   return m;
 }
 
@@ -237,10 +273,27 @@ void Plot::grow(std::size_t column) {
   mel_.resize(columns_ * mel_bands_, 0.0);
   mel_count_.resize(columns_ * mel_bands_, 0);
   for (Series* s :
-       {&level_, &pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_}) {
-    s->sum.resize(columns_, 0.0);
-    s->count.resize(columns_, 0);
+       {&level_, &pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_})
+    s->resize(columns_);
+}
+
+void Plot::Series::resize(std::size_t columns) {
+  sum.resize(columns, 0.0);
+  max.resize(columns, 0.0);
+  count.resize(columns, 0);
+}
+
+void Plot::Series::fold(std::size_t columns) {
+  // The larger of each pair, or the one that has a value.
+  for (std::size_t c = 0; 2 * c < columns; ++c) {
+    double m = max[2 * c];
+    if (2 * c + 1 < columns && count[2 * c + 1])
+      m = count[2 * c] ? std::max(m, max[2 * c + 1]) : max[2 * c + 1];
+    max[c] = m;
   }
+  max.resize((columns + 1) / 2);
+  fold_pairs(sum, 1, columns);
+  fold_pairs(count, 1, columns);
 }
 
 void Plot::fold() {
@@ -249,10 +302,8 @@ void Plot::fold() {
   fold_pairs(mel_, mel_bands_, columns_);
   fold_pairs(mel_count_, mel_bands_, columns_);
   for (Series* s :
-       {&level_, &pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_}) {
-    fold_pairs(s->sum, 1, columns_);
-    fold_pairs(s->count, 1, columns_);
-  }
+       {&level_, &pitch_, &rolloff_, &centroid_, &flux_, &spread_, &skewness_, &kurtosis_})
+    s->fold(columns_);
   columns_ = (columns_ + 1) / 2;
   span_ *= 2;
 }
@@ -464,10 +515,12 @@ double Plot::draw_curves(const Axes& a) const {
     const char* unit;
     std::vector<double> values;
     const char* empty = "not computed";  // said where no column has a value
+    bool onsets = false;                 // marks the flux's onsets
   };
   const Panel panels[] = {
       {"level", "(dB FS)", level_.means(), spectrum_seen_ ? "silent" : "not computed"},
-      {"flux", "", flux_.means()},
+      {"flux", "", flux_.maxima(), "not computed",
+       true},                                // each column's largest: a hit keeps its height
       {"√spread", "(Hz)", spread_.means()},  // the table's spread is in Hz²
       {"skewness", "", skewness_.means()},
       {"kurtosis", "", kurtosis_.means()},
@@ -484,10 +537,17 @@ double Plot::draw_curves(const Axes& a) const {
     plschr(0.0, 0.78);
     plmtex("rv", 1.0, *p.unit ? 0.65 : 0.5, 0.0, p.label);
     if (*p.unit) plmtex("rv", 1.0, 0.25, 0.0, p.unit);
-    plcol0(kLine);
-    draw_runs(a.column_time, p.values, lo, hi);
     bool any = false;
     for (double v : p.values) any = any || std::isfinite(v);
+    if (p.onsets && any) {
+      const auto onsets = flux_onsets(p.values, a.du);
+      draw_onsets(a.column_time, onsets, lo, hi);
+      const std::string note = std::to_string(onsets.size()) + " onsets";
+      plcol0(kOnset);
+      plmtex("rv", 1.0, 0.1, 0.0, note.c_str());
+    }
+    plcol0(kLine);
+    draw_runs(a.column_time, p.values, lo, hi);
     if (!any) note_in_panel(p.empty);
     top -= height + gap;
   }

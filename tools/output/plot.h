@@ -1,6 +1,7 @@
 // The picture of an analysis: the spectrogram of kiv.energy~ in dB with the
 // pitch of kiv.fund, the rolloff frequency and the centroid over it, and
-// beneath it, on the same time axis, the level (from the same power), flux,
+// beneath it, on the same time axis, the level (from the same power), flux
+// (the largest of each column, with the onsets picked from it marked),
 // spread (as a standard deviation in Hz),
 // skewness, kurtosis and the mel bands as a heat map. Frames are gathered
 // into at most a thousand time columns as they come (neighbouring columns
@@ -37,9 +38,13 @@ class Plot {
  private:
   struct Series {
     std::vector<double> sum;
+    std::vector<double> max;  // the largest value of each column
     std::vector<std::int32_t> count;
     void add(std::size_t column, double v);
-    std::vector<double> means() const;  // NaN where a column got nothing
+    void resize(std::size_t columns);
+    void fold(std::size_t columns);
+    std::vector<double> means() const;   // NaN where a column got nothing
+    std::vector<double> maxima() const;  // NaN where a column got nothing
   };
   void grow(std::size_t column);  // columns up to this one are in use
   void fold();                    // every two columns become one
