@@ -5,8 +5,11 @@
 // from the same constants. This header includes no host's declarations.
 #pragma once
 
+#include <math.h>
 #include <stddef.h>
+#include <stdint.h>
 
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -104,6 +107,31 @@ struct Attribute {
 // An attribute's name, type and label; the members above add the rest.
 constexpr Attribute attribute(const char* name, Type type, const char* label = nullptr) {
   return {.name = name, .type = type, .label = label};
+}
+
+// A number as the Max host turns a float into an integer: not-a-number
+// gives 0, values beyond the range its bound. The Pd and Vamp adapters store
+// what a message or a parameter sets as the Max host would.
+template <class I>
+I saturate(double v) {
+  if (isnan(v)) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+  if (v <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+  return static_cast<I>(v);
+}
+
+// The value stored for an attribute of the declared type.
+inline double as_declared(Type type, double v) {
+  switch (type) {
+    case Type::kFloat64:
+      return v;
+    case Type::kChar:
+      return saturate<int8_t>(v);
+    case Type::kLong:
+    case Type::kAtomLong:
+      return static_cast<double>(saturate<int64_t>(v));
+  }
+  return v;
 }
 
 }  // namespace kiv::declaration

@@ -15,7 +15,6 @@
 #include <math.h>
 #include <stdint.h>
 
-#include <limits>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -55,29 +54,9 @@ using declaration::AmplitudeBins;
 using declaration::MagnitudeBins;
 using declaration::PowerBins;
 
-// A number as the Max host turns a float atom into an integer: not-a-number
-// gives 0, values beyond the range its bound.
-template <class I>
-I saturate(double v) {
-  if (isnan(v)) return 0;
-  if (v >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
-  if (v <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
-  return static_cast<I>(v);
-}
-
-// The value stored for an attribute of the declared type.
-inline double as_declared(declaration::Type type, double v) {
-  switch (type) {
-    case declaration::Type::kFloat64:
-      return v;
-    case declaration::Type::kChar:
-      return saturate<int8_t>(v);
-    case declaration::Type::kLong:
-    case declaration::Type::kAtomLong:
-      return static_cast<double>(saturate<int64_t>(v));
-  }
-  return v;
-}
+// What a message sets, stored as the Max host stores it.
+using declaration::as_declared;
+using declaration::saturate;
 
 // The declared range applied to a value set; not-a-number becomes the
 // bound in force.

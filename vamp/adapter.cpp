@@ -15,17 +15,7 @@ double as_stored(const declaration::Attribute& d, double v) {
     if (r.use_min && v < r.min) v = r.min;
     if (r.use_max && v > r.max) v = r.max;
   }
-  if (d.own_rule) return v;
-  switch (d.type) {
-    case declaration::Type::kFloat64:
-      return v;
-    case declaration::Type::kChar:
-      return saturate<int8_t>(v);
-    case declaration::Type::kLong:
-    case declaration::Type::kAtomLong:
-      return static_cast<double>(saturate<int64_t>(v));
-  }
-  return v;
+  return d.own_rule ? v : as_declared(d.type, v);
 }
 
 double starting_value(const declaration::Attribute& d, size_t element) {

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,6 +27,7 @@
 #include <vamp-sdk/Plugin.h>
 
 #include "declaration/declaration.h"
+#include "declaration/frame_bins.h"
 #include "frames.h"
 #include "registry/classes.h"
 
@@ -50,34 +50,13 @@ struct Context {
   int32_t bins = kFrameSize / 2;
 };
 
-// A frame's bins as an analysis reads them, as in the other adapters.
-struct AmplitudeBins {
-  static constexpr bool kAmplitudes = true;
-  const double* in;
-  double operator()(int32_t k) const { return in[k]; }
-};
-struct PowerBins {
-  static constexpr bool kAmplitudes = false;
-  const double* re;
-  const double* im;
-  double operator()(int32_t k) const { return re[k] * re[k] + im[k] * im[k]; }
-};
-struct MagnitudeBins {
-  static constexpr bool kAmplitudes = false;
-  const double* re;
-  const double* im;
-  double operator()(int32_t k) const { return sqrt(re[k] * re[k] + im[k] * im[k]); }
-};
-
-// A number as the Max host turns it into an integer: not-a-number gives 0,
-// values beyond the range its bound.
-template <class I>
-I saturate(double v) {
-  if (isnan(v)) return 0;
-  if (v >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
-  if (v <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
-  return static_cast<I>(v);
-}
+// A frame's bins as an analysis reads them, as in the other adapters, and
+// a parameter's value stored as the Max host stores it.
+using declaration::AmplitudeBins;
+using declaration::as_declared;
+using declaration::MagnitudeBins;
+using declaration::PowerBins;
+using declaration::saturate;
 
 // A value set, as the Max host stores it: clipped to the declared range,
 // then, where the class has no rule of its own, of the declared type.
