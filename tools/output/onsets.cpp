@@ -20,8 +20,8 @@ double median_of(const std::vector<double>& x, std::size_t from, std::size_t to,
                    scratch.end());
   double m = scratch[mid];
   if (scratch.size() % 2 == 0)
-    m = (m + *std::max_element(scratch.begin(),
-                               scratch.begin() + static_cast<std::ptrdiff_t>(mid))) /
+    m = (m +
+         *std::max_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(mid))) /
         2.0;
   return m;
 }
