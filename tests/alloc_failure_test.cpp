@@ -268,13 +268,7 @@ std::vector<const registry::ClassEntry*> every_class() {
 
 INSTANTIATE_TEST_SUITE_P(Classes, AllocationFailureTest, ::testing::ValuesIn(every_class()),
                          [](const auto& param_info) {
-                           std::string name;
-                           for (char c : param_info.param->name)
-                             name += c == '~' ? "_tilde"
-                                     : std::isalnum(static_cast<unsigned char>(c))
-                                         ? std::string(1, c)
-                                         : "_";
-                           return name;
+                           return class_test_name(param_info.param->name);
                          });
 
 }  // namespace

@@ -5,7 +5,6 @@
 // three give the same signals, lists and assist texts, and the object's
 // link is the container it was created in.
 #include <bit>
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -131,13 +130,7 @@ std::vector<const registry::ClassEntry*> signal_classes() {
 
 INSTANTIATE_TEST_SUITE_P(SignalClasses, ContainerBindingTest, ::testing::ValuesIn(signal_classes()),
                          [](const auto& param_info) {
-                           std::string name;
-                           for (char c : param_info.param->name)
-                             name += c == '~' ? "_tilde"
-                                     : std::isalnum(static_cast<unsigned char>(c))
-                                         ? std::string(1, c)
-                                         : "_";
-                           return name;
+                           return class_test_name(param_info.param->name);
                          });
 
 }  // namespace

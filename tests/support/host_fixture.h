@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host.h"
@@ -15,6 +17,17 @@
 namespace kiv::test {
 
 inline std::filesystem::path package_dir() { return KIV_PACKAGE_DIR; }
+
+// A class name as a test name ("kiv.flux~" gives "kiv_flux_tilde"), for
+// the suites that run every class of the registry.
+inline std::string class_test_name(std::string_view class_name) {
+  std::string name;
+  for (char c : class_name)
+    name += c == '~'                                      ? "_tilde"
+            : std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c)
+                                                          : "_";
+  return name;
+}
 
 // A host over the built package, quiet on stderr; the console is still kept.
 class HostTest : public ::testing::Test {
