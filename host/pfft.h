@@ -73,6 +73,13 @@ class Pfft {
   // Transforms the window, runs the inner chain on the frame (N/2 bins) and
   // moves on by one hop. Returns the index of the frame that ran.
   std::int64_t run_frame();
+  // Transforms the window into re and im (N/2 bins each) as run_frame
+  // would, and moves on by one hop, without running the inner chain: for
+  // a caller that keeps the spectrum where another container's objects
+  // will read it. Returns the index of the frame.
+  std::int64_t transform_frame(double* re, double* im, BinStores stores = BinStores::kHere) {
+    return frames_.transform(re, im, stores);
+  }
   std::int64_t frames_done() const { return frames_.frames_done(); }
 
   // The spectrum of the last frame that ran, bins 0 … N/2 − 1.

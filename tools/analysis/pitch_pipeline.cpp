@@ -230,13 +230,15 @@ void PitchPipeline::run_frame(std::int64_t i) {
 
 void PitchPipeline::run_transform(std::int64_t i) {
   feed_taken(*twin_);
-  twin_->run_frame();
-  input_copy_.next += pitch_skip_;
+  // The spectrum goes straight into the frame's slot, where the peaks'
+  // objects will read it on their own thread: written past this thread's
+  // caches, which would only have to give the lines up to that reader.
   Slot& s = slot(i);
-  const auto re = twin_->real(), im = twin_->imag();
-  std::copy(re.begin(), re.end(), s.re.begin());
-  std::copy(im.begin(), im.end(), s.im.begin());
+  twin_->transform_frame(s.re.data(), s.im.data(), host::BinStores::kForAnotherThread);
+  input_copy_.next += pitch_skip_;
   // As the container makes them for its objects.
+  const double* re = s.re.data();
+  const double* im = s.im.data();
   for (std::size_t k = 0; k < s.magnitude.size(); ++k)
     s.magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
 }
