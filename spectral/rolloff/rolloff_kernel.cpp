@@ -1,4 +1,5 @@
 #include "spectral/rolloff/rolloff_kernel.h"
+#include "declaration/vector_clones.h"
 
 namespace kiv::spectral::rolloff {
 namespace {
@@ -24,7 +25,8 @@ double frequency(int32_t bin, int32_t overlap, double bin_step_hz) {
 
 }  // namespace
 
-double rolloff_amplitude(const double* amplitude, double* frame_copy, int32_t n, Params params) {
+KIV_VECTOR_CLONES double rolloff_amplitude(const double* amplitude, double* frame_copy, int32_t n,
+                                           Params params) {
   double total = 0.0;
   for (int32_t k = 0; k < n; ++k) {
     frame_copy[k] = amplitude[k];
@@ -35,8 +37,8 @@ double rolloff_amplitude(const double* amplitude, double* frame_copy, int32_t n,
   return frequency(bin, params.overlap, params.sample_rate_hz / static_cast<double>(n));
 }
 
-double rolloff_power(const double* re, const double* im, double* frame_copy, int32_t n,
-                     Params params) {
+KIV_VECTOR_CLONES double rolloff_power(const double* re, const double* im, double* frame_copy,
+                                       int32_t n, Params params) {
   double total = 0.0;
   for (int32_t k = 0; k < n; ++k) {
     const double x = re[k] * re[k] + im[k] * im[k];
