@@ -88,8 +88,8 @@ void run(benchmark::State& state, Write write) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(v.size()));
   state.counters["ns_per_number"] = benchmark::Counter(
-      static_cast<double>(v.size()), benchmark::Counter::kIsIterationInvariantRate |
-                                         benchmark::Counter::kInvert);
+      static_cast<double>(v.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void write_number(benchmark::State& state) { run(state, output::write_number); }

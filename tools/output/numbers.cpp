@@ -20,7 +20,7 @@ constexpr double kTwo53 = 9007199254740992.0;
 // The eight digits of v < 10^8 as text, the first in the lowest byte: v
 // split into halves of four digits, quarters of two and digits, all of a
 // level at once in one register.
-std::uint64_t eight_digits(std::uint32_t v) {
+[[gnu::always_inline]] inline std::uint64_t eight_digits(std::uint32_t v) {
   const std::uint32_t high = v / 10000;
   std::uint64_t x = high | (static_cast<std::uint64_t>(v - high * 10000) << 32);
   std::uint64_t tens = ((x * 0x147b) >> 19) & 0x7f0000007fULL;  // / 100 in each half
