@@ -166,7 +166,7 @@ void Analysis::make_containers(double sample_rate) {
       pitch_ = std::make_unique<PitchPipeline>(
           host_, *pfft_, settings_.pitch_fft_size, settings_.input, settings_.pitch_threads,
           [this](std::int64_t i) { return level_energy(i); },
-          [this](double energy) { set_level(energy); });
+          [this](double energy) { set_level(energy); }, settings_.main_objects);
   } catch (const std::invalid_argument& e) {
     throw Failure(kUsage, e.what());
   }
@@ -216,11 +216,17 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
     threshold_atom_.resize(1);
   }
   Node* raw = node.get();
-  // The peaks' container keeps its objects' messages with each frame.
-  if (signal && pitch_ && peaks)
+  host::Sink here = [raw](t_object*, const host::MessageView& m) { raw->receive(m); };
+  // The peaks' container keeps its objects' messages with each frame, and
+  // so do the main container's objects when they run apart.
+  if (signal && pitch_ && peaks) {
     host_.set_sink(node->object, pitch_->receiver(node->chain_index));
-  else
-    host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
+  } else if (signal && pitch_) {
+    pitch_->add_main(node->chain_index, node->object, node->role == Role::kSpectrum);
+    host_.set_sink(node->object, pitch_->main_receiver(node->chain_index, std::move(here)));
+  } else {
+    host_.set_sink(node->object, std::move(here));
+  }
   return node;
 }
 
@@ -355,21 +361,28 @@ void Analysis::collect_signal_objects(std::int64_t index) {
     values_[node.first_column + k] = v;
     present_[node.first_column + k] = 1;
   };
+  // The main container's objects running apart left frame index's values
+  // with the frame.
+  const bool apart = pitch_ && pitch_->main_apart();
   for (auto& node : nodes_) {
     node->sent = false;
     node->list.clear();
+    const bool kept = apart && node->pfft == pfft_.get();
     switch (node->role) {
       case Role::kFrameValue:
         if (node->pfft->chain().has_routine(node->chain_index)) {
           node->sent = true;
           for (std::size_t k = 0; k < node->width; ++k)
-            set(*node, k, node->pfft->chain().output(node->chain_index, static_cast<int>(k))[0]);
+            set(*node, k,
+                kept ? pitch_->main_output(node->chain_index, static_cast<int>(k), index)
+                     : node->pfft->chain().output(node->chain_index, static_cast<int>(k))[0]);
         }
         break;
       case Role::kSpectrum:
         if (node->pfft->chain().has_routine(node->chain_index)) {
           node->sent = true;
-          const auto out = node->pfft->chain().output(node->chain_index, 0).first(bins);
+          const auto out = kept ? pitch_->main_spectrum(node->chain_index, index)
+                                : node->pfft->chain().output(node->chain_index, 0).first(bins);
           if (view_.spectrum.empty() && node->entry->analysis.picture == Picture::kSpectrum)
             view_.spectrum = out;
           for (std::size_t k = 0; k < node->width; ++k) set(*node, k, out[k]);
@@ -378,7 +391,8 @@ void Analysis::collect_signal_objects(std::int64_t index) {
       case Role::kList:
         for (const auto& m : pitch_ && node->pfft == &pitch_->container()
                                  ? pitch_->messages(node->chain_index, index)
-                                 : node->messages())
+                             : kept ? pitch_->main_messages(node->chain_index, index)
+                                    : node->messages())
           if (m.selector == "list") {
             node->sent = true;
             node->list.clear();
