@@ -122,6 +122,24 @@ say "| aubio Python set (bench/aubio_set.py), wall seconds | $(med p) |"
 say "| kiv analyze ÷ aubio Python set, wall, run by run | $(median <"$work/ra") |"
 say ""
 
+echo "bench: numbers" >&2
+say "## The text of one number of the 180 s table (kiv_numbers_bench), ns per cell, median"
+say ""
+say "| write_number (the program's) | std::to_chars (shortest form alone) |"
+say "|---|---|"
+"$build/bin/kiv_numbers_bench" "$work/out/s180.csv" --benchmark_format=json \
+  --benchmark_out="$work/numbers.json" --benchmark_out_format=json \
+  --benchmark_repetitions="$runs" >/dev/null 2>&1
+/usr/bin/python3 - "$work/numbers.json" <<'PY' | tee -a "$results"
+import json, statistics, sys
+ns = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") == "iteration":
+        ns.setdefault(b["run_name"], []).append(b["time_per_number"] * 1e9)  # given in seconds
+print(f"| {statistics.median(ns['write_number']):.1f} | {statistics.median(ns['std::to_chars']):.1f} |")
+PY
+say ""
+
 echo "bench: FFT sizes" >&2
 say "## FFT sizes (180 s file, overlap 4): real-time factor, wall"
 say ""
