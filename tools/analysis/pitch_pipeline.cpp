@@ -60,22 +60,23 @@ host::Sink PitchPipeline::receiver(int chain_index) {
   return [this, entry](t_object*, const host::MessageView& m) { receive(entry, m); };
 }
 
-std::span<const host::Message> PitchPipeline::messages(int chain_index, std::int64_t i) const {
-  const Inbox& box = slot(i).inboxes[entry_of(chain_index)];
-  return {box.messages.data(), box.size};
+bool PitchPipeline::take_list(int chain_index, std::int64_t i, std::vector<double>& list) {
+  Inbox& box = slot(i).inboxes[entry_of(chain_index)];
+  if (!box.sent) return false;
+  box.list.swap(list);
+  return true;
 }
 
 void PitchPipeline::receive(std::size_t entry, const host::MessageView& m) {
+  if (m.selector != "list") return;
   Inbox& box = slot(receiving_).inboxes[entry];
-  if (box.size == box.messages.size()) box.messages.emplace_back();
-  host::Message& kept = box.messages[box.size++];
-  kept.outlet = m.outlet;
-  kept.selector.assign(m.selector);
-  kept.atoms.assign(m.atoms.begin(), m.atoms.end());
+  box.sent = true;
+  box.list.resize(m.atoms.size());
+  for (std::size_t k = 0; k < m.atoms.size(); ++k) box.list[k] = host::float_of(m.atoms[k]);
 }
 
 void PitchPipeline::begin_frame(std::int64_t i) {
-  for (Inbox& box : slot(i).inboxes) box.size = 0;
+  for (Inbox& box : slot(i).inboxes) box.sent = false;
   receiving_ = i;
 }
 

@@ -45,12 +45,13 @@ class PitchPipeline {
   host::Pfft& container() { return *pitch_; }
   // Adds a signal object to the peaks' container; its chain index.
   int add(t_object* object, host::SpectralInput input);
-  // The sink for the messages of the object of a chain index: they are kept
-  // with the frame that sent them.
+  // The sink for the messages of the object of a chain index: the last
+  // list it sends in a frame is kept with the frame, as numbers.
   host::Sink receiver(int chain_index);
-  // The messages the object of a chain index sent in frame i, while row i
-  // is made.
-  std::span<const host::Message> messages(int chain_index, std::int64_t i) const;
+  // While row i is made: true when the object of a chain index sent a list
+  // in frame i, then swapped into list (the slot keeps list's storage for a
+  // later frame); false, list untouched, when it sent none.
+  bool take_list(int chain_index, std::int64_t i, std::vector<double>& list);
   // What prepare(i) returned, while row i is made.
   double value(std::int64_t i) const { return slot(i).value; }
 
@@ -106,9 +107,11 @@ class PitchPipeline {
   }
 
  private:
+  // The last list an object sent in a frame, its storage kept from frame
+  // to frame.
   struct Inbox {
-    std::vector<host::Message> messages;  // the first size kept from frame to frame
-    std::size_t size = 0;
+    bool sent = false;
+    std::vector<double> list;
   };
   // What goes with a frame: prepare's value, the spectrum made ahead
   // (kTwo) and the messages of each object of the container.
