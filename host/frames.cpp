@@ -3,8 +3,13 @@
 
 #include <fftw3.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <numbers>
@@ -38,6 +43,30 @@ void split_bins(double* __restrict re, double* __restrict im, const double* __re
     re[k] = bins[2 * k];
     im[k] = bins[2 * k + 1];
   }
+}
+
+// The same split with stores that bypass the caches (aligned pairs of
+// bins), for bins another thread will read.
+void split_bins_past_caches(double* __restrict re, double* __restrict im,
+                            const double* __restrict bins, std::int32_t count) {
+  std::int32_t k = 0;
+#if defined(__SSE2__)
+  const auto aligned = [](const double* p) {
+    return (reinterpret_cast<std::uintptr_t>(p) & 15) == 0;
+  };
+  if (aligned(re) && aligned(im) && aligned(bins)) {
+    // One array after the other: a single stream of stores at a time.
+    const std::int32_t pairs = count - count % 2;
+    for (; k < pairs; k += 2)
+      _mm_stream_pd(re + k,
+                    _mm_unpacklo_pd(_mm_load_pd(bins + 2 * k), _mm_load_pd(bins + 2 * k + 2)));
+    for (k = 0; k < pairs; k += 2)
+      _mm_stream_pd(im + k,
+                    _mm_unpackhi_pd(_mm_load_pd(bins + 2 * k), _mm_load_pd(bins + 2 * k + 2)));
+    _mm_sfence();
+  }
+#endif
+  split_bins(re + k, im + k, bins + 2 * k, count - k);
 }
 
 }  // namespace
@@ -164,12 +193,15 @@ std::size_t Frames::feed(std::span<const double> samples) {
   return take;
 }
 
-std::int64_t Frames::transform(double* re, double* im) {
+std::int64_t Frames::transform(double* re, double* im, BinStores stores) {
   const std::int32_t n = fft_size_;
   const std::int32_t bins = n / 2;
   window_samples(transform_->in, window_.data(), pending_.data() + start_, filled_, n);
   fftw_execute(transform_->plan);
-  split_bins(re, im, &transform_->out[0][0], bins);
+  if (stores == BinStores::kForAnotherThread)
+    split_bins_past_caches(re, im, &transform_->out[0][0], bins);
+  else
+    split_bins(re, im, &transform_->out[0][0], bins);
   // Move on by one hop: the window now starts hop samples later.
   const std::int32_t hop = hop_size_;
   if (hop < filled_) {

@@ -40,6 +40,11 @@ std::int64_t frame_centre(std::int64_t index, std::int32_t hop_size, std::int32_
 double frame_time(std::int64_t index, std::int32_t hop_size, std::int32_t fft_size,
                   double sample_rate);
 
+// How a frame's bins are written: for the thread that transforms (kept in
+// its caches), or for a reader on another thread (written past the caches
+// where the processor can, the same values).
+enum class BinStores { kHere, kForAnotherThread };
+
 class Frames {
  public:
   // Throws std::invalid_argument for sizes the container cannot take: the
@@ -64,7 +69,7 @@ class Frames {
   bool frame_ready() const { return filled_ == fft_size_ || (ended_ && filled_ > 0); }
   // Windows and transforms the next frame into re and im (N/2 bins each)
   // and moves on by one hop. Returns the index of the frame.
-  std::int64_t transform(double* re, double* im);
+  std::int64_t transform(double* re, double* im, BinStores stores = BinStores::kHere);
   std::int64_t frames_done() const { return next_frame_; }
 
  private:

@@ -73,7 +73,21 @@ class Pfft {
   // Transforms the window, runs the inner chain on the frame (N/2 bins) and
   // moves on by one hop. Returns the index of the frame that ran.
   std::int64_t run_frame();
+  // Transforms the window into re and im (N/2 bins each) as run_frame
+  // would, and moves on by one hop, without running the inner chain: for
+  // a caller that keeps the spectrum where another container's objects
+  // will read it. Returns the index of the frame.
+  std::int64_t transform_frame(double* re, double* im, BinStores stores = BinStores::kHere) {
+    return frames_.transform(re, im, stores);
+  }
   std::int64_t frames_done() const { return frames_.frames_done(); }
+  // Runs the inner chain on a spectrum kept elsewhere (N/2 bins each), as
+  // run_frame runs it on its own transform: the objects read re and im
+  // where they are, the magnitudes are made into magnitude when an object
+  // takes them (else it may be null). For frames transformed ahead by
+  // transform_frame; a later run_frame reads the container's own arrays
+  // again.
+  void run_chain(const double* re, const double* im, double* magnitude);
 
   // The spectrum of the last frame that ran, bins 0 … N/2 − 1.
   std::span<const double> real() const { return {re_.data(), re_.size()}; }
@@ -110,6 +124,15 @@ class Pfft {
   // kept; the magnitudes only when an object takes them.
   std::vector<double> re_, im_, magnitude_;
   bool magnitudes_read_ = false;
+  // Each object's chain index and whether it reads both parts; whether its
+  // inlets now read arrays other than the container's (run_chain).
+  struct Entry {
+    int index;
+    bool both;
+  };
+  std::vector<Entry> entries_;
+  bool reading_elsewhere_ = false;
+  void share(const double* re, const double* im, const double* magnitude);
 };
 
 }  // namespace kiv::host

@@ -89,6 +89,22 @@ inline void clear(double* histogram) {
   for (int slot = 0; slot < kSlots; ++slot) histogram[slot] = 0.0;
 }
 
+// The quotient f ÷ d of a frequency by a divisor 1 to 7: by 1, 2 and 4 as
+// the products f × 1, f × 0.5 and f × 0.25, which are the quotients to the
+// last bit, the others divided.
+inline double subharmonic(double freq_hz, int d) {
+  switch (d) {
+    case 1:
+      return freq_hz;
+    case 2:
+      return freq_hz * 0.5;
+    case 4:
+      return freq_hz * 0.25;
+    default:
+      return freq_hz / d;
+  }
+}
+
 // Votes the n partials (at most kMaxPairs are read) into histogram[kSlots]
 // and picks the winner; ties go to the lowest pitch. The histogram holds 0
 // in every slot on entry and is left so: only the slots voted for are read
@@ -97,13 +113,34 @@ inline Estimate estimate(const Partial* partials, int n, const Settings& s, doub
   constexpr int kWords = (kSlots + 63) / 64;
   uint64_t voted[kWords] = {};  // one bit per slot
   if (n > kMaxPairs) n = kMaxPairs;
+  // The logarithms of every candidate first, so that the calls follow one
+  // another without waiting on the rounding and voting of the one before;
+  // then the pitches, slots and votes in the order of the candidates.
+  double logs[kMaxPairs * kDivisors];
+  for (int i = 0; i < n; ++i)
+#pragma GCC unroll 7
+    for (int d = 1; d <= kDivisors; ++d)
+      logs[i * kDivisors + d - 1] = log(subharmonic(partials[i].freq_hz, d) * s.refscale);
+  // The quotient of a pitch by a grid of 2^-10 to 2^10 is its product with
+  // the grid's reciprocal to the last bit; others are divided.
+  int exponent = 0;
+  const double reciprocal =
+      s.grid >= 0x1p-10 && s.grid <= 0x1p10 && frexp(s.grid, &exponent) == 0.5 ? 1.0 / s.grid : 0.0;
   for (int i = 0; i < n; ++i) {
     const Partial& p = partials[i];
+    // Without an amplitude a partial votes for nothing.
+    if (!p.amplitude_is_number) continue;
     for (int d = 1; d <= kDivisors; ++d) {
-      const double q = candidate(p, d, s);
+      // The candidate pitch, as candidate() gives it.
+      double q = 0.0;
+      if (p.freq_is_number) {
+        const double pitch = kReferencePitch + kPitchFactor * logs[i * kDivisors + d - 1];
+        const double steps = reciprocal != 0.0 ? pitch * reciprocal : pitch / s.grid;
+        q = static_cast<double>(truncate_int32(steps + 0.5)) * s.grid;
+      }
       if (!(s.pitch_min <= q && q <= s.pitch_max)) continue;
       const int32_t slot = truncate_int32(q * 4.0 + 0.5);
-      if (slot < 0 || slot >= kSlots || !p.amplitude_is_number) continue;
+      if (slot < 0 || slot >= kSlots) continue;
       histogram[slot] += p.amplitude;
       voted[slot / 64] |= uint64_t{1} << (slot % 64);
     }

@@ -1,7 +1,12 @@
 // kiv.fund through the host: subharmonic voting of frequency/amplitude
 // pairs, the pitch bounds and the grid.
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "list_support.h"
 #include "lists/fund/fund_kernel.h"
@@ -205,6 +210,120 @@ TEST(FundPitch, AnOctaveIsAHairOverTwelveSemitones) {
   const double octave = lists::fund::pitch_of(880.0, 1.0 / 440.0) - 69.0;
   EXPECT_GT(octave, 12.0 + 5e-9);
   EXPECT_LT(octave, 12.0 + 2e-8);
+}
+
+// The voting as a plain loop: every candidate of every partial through
+// candidate(), a histogram of its own, and a scan of every slot upward.
+lists::fund::Estimate plain_estimate(const std::vector<lists::fund::Partial>& partials,
+                                     const lists::fund::Settings& s) {
+  using namespace lists::fund;
+  std::vector<double> histogram(kSlots, 0.0);
+  const int n = std::min(static_cast<int>(partials.size()), kMaxPairs);
+  for (int i = 0; i < n; ++i)
+    for (int d = 1; d <= kDivisors; ++d) {
+      const double q = candidate(partials[i], d, s);
+      if (!(s.pitch_min <= q && q <= s.pitch_max)) continue;
+      const int32_t slot = truncate_int32(q * 4.0 + 0.5);
+      if (slot < 0 || slot >= kSlots || !partials[i].amplitude_is_number) continue;
+      histogram[slot] += partials[i].amplitude;
+    }
+  double best = -1.0;
+  int index = -1;
+  for (int slot = 0; slot < kSlots; ++slot)
+    if (histogram[slot] > best) {
+      best = histogram[slot];
+      index = slot;
+    }
+  Estimate e;
+  const double pitch = index * 0.25;
+  if (s.pitch_min <= pitch && pitch <= s.pitch_max && index != -1) {
+    e.found = true;
+    e.pitch = pitch;
+    e.amplitude = histogram[index];
+  }
+  return e;
+}
+
+// The estimate takes the logarithms of all candidates before it votes and
+// multiplies where that divides exactly; its votes and winner must be those
+// of the plain loop to the last bit, over grids and bounds of every kind
+// (the histogram's ends, not-a-number and infinite bounds, grids that are
+// divided and multiplied, a negative refscale) and lists of every kind (partials at the bounds of
+// each divisor, frequencies that are zero, negative, subnormal, huge, infinite or not numbers).
+TEST(FundKernel, VotesAsThePlainLoopToTheLastBit) {
+  using lists::fund::Partial;
+  using lists::fund::Settings;
+  const double r = 1.0 / 440.0;
+  const double freqmin_zero = lists::fund::grid_pitch(0.0, r, 1.0);  // INT32_MIN
+  const Settings settings[] = {
+      {1.0, r, 0.0, 127.0},           // the bounds at creation
+      {1.0, r, 21.0, 108.0},          // 27.5 to 4200 Hz
+      {0.5, r, 43.5, 83.0},           // 100 to 1000 Hz
+      {0.25, r, 15.0, 137.0},         // past the histogram's top
+      {0.75, r, 20.25, 90.0},         // a grid that is divided
+      {1.0, r, freqmin_zero, 127.0},  // freqmin 0
+      {1.0, r, kNaN, 127.0},          // bounds that hold no value
+      {1.0, r, 0.0, kNaN},            //
+      {1.0, r, -kInf, kInf},          //
+      {1.0, r, kInf, -kInf},          //
+      {1.0, r, 90.0, 30.0},           // crossed bounds
+      {0x1p-10, r, 60.0, 61.0},       // the finest grid multiplied
+      {0x1p-11, r, 60.0, 61.0},       // finer: divided
+      {1e-300, r, -1.0, 127.0},       // pitches beyond 32 bits
+      {1024.0, r, 0.0, 127.0},        //
+      {1.0, -r, -kInf, kInf},         // a negative refscale
+      {1.0, kNaN, 0.0, 127.0},        //
+  };
+  std::mt19937_64 random(32);
+  auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+  };
+  auto number = [](double f, double a) { return Partial{f, true, a, true}; };
+  std::vector<std::vector<Partial>> lists;
+  for (int list = 0; list < 40; ++list) {
+    std::vector<Partial> partials;
+    const int size = list == 0 ? 70 : static_cast<int>(uniform(0.0, 40.0));
+    for (int i = 0; i < size; ++i)
+      partials.push_back(number(std::exp(uniform(0.0, 10.6)), uniform(-0.1, 1.0)));
+    lists.push_back(partials);
+  }
+  // Partials whose candidates fall within a hair of each bound's pitch, for
+  // every divisor, on each grid step either side.
+  std::vector<Partial> edges;
+  for (double pitch :
+       {-0.125, 0.0, 15.0, 20.25, 21.0, 43.5, 60.0, 61.0, 83.0, 90.0, 108.0, 126.875, 127.0, 137.0})
+    for (double step : {-2.0, -1.0, -0.5, -0.375, -0.25, 0.0, 0.25, 0.375, 0.5, 1.0, 2.0})
+      for (int d = 1; d <= 7; ++d) {
+        const double f = 440.0 * std::exp2((pitch + step - 69.0) / 12.0) * d;
+        for (double scale : {1.0 - 1e-15, 1.0, 1.0 + 1e-15})
+          edges.push_back(number(f * scale, 1.0 + 0.001 * d));
+      }
+  for (std::size_t i = 0; i < edges.size(); i += 60)
+    lists.emplace_back(edges.begin() + static_cast<std::ptrdiff_t>(i),
+                       edges.begin() + static_cast<std::ptrdiff_t>(std::min(i + 60, edges.size())));
+  const double tiny = std::numeric_limits<double>::denorm_min();
+  lists.push_back({number(0.0, 1.0), number(-440.0, 1.0), number(kInf, 1.0), number(-kInf, 1.0),
+                   number(kNaN, 1.0), number(tiny, 1.0), number(1e-310, 1.0), number(1e308, 1.0),
+                   number(std::numeric_limits<double>::max(), 1.0), number(440.0, kNaN),
+                   number(440.0, kInf), number(220.0, -kInf)});
+  lists.push_back({Partial{440.0, false, 1.0, true}, Partial{440.0, true, 1.0, false},
+                   Partial{0.0, false, 0.5, true}, number(880.0, 2.0)});
+  std::vector<double> histogram(lists::fund::kSlots, 0.0);
+  auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  for (const Settings& s : settings)
+    for (const auto& partials : lists) {
+      SCOPED_TRACE(testing::Message()
+                   << "grid " << s.grid << ", refscale " << s.refscale << ", pitches "
+                   << s.pitch_min << " to " << s.pitch_max << ", list of " << partials.size()
+                   << " starting " << (partials.empty() ? 0.0 : partials[0].freq_hz));
+      const auto expected = plain_estimate(partials, s);
+      const auto e = lists::fund::estimate(partials.data(), static_cast<int>(partials.size()), s,
+                                           histogram.data());
+      EXPECT_EQ(e.found, expected.found);
+      EXPECT_EQ(bits(e.pitch), bits(expected.pitch));
+      EXPECT_EQ(bits(e.amplitude), bits(expected.amplitude));
+      EXPECT_EQ(std::count(histogram.begin(), histogram.end(), 0.0), lists::fund::kSlots);
+    }
 }
 
 TEST_F(FundTest, PitchBoundsFollowTheGridInForceWhenTheFrequencyIsSet) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <stdexcept>
@@ -200,6 +201,40 @@ TEST_F(PfftTest, ObjectsReadTheContainersSizes) {
   pfft.process(x, [&](std::int64_t, double) { values.push_back(pfft.chain().output(r, 0)[0]); });
   ASSERT_EQ(values.size(), 1u);
   EXPECT_EQ(values[0], 2.0 * 44100.0 / 16.0);
+}
+
+// Bins written for a reader on another thread are the same bits as bins
+// kept here: at a size with one bin, with an odd and an even count of
+// bins, and into arrays that do not start on a pair of bins.
+TEST(PfftFrames, BinsForAnotherThreadAreTheSameBits) {
+  struct Case {
+    std::int32_t n, hop;
+    std::size_t offset;  // doubles past an aligned start
+  };
+  for (const Case c : {Case{2, 1, 0}, Case{8, 2, 0}, Case{8, 2, 1}, Case{64, 16, 0},
+                       Case{4096, 256, 0}, Case{4096, 256, 1}}) {
+    host::Frames here(c.n, c.hop, Window::kHann), apart(c.n, c.hop, Window::kHann);
+    std::mt19937_64 random(static_cast<std::uint64_t>(c.n));
+    std::uniform_real_distribution<double> sample(-1.0, 1.0);
+    std::vector<double> x(static_cast<std::size_t>(3 * c.n));
+    for (double& v : x) v = sample(random);
+    here.feed(x);
+    apart.feed(x);
+    const auto bins = static_cast<std::size_t>(c.n / 2);
+    std::vector<double> a(bins + 2), b(bins + 2), a_im(bins + 2), b_im(bins + 2);
+    for (int frame = 0; frame < 3; ++frame) {
+      SCOPED_TRACE(testing::Message()
+                   << "N " << c.n << ", offset " << c.offset << ", frame " << frame);
+      ASSERT_TRUE(here.frame_ready());
+      here.transform(a.data() + c.offset, a_im.data() + c.offset);
+      apart.transform(b.data() + c.offset, b_im.data() + c.offset,
+                      host::BinStores::kForAnotherThread);
+      EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0);
+      EXPECT_EQ(std::memcmp(a_im.data(), b_im.data(), a_im.size() * sizeof(double)), 0);
+      here.feed(std::span<const double>(x).subspan(static_cast<std::size_t>(c.n)));
+      apart.feed(std::span<const double>(x).subspan(static_cast<std::size_t>(c.n)));
+    }
+  }
 }
 
 }  // namespace

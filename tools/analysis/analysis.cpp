@@ -194,7 +194,7 @@ void Analysis::make_containers(double sample_rate) {
       pitch_ = std::make_unique<PitchPipeline>(
           host_, *pfft_, settings_.pitch_fft_size, settings_.input, settings_.pitch_threads,
           [this](std::int64_t i) { return level_energy(i); },
-          [this](double energy) { set_level(energy); });
+          [this](double energy) { set_level(energy); }, settings_.main_objects);
   } catch (const std::invalid_argument& e) {
     throw Failure(kUsage, e.what());
   }
@@ -244,11 +244,17 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
     threshold_atom_.resize(1);
   }
   Node* raw = node.get();
-  // The peaks' container keeps its objects' messages with each frame.
-  if (signal && pitch_ && peaks)
+  host::Sink here = [raw](t_object*, const host::MessageView& m) { raw->receive(m); };
+  // The peaks' container keeps its objects' messages with each frame, and
+  // so do the main container's objects when they run apart.
+  if (signal && pitch_ && peaks) {
     host_.set_sink(node->object, pitch_->receiver(node->chain_index));
-  else
-    host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
+  } else if (signal && pitch_) {
+    pitch_->add_main(node->chain_index, node->object, node->role == Role::kSpectrum);
+    host_.set_sink(node->object, pitch_->main_receiver(node->chain_index, std::move(here)));
+  } else {
+    host_.set_sink(node->object, std::move(here));
+  }
   return node;
 }
 
@@ -378,16 +384,25 @@ void Analysis::collect(std::int64_t index, double time) {
 
 void Analysis::collect_signal_objects(std::int64_t index) {
   const auto bins = static_cast<std::size_t>(pfft_->bins());
+  // The main container's objects running apart left frame index's values
+  // with the frame.
+  const bool apart = pitch_ && pitch_->main_apart();
   for (auto& node_ptr : nodes_) {
     Node& node = *node_ptr;
     double* values = values_.data() + node.first_column;
     std::uint8_t* present = present_.data() + node.first_column;
+    const bool kept = apart && node.pfft == pfft_.get();
     switch (node.role) {
       case Role::kFrameValue:
         node.sent = node.routine;
         node.list.clear();
         if (node.routine) {
-          for (std::size_t k = 0; k < node.width; ++k) values[k] = node.outputs[k][0];
+          if (kept) {
+            const auto got = pitch_->main_values(node.chain_index, index);
+            std::copy_n(got.begin(), node.width, values);
+          } else {
+            for (std::size_t k = 0; k < node.width; ++k) values[k] = node.outputs[k][0];
+          }
           std::fill_n(present, node.width, 1);
         }
         break;
@@ -395,7 +410,8 @@ void Analysis::collect_signal_objects(std::int64_t index) {
         node.sent = node.routine;
         node.list.clear();
         if (node.routine) {
-          const std::span<const double> out(node.outputs[0], bins);
+          const std::span<const double> out = kept ? pitch_->main_values(node.chain_index, index)
+                                                   : std::span<const double>(node.outputs[0], bins);
           if (view_.spectrum.empty() && node.entry->analysis.picture == Picture::kSpectrum)
             view_.spectrum = out;
           const std::size_t n = std::min(node.width, bins);
@@ -404,8 +420,9 @@ void Analysis::collect_signal_objects(std::int64_t index) {
         }
         break;
       case Role::kList:
-        if (pitch_ && node.pfft == &pitch_->container()) {
-          node.sent = pitch_->take_list(node.chain_index, index, node.list);
+        if (pitch_ && (kept || node.pfft == &pitch_->container())) {
+          node.sent = kept ? pitch_->take_main_list(node.chain_index, index, node.list)
+                           : pitch_->take_list(node.chain_index, index, node.list);
           if (!node.sent) node.list.clear();
         } else {
           node.take_received();

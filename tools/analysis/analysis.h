@@ -44,6 +44,9 @@ struct AnalysisSettings {
   bool spectrum = false;  // write the per-bin power of kiv.energy~
   std::vector<ObjectSpec> objects;
   PitchThreads pitch_threads = PitchThreads::kNone;
+  // With the peaks' threads: the main container's objects on the calling
+  // thread or on one of their own.
+  MainObjects main_objects = MainObjects::kHere;
   std::int32_t hop_size() const { return fft_size / overlap; }
   // True when a kiv.freqpeak~ is among the objects and its size differs.
   bool pitch_container() const;

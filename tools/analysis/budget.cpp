@@ -31,6 +31,10 @@ ThreadBudget thread_budget(int processors, int analyses, int threads,
       spare -= 1;
     }
   }
+  if (b.pitch != PitchThreads::kNone && spare >= 2) {
+    b.main_objects = MainObjects::kApart;
+    spare -= 1;
+  }
   b.formatters = std::min(spare, kMaxFormatters);
   return b;
 }

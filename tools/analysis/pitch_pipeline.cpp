@@ -24,13 +24,14 @@ constexpr std::size_t kSpectraBytes = std::size_t{2} << 20;
 PitchPipeline::PitchPipeline(host::Host& host, host::Pfft& main, std::int32_t pitch_fft_size,
                              host::SpectralInput input, PitchThreads threads,
                              std::function<double(std::int64_t)> prepare,
-                             std::function<void(double)> apply)
+                             std::function<void(double)> apply, MainObjects main_objects)
     : host_(host),
       main_(main),
       input_(input),
       threads_(threads),
       prepare_(std::move(prepare)),
-      apply_(std::move(apply)) {
+      apply_(std::move(apply)),
+      main_objects_(main_objects) {
   const std::int32_t p = pitch_fft_size, hop = main.hop_size();
   pitch_ = std::make_unique<host::Pfft>(
       host::Pfft::Options{p, std::min(hop, p), main.sample_rate(), main.window()});
@@ -61,22 +62,59 @@ host::Sink PitchPipeline::receiver(int chain_index) {
 }
 
 bool PitchPipeline::take_list(int chain_index, std::int64_t i, std::vector<double>& list) {
-  Inbox& box = slot(i).inboxes[entry_of(chain_index)];
-  if (!box.sent) return false;
+  return take(slot(i).inboxes[entry_of(chain_index)], list);
+}
+
+bool PitchPipeline::take(Inbox& box, std::vector<double>& list) {
+  if (box.size == 0) return false;
   box.list.swap(list);
   return true;
 }
 
-void PitchPipeline::receive(std::size_t entry, const host::MessageView& m) {
+void PitchPipeline::keep(Inbox& box, const host::MessageView& m) {
   if (m.selector != "list") return;
-  Inbox& box = slot(receiving_).inboxes[entry];
-  box.sent = true;
+  ++box.size;
   box.list.resize(m.atoms.size());
   for (std::size_t k = 0; k < m.atoms.size(); ++k) box.list[k] = host::float_of(m.atoms[k]);
 }
 
+void PitchPipeline::add_main(int chain_index, t_object* object, bool spectrum) {
+  MainEntry e;
+  e.chain_index = chain_index;
+  e.object = object;
+  e.spectrum = spectrum;
+  main_entries_.push_back(e);
+}
+
+std::size_t PitchPipeline::main_entry_of(int chain_index) const {
+  for (std::size_t k = 0; k < main_entries_.size(); ++k)
+    if (main_entries_[k].chain_index == chain_index) return k;
+  throw std::logic_error("no object of the main container there");
+}
+
+host::Sink PitchPipeline::main_receiver(int chain_index, host::Sink here) {
+  const std::size_t entry = main_entry_of(chain_index);
+  return [this, entry, here = std::move(here)](t_object* object, const host::MessageView& m) {
+    if (!main_apart_) return here(object, m);
+    keep(slot(main_receiving_).main_inboxes[entry], m);
+  };
+}
+
+std::span<const double> PitchPipeline::main_values(int chain_index, std::int64_t i) const {
+  const MainEntry& e = main_entries_[main_entry_of(chain_index)];
+  return std::span<const double>(slot(i).main_values).subspan(e.first, e.count);
+}
+
+bool PitchPipeline::take_main_list(int chain_index, std::int64_t i, std::vector<double>& list) {
+  return take(slot(i).main_inboxes[main_entry_of(chain_index)], list);
+}
+
+void PitchPipeline::receive(std::size_t entry, const host::MessageView& m) {
+  keep(slot(receiving_).inboxes[entry], m);
+}
+
 void PitchPipeline::begin_frame(std::int64_t i) {
-  for (Inbox& box : slot(i).inboxes) box.sent = false;
+  for (Inbox& box : slot(i).inboxes) box.size = 0;
   receiving_ = i;
 }
 
@@ -144,7 +182,13 @@ bool PitchPipeline::reaches(std::int64_t i) const {
 void PitchPipeline::hand_over(bool wake) {
   const std::int64_t free_end = taken_ + static_cast<std::int64_t>(slots_.size());
   std::int64_t count = handed_;
-  for (; count < free_end && reaches(count); ++count) slot(count).value = prepare_(count);
+  for (; count < free_end && reaches(count) && (!main_apart_ || feed_main()); ++count) {
+    Slot& s = slot(count);
+    s.value = prepare_(count);
+    // The main objects take this spectrum on their own thread.
+    if (main_apart_)
+      main_.transform_frame(s.main_re.data(), s.main_im.data(), host::BinStores::kForAnotherThread);
+  }
   if (count == handed_ && !wake) return;
   handed_ = count;
   stages_->hand_over(count, wake);
@@ -155,11 +199,27 @@ void PitchPipeline::start_threads() {
   if (threads_ == PitchThreads::kNone) return;
   const std::int32_t p = pitch_->fft_size();
   const auto bins = static_cast<std::size_t>(p / 2);
-  std::size_t slots = kOneThreadSlots;
-  if (threads_ == PitchThreads::kTwo) {
-    const std::size_t spectra = input_ == host::SpectralInput::kAmplitude ? 3 : 2;
-    slots = std::clamp<std::size_t>(kSpectraBytes / (spectra * bins * sizeof(double)), 4, 32);
+  const std::size_t spectra = input_ == host::SpectralInput::kAmplitude ? 3 : 2;
+  // With the main objects apart, each slot also holds a main spectrum and
+  // what the objects made of it.
+  main_apart_ = main_objects_ == MainObjects::kApart && !main_entries_.empty();
+  const auto main_bins = static_cast<std::size_t>(main_.bins());
+  std::size_t main_values = 0;
+  if (main_apart_) {
+    const host::DspChain& chain = main_.chain();
+    for (MainEntry& e : main_entries_) {
+      e.first = main_values;
+      e.count =
+          e.spectrum ? main_bins : static_cast<std::size_t>(chain.signal_outlets(e.chain_index));
+      main_values += e.count;
+    }
   }
+  const std::size_t slot_bytes = ((threads_ == PitchThreads::kTwo ? spectra * bins : 0) +
+                                  (main_apart_ ? spectra * main_bins + main_values : 0)) *
+                                 sizeof(double);
+  const std::size_t most = threads_ == PitchThreads::kTwo ? 32 : kOneThreadSlots;
+  const std::size_t slots =
+      slot_bytes == 0 ? most : std::clamp<std::size_t>(kSpectraBytes / slot_bytes, 4, most);
   slots_.assign(slots, Slot{});
   for (Slot& s : slots_) {
     s.inboxes.resize(entries_.size());
@@ -168,6 +228,13 @@ void PitchPipeline::start_threads() {
       s.im.assign(bins, 0.0);
       if (input_ == host::SpectralInput::kAmplitude) s.magnitude.assign(bins, 0.0);
     }
+    if (main_apart_) {
+      s.main_re.assign(main_bins, 0.0);
+      s.main_im.assign(main_bins, 0.0);
+      if (input_ == host::SpectralInput::kAmplitude) s.main_magnitude.assign(main_bins, 0.0);
+      s.main_values.assign(main_values, 0.0);
+      s.main_inboxes.resize(main_entries_.size());
+    }
   }
   // The input so far goes to the thread that feeds the frames.
   input_copy_.next = pitch_offset_;
@@ -175,6 +242,8 @@ void PitchPipeline::start_threads() {
   input_copy_.start = audio_start_;
   handed_end_ = input_ended_;
   for (t_object* object : objects_) host_.set_clock_lane(object, &lane_);
+  if (main_apart_)
+    for (const MainEntry& e : main_entries_) host_.set_clock_lane(e.object, &main_lane_);
   try {
     std::vector<FrameStages::Stage> stages;
     if (threads_ == PitchThreads::kTwo) {
@@ -186,6 +255,8 @@ void PitchPipeline::start_threads() {
     } else {
       stages.push_back({[this](std::int64_t i) { run_frame(i); }, "the peaks' thread"});
     }
+    if (main_apart_)
+      stages.push_back({[this](std::int64_t i) { run_main(i); }, "the main objects' thread"});
     stages_ = std::make_unique<FrameStages>(
         std::move(stages),
         std::clamp<std::int64_t>(static_cast<std::int64_t>(slots_.size()) / 8, 4, 16));
@@ -195,6 +266,9 @@ void PitchPipeline::start_threads() {
     twin_.reset();
     handed_input_.clear();
     for (t_object* object : objects_) host_.set_clock_lane(object, nullptr);
+    if (main_apart_)
+      for (const MainEntry& e : main_entries_) host_.set_clock_lane(e.object, nullptr);
+    main_apart_ = false;
     slots_.assign(1, Slot{});
     slots_.front().inboxes.resize(entries_.size());
   }
@@ -231,13 +305,15 @@ void PitchPipeline::run_frame(std::int64_t i) {
 
 void PitchPipeline::run_transform(std::int64_t i) {
   feed_taken(*twin_);
-  twin_->run_frame();
-  input_copy_.next += pitch_skip_;
+  // The spectrum goes straight into the frame's slot, where the peaks'
+  // objects will read it on their own thread: written past this thread's
+  // caches, which would only have to give the lines up to that reader.
   Slot& s = slot(i);
-  const auto re = twin_->real(), im = twin_->imag();
-  std::copy(re.begin(), re.end(), s.re.begin());
-  std::copy(im.begin(), im.end(), s.im.begin());
+  twin_->transform_frame(s.re.data(), s.im.data(), host::BinStores::kForAnotherThread);
+  input_copy_.next += pitch_skip_;
   // As the container makes them for its objects.
+  const double* re = s.re.data();
+  const double* im = s.im.data();
   for (std::size_t k = 0; k < s.magnitude.size(); ++k)
     s.magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
 }
@@ -257,6 +333,28 @@ void PitchPipeline::run_spectrum(std::int64_t i) {
   }
   chain.tick(pitch_->bins());
   host_.run_clocks(lane_);
+}
+
+void PitchPipeline::run_main(std::int64_t i) {
+  Slot& s = slot(i);
+  for (Inbox& box : s.main_inboxes) box.size = 0;
+  main_receiving_ = i;
+  main_.run_chain(s.main_re.data(), s.main_im.data(),
+                  s.main_magnitude.empty() ? nullptr : s.main_magnitude.data());
+  host_.run_clocks(main_lane_);
+  // What the analysis reads of each object: its values while row i is made.
+  host::DspChain& chain = main_.chain();
+  for (const MainEntry& e : main_entries_) {
+    if (!chain.has_routine(e.chain_index)) continue;
+    double* to = s.main_values.data() + e.first;
+    if (e.spectrum) {
+      const auto out = chain.output(e.chain_index, 0);
+      std::copy_n(out.data(), e.count, to);
+    } else {
+      for (std::size_t k = 0; k < e.count; ++k)
+        to[k] = chain.output(e.chain_index, static_cast<int>(k))[0];
+    }
+  }
 }
 
 void PitchPipeline::drop_taken_input() {

@@ -24,6 +24,12 @@ namespace kiv::tool::analysis {
 // budget (budget.h).
 enum class PitchThreads { kNone, kOne, kTwo };
 
+// Where the main container's objects run with the peaks' threads: on the
+// calling thread, with its frames; or on a thread of their own after the
+// peaks' threads, on the frames the calling thread transforms ahead
+// (kApart). The table is the same.
+enum class MainObjects { kHere, kApart };
+
 class PitchPipeline {
  public:
   // The peaks' container of pitch_fft_size beside main, with main's hop (a
@@ -36,7 +42,8 @@ class PitchPipeline {
   // std::invalid_argument for sizes the container does not take.
   PitchPipeline(host::Host& host, host::Pfft& main, std::int32_t pitch_fft_size,
                 host::SpectralInput input, PitchThreads threads,
-                std::function<double(std::int64_t)> prepare, std::function<void(double)> apply);
+                std::function<double(std::int64_t)> prepare, std::function<void(double)> apply,
+                MainObjects main_objects = MainObjects::kHere);
   // Frames still handed over end first (see stop()).
   ~PitchPipeline();
   PitchPipeline(const PitchPipeline&) = delete;
@@ -54,6 +61,22 @@ class PitchPipeline {
   bool take_list(int chain_index, std::int64_t i, std::vector<double>& list);
   // What prepare(i) returned, while row i is made.
   double value(std::int64_t i) const { return slot(i).value; }
+
+  // The main container's objects, added to it at chain_index: with their
+  // objects apart, each frame keeps what they made, the whole first outlet
+  // of those whose whole spectrum is read (spectrum) and the first value of
+  // every outlet of the others, and the last list each sent. The sink for
+  // the messages of the object: its lists kept with the frame when the
+  // objects run apart, every message given to here otherwise.
+  void add_main(int chain_index, t_object* object, bool spectrum);
+  host::Sink main_receiver(int chain_index, host::Sink here);
+  // Whether the main objects run apart (decided at the first frames); then,
+  // while row i is made, what frame i gave: the values of the object of a
+  // chain index (its bins, or the first value of each outlet), and its
+  // list as take_list gives it.
+  bool main_apart() const { return main_apart_; }
+  std::span<const double> main_values(int chain_index, std::int64_t i) const;
+  bool take_main_list(int chain_index, std::int64_t i, std::vector<double>& list);
 
   // Starts the container. Its threads start with the first frames (none
   // when no thread can be had), not before: a program that forks or reads
@@ -92,6 +115,20 @@ class PitchPipeline {
       // is handed over, and its row is made once that is done.
       for (;;) {
         hand_over(false);
+        if (main_apart_) {
+          // The main frames were transformed when they were handed over.
+          // While the line has room, more input comes first: the rows wait
+          // until the line is full or the input has ended, so that the
+          // threads never run dry while a block is read.
+          const std::int64_t i = taken_;
+          if (i >= handed_) break;
+          if (!input_ended_ && handed_ < taken_ + static_cast<std::int64_t>(slots_.size())) break;
+          stages_->wait(i);
+          host_.run_clocks();
+          row(i, main_.frame_time(i));
+          taken_ = i + 1;
+          continue;
+        }
         const std::int64_t i = main_.frames_done();
         if (i >= handed_ || !feed_main()) break;
         main_.run_frame();
@@ -107,18 +144,35 @@ class PitchPipeline {
   }
 
  private:
-  // The last list an object sent in a frame, its storage kept from frame
-  // to frame.
+  // The lists an object sent in a frame: how many, and the last of them as
+  // numbers, its storage kept from frame to frame.
   struct Inbox {
-    bool sent = false;
+    std::size_t size = 0;
     std::vector<double> list;
   };
+  // Keeps a message in a frame's inbox when it is a list; takes the list
+  // kept (see take_list).
+  static void keep(Inbox& box, const host::MessageView& m);
+  static bool take(Inbox& box, std::vector<double>& list);
   // What goes with a frame: prepare's value, the spectrum made ahead
-  // (kTwo) and the messages of each object of the container.
+  // (kTwo) and the messages of each object of the container; with the main
+  // objects apart, the main spectrum, what the main objects made of it and
+  // their messages.
   struct Slot {
     double value = 0.0;
     std::vector<double> re, im, magnitude;
     std::vector<Inbox> inboxes;
+    std::vector<double> main_re, main_im, main_magnitude;
+    std::vector<double> main_values;  // see MainEntry
+    std::vector<Inbox> main_inboxes;
+  };
+  // A main object: where its values go in a slot's main_values (outlets
+  // values, or the bins of its first outlet for a spectrum).
+  struct MainEntry {
+    int chain_index = -1;
+    t_object* object = nullptr;
+    bool spectrum = false;
+    std::size_t first = 0, count = 0;
   };
   // The input of the peaks' frames: from audio_ on the calling thread
   // (kNone), or a copy taken by the thread that feeds them.
@@ -153,6 +207,9 @@ class PitchPipeline {
   void run_frame(std::int64_t i);
   void run_transform(std::int64_t i);
   void run_spectrum(std::int64_t i);
+  // The main objects on frame i's main spectrum, apart.
+  void run_main(std::int64_t i);
+  std::size_t main_entry_of(int chain_index) const;
   bool feed_main();
   bool feed_pitch(host::Pfft& pitch, const std::vector<double>& audio, std::int64_t audio_start,
                   std::int64_t& next, bool ended) const;
@@ -165,6 +222,15 @@ class PitchPipeline {
   PitchThreads threads_;
   std::function<double(std::int64_t)> prepare_;
   std::function<void(double)> apply_;
+  const MainObjects main_objects_;
+  // Set before the threads start, read after: whether the main objects run
+  // apart, and their entries.
+  bool main_apart_ = false;
+  std::vector<MainEntry> main_entries_;
+  // The main frame whose messages arrive now: set by the thread that runs
+  // the main objects, read by the sinks it calls.
+  std::int64_t main_receiving_ = 0;
+  host::ClockLane main_lane_;
   // Frame i of pitch_ covers the input from (N − P) / 2 + i·hop on (zeros
   // before the input and after its end), so that both frames i are centred
   // on the same sample.
