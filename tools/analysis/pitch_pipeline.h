@@ -20,9 +20,10 @@ namespace kiv::tool::analysis {
 // Where the peaks' container runs its frames when there is one: on the
 // calling thread (kNone); on a thread of its own beside the main container
 // (kOne); or so, with the transforms of its frames made on a second thread
-// (kTwo). The table is the same; kiv analyze takes it from its thread
+// (kTwo), or on two more, the even frames on one and the odd on the other
+// (kThree). The table is the same; kiv analyze takes it from its thread
 // budget (budget.h).
-enum class PitchThreads { kNone, kOne, kTwo };
+enum class PitchThreads { kNone, kOne, kTwo, kThree };
 
 // Where the main container's objects run with the peaks' threads: on the
 // calling thread, with its frames; or on a thread of their own after the
@@ -182,6 +183,20 @@ class PitchPipeline {
     std::int64_t next = 0;  // the next input position the container takes
     bool ended = false;
   };
+  // A thread that feeds peak frames: its copy of the input, the input
+  // handed over to it and not yet taken (under its mutex), and, with the
+  // transforms apart, the container of the peaks' sizes without objects
+  // whose transforms go to the slots. With two of them (kThree) each takes
+  // every other frame: its container's hop is twice the peaks' hop, and
+  // the odd frames' starts one hop later.
+  struct Feeder {
+    Input copy;
+    std::mutex mutex;
+    std::vector<double> handed;
+    bool handed_end = false;
+    std::unique_ptr<host::Pfft> twin;
+    std::int64_t skip = 0;  // input passed over between its frames
+  };
 
   Slot& slot(std::int64_t i) { return slots_[static_cast<std::size_t>(i) % slots_.size()]; }
   const Slot& slot(std::int64_t i) const {
@@ -200,12 +215,12 @@ class PitchPipeline {
   void begin_frame(std::int64_t i);
   void receive(std::size_t entry, const host::MessageView& m);
   // On the thread that feeds the peaks' frames: the input handed over.
-  void take_input();
-  void feed_taken(host::Pfft& pitch);
+  void take_input(Feeder& feeder);
+  void feed_taken(Feeder& feeder, host::Pfft& pitch);
   // The stages of the threads: frame i through the container (kOne), its
   // transform, and the container's objects on it (kTwo).
   void run_frame(std::int64_t i);
-  void run_transform(std::int64_t i);
+  void run_transform(Feeder& feeder, std::int64_t i);
   void run_spectrum(std::int64_t i);
   // The main objects on frame i's main spectrum, apart.
   void run_main(std::int64_t i);
@@ -227,6 +242,7 @@ class PitchPipeline {
   // apart, and their entries.
   bool main_apart_ = false;
   std::vector<MainEntry> main_entries_;
+  std::vector<int> main_entry_at_;  // by chain index: the entry, or -1
   // The main frame whose messages arrive now: set by the thread that runs
   // the main objects, read by the sinks it calls.
   std::int64_t main_receiving_ = 0;
@@ -255,16 +271,10 @@ class PitchPipeline {
   // frames, read by the sinks it calls.
   std::int64_t receiving_ = 0;
   // With threads: the pitch objects' clocks run in lane_ on the thread
-  // that runs them, each after its frame; input_ is the input of the
-  // thread that feeds the frames (pitch_'s, or twin_'s, a container of the
-  // same sizes without objects, whose transforms go to the slots).
+  // that runs them, each after its frame; the feeders are the threads that
+  // feed the frames (one, or two with kThree).
   host::ClockLane lane_;
-  Input input_copy_;
-  std::unique_ptr<host::Pfft> twin_;
-  // The input handed over and not yet taken by the feeding thread.
-  std::mutex handed_input_mutex_;
-  std::vector<double> handed_input_;
-  bool handed_end_ = false;
+  std::vector<std::unique_ptr<Feeder>> feeders_;
   // Last: its threads end before what they use goes.
   std::unique_ptr<FrameStages> stages_;
 };
