@@ -140,9 +140,11 @@ TEST_F(AnalysisThreadTest, ThreadedTableEqualsTheInlineOne) {
     bool peak_seen = false;
     for (const auto& row : inline_table.values) peak_seen |= row[k] > 0.0;
     EXPECT_TRUE(peak_seen);
-    for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo})
+    for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo, PitchThreads::kThree})
       for (MainObjects main : {MainObjects::kHere, MainObjects::kApart}) {
-        SCOPED_TRACE(threads == PitchThreads::kOne ? "one thread" : "transforms ahead");
+        SCOPED_TRACE(threads == PitchThreads::kOne   ? "one thread"
+                     : threads == PitchThreads::kTwo ? "transforms ahead"
+                                                     : "transforms ahead on two threads");
         SCOPED_TRACE(main == MainObjects::kApart ? "main objects apart" : "main objects here");
         s.pitch_threads = threads;
         s.main_objects = main;
@@ -160,7 +162,7 @@ TEST_F(AnalysisThreadTest, FailedRowLeavesTheHostAsItWas) {
   s.pitch_fft_size = 1024;
   s.objects = default_objects(s);
   const std::vector<double> sound = test_sound(8000, 22050.0);
-  for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo})
+  for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo, PitchThreads::kThree})
     for (MainObjects main : {MainObjects::kHere, MainObjects::kApart}) {
       s.pitch_threads = threads;
       s.main_objects = main;

@@ -33,8 +33,12 @@ TEST(ThreadBudget, SharesTheProcessorsOut) {
   } cases[] = {
       {"the default sizes on 4", 4, 1, 0, settings_of(1024, 4096), 4, P::kOne, M::kApart, 1},
       {"the default sizes on 8", 8, 1, 0, settings_of(1024, 4096), 8, P::kOne, M::kApart, 3},
-      {"peak frames 16 times longer on 8", 8, 1, 0, settings_of(256, 4096), 8, P::kTwo, M::kApart,
+      {"peak frames 16 times longer on 8", 8, 1, 0, settings_of(256, 4096), 8, P::kThree, M::kApart,
        3},
+      {"peak frames 16 times longer on 6", 6, 1, 0, settings_of(256, 4096), 6, P::kThree, M::kApart,
+       1},
+      {"peak frames 16 times longer on 5", 5, 1, 0, settings_of(256, 4096), 5, P::kTwo, M::kApart,
+       1},
       {"peak frames smaller", 8, 1, 0, settings_of(1024, 256), 8, P::kOne, M::kApart, 3},
       {"two analyses on 8", 8, 2, 0, settings_of(256, 4096), 4, P::kTwo, M::kHere, 1},
       {"three analyses on 8", 8, 3, 0, settings_of(1024, 4096), 2, P::kOne, M::kHere, 0},
@@ -47,8 +51,8 @@ TEST(ThreadBudget, SharesTheProcessorsOut) {
       {"one processor", 1, 1, 0, settings_of(1024, 4096), 1, P::kNone, M::kHere, 0},
       {"asked for one on 64", 64, 1, 1, settings_of(256, 4096), 1, P::kNone, M::kHere, 0},
       {"asked for more than there are", 2, 3, 6, settings_of(1024, 4096), 6, P::kOne, M::kApart, 3},
-      {"asked for many: three formatters at most", 1, 1, 100, settings_of(256, 4096), 100, P::kTwo,
-       M::kApart, 3},
+      {"asked for many: three formatters at most", 1, 1, 100, settings_of(256, 4096), 100,
+       P::kThree, M::kApart, 3},
       {"one container (same sizes)", 8, 1, 0, settings_of(1024, 1024), 8, P::kNone, M::kHere, 3},
       {"no peak object", 4, 1, 0, settings_of(1024, 4096, false), 4, P::kNone, M::kHere, 3},
   };
@@ -59,7 +63,10 @@ TEST(ThreadBudget, SharesTheProcessorsOut) {
     EXPECT_EQ(b.pitch, c.pitch);
     EXPECT_EQ(b.main_objects, c.main);
     EXPECT_EQ(b.formatters, c.formatters);
-    const int pitch_threads = b.pitch == P::kTwo ? 2 : b.pitch == P::kOne ? 1 : 0;
+    const int pitch_threads = b.pitch == P::kThree ? 3
+                              : b.pitch == P::kTwo ? 2
+                              : b.pitch == P::kOne ? 1
+                                                   : 0;
     const int main_thread = b.main_objects == M::kApart ? 1 : 0;
     EXPECT_LE(1 + pitch_threads + main_thread + b.formatters, b.threads);
   }

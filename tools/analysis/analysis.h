@@ -178,6 +178,8 @@ class Analysis {
   // object of the same base (seen counts them).
   void add_columns(Node& node, const std::vector<std::string>& subs,
                    std::vector<std::pair<std::string, int>>& seen);
+  // A signal object's routine and output vectors, after the DSP set-up.
+  void find_outputs(Node& node);
   // The row of frame index.
   void collect(std::int64_t index, double time);
   // The signal objects' cells and the lists sent in frame index.

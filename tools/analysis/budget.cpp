@@ -35,6 +35,10 @@ ThreadBudget thread_budget(int processors, int analyses, int threads,
     b.main_objects = MainObjects::kApart;
     spare -= 1;
   }
+  if (b.pitch == PitchThreads::kTwo && b.main_objects == MainObjects::kApart && spare >= 2) {
+    b.pitch = PitchThreads::kThree;
+    spare -= 1;
+  }
   b.formatters = std::min(spare, kMaxFormatters);
   return b;
 }

@@ -31,7 +31,9 @@ int usable_processors();
 // transforms where its frames are 16 times the main ones or longer (its
 // windows and transforms alone then take about as long as the main frames
 // with their rows); then, when two are left, a thread for the main
-// container's objects; what is left, up to three, formats rows.
+// container's objects; then, when two are still left, a second thread for
+// the peaks' transforms (each takes every other frame); what is left, up to
+// three, formats rows.
 ThreadBudget thread_budget(int processors, int analyses, int threads,
                            const AnalysisSettings& settings);
 
