@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <span>
 #include <string>
 
 #include "frame/threads.h"
@@ -134,7 +135,19 @@ void setup_builtin_classes(State& s);  // defined in host.cpp
 
 t_max_err set_attribute(t_object* x, HostAttribute* attr, t_clong ac, const t_atom* av) {
   const std::string type = type_of(attr);
-  std::vector<t_atom> atoms(av, av + (ac > 0 ? ac : 0));
+  // A copy the clip filter and the setter may write; a short one on the
+  // stack.
+  constexpr std::size_t kOnStack = 16;
+  const auto given = static_cast<std::size_t>(ac > 0 ? ac : 0);
+  t_atom small[kOnStack];
+  std::vector<t_atom> large;
+  std::span<t_atom> atoms(small, given);
+  if (given > kOnStack) {
+    large.assign(av, av + given);
+    atoms = large;
+  } else {
+    std::copy_n(av, given, small);
+  }
   for (const t_atom& a : atoms) {
     const bool ok = type == "object" ? a.a_type == A_OBJ : is_numeric(a);
     if (!ok) {

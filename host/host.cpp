@@ -460,11 +460,16 @@ void Host::clear_console() {
   State& s = st();
   std::lock_guard lock(s.console_mutex);
   s.console.clear();
+  s.console_lines.store(0, std::memory_order_relaxed);
 }
 
 std::vector<ConsoleLine> Host::take_console() {
   State& s = st();
+  // Nothing posted: no lock (a line posted meanwhile is kept, as it would be
+  // had it come after the call).
+  if (s.console_lines.load(std::memory_order_relaxed) == 0) return {};
   std::lock_guard lock(s.console_mutex);
+  s.console_lines.store(0, std::memory_order_relaxed);
   std::vector<ConsoleLine> lines;
   lines.swap(s.console);
   return lines;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <set>
 #include <string>
@@ -154,7 +155,11 @@ struct State {
   std::vector<t_object*> top_level;  // made by Host::create, freed first at the end
 
   mutable std::mutex memory_mutex;
-  std::unordered_map<void*, std::size_t> blocks;  // live blocks and their sizes
+  // Live blocks and their sizes; the map's nodes come from a pool of its
+  // own (used under the memory lock), so that a block made and freed in
+  // every frame costs no allocation for its entry.
+  std::pmr::unsynchronized_pool_resource block_entries;
+  std::pmr::unordered_map<void*, std::size_t> blocks{&block_entries};
   // Strict blocks (the default): every new block is filled with 0xFF bytes,
   // so that a read before a write shows.
   bool strict_blocks = true;
@@ -162,6 +167,9 @@ struct State {
 
   mutable std::mutex console_mutex;
   std::vector<ConsoleLine> console;
+  // console.size(), written under the console lock and read without it, so
+  // that taking an empty console takes no lock.
+  std::atomic<std::size_t> console_lines{0};
   bool echo = true;
 
   std::mutex sinks_mutex;  // guards the sinks of every instance (InstanceInfo::sinks)
@@ -223,17 +231,25 @@ inline t_class* class_of(const t_object* x) { return x->o_messlist->cls; }
 // The host's record of an instance made with object_alloc, or null (for the
 // host's own objects and for pointers that are no live instance).
 InstanceInfo* info(const t_object* x);
+// Called under the objects lock whenever the map of instances changes (and
+// when a host starts or ends): records that info found before are looked up
+// again.
+void instances_changed();
 
 // The header guard, after a call into a plug-in (call names it: "new",
 // "dsp64", a selector, ...): the host's fields of the instance's header must
 // be as the host left them. A change is reported with the class and the
 // field (see Host::on_header_fault) and the fields are put back.
 void check_header(InstanceInfo* inf, const char* call);
+// Loads from the header and the record, one field at a time: true when every
+// field the host owns is as the host wrote it (the test of every call; the
+// fields are looked at one by one only when one differs).
+inline bool header_intact(const InstanceInfo& inf);
 // Hands a fault to the program's handler; without one, writes it to stderr
 // and aborts.
 void report_fault(const kiv::host::HeaderFault& fault);
 inline void guard(InstanceInfo* inf, const char* call) {
-  if (inf) check_header(inf, call);
+  if (inf && !header_intact(*inf)) check_header(inf, call);
 }
 // The same for an object that may have been freed by the call: looked up
 // again after it.
@@ -260,6 +276,18 @@ inline t_clong load_inlet_number(t_clong& z_in) {
 }
 inline void store_inlet_number(t_clong& z_in, t_clong number) {
   std::atomic_ref<t_clong>(z_in).store(number, std::memory_order_relaxed);
+}
+inline bool header_intact(const InstanceInfo& inf) {
+  const t_object& now = *inf.object;
+  const t_object& was = inf.header.z_ob;
+  if (now.o_messlist != was.o_messlist || now.o_magic != was.o_magic ||
+      now.o_inlet != was.o_inlet || now.o_outlet != was.o_outlet)
+    return false;
+  if (!inf.signal) return true;
+  auto& sig = *reinterpret_cast<t_pxobject*>(inf.object);
+  return sig.z_proxy == inf.header.z_proxy && sig.z_disabled == inf.header.z_disabled &&
+         sig.z_count == inf.header.z_count &&
+         load_inlet_number(sig.z_in) == load_inlet_number(const_cast<t_clong&>(inf.header.z_in));
 }
 void drop_from_chains(t_object* x);
 void free_proxies(InstanceInfo* inf);

@@ -1,11 +1,14 @@
 // Classes, instances, method dispatch and the console.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <span>
 
 #include "internal.h"
@@ -17,7 +20,10 @@ State* g_state = nullptr;
 }
 
 State* state() { return g_state; }
-void set_state(State* s) { g_state = s; }
+void set_state(State* s) {
+  g_state = s;
+  instances_changed();
+}
 
 void note_call(std::initializer_list<std::string_view> words) {
   State* s = state();
@@ -43,12 +49,53 @@ std::string source_name(const t_object* x) {
   return class_of(x)->name;
 }
 
+namespace {
+
+// Counts the changes of the instance map (of every host): a record found
+// under the objects lock stays valid while the count is the same. Changed
+// under the lock with release, read with acquire: a thread that learnt of
+// an object by any synchronisation with its creation sees the count of the
+// map that holds it.
+std::atomic<std::uint64_t> g_instances_changed{0};
+
+// The records a thread found last, by object: each thread keeps its own,
+// valid while g_instances_changed reads as generation, so that the calls
+// of every frame find their objects' records without the objects lock.
+struct InfoCache {
+  static constexpr std::size_t kSlots = 16;
+  std::uint64_t generation = ~std::uint64_t{0};
+  const t_object* objects[kSlots] = {};
+  InstanceInfo* infos[kSlots] = {};
+  static std::size_t slot(const t_object* x) {
+    const auto bits = reinterpret_cast<std::uintptr_t>(x);
+    return ((bits >> 4) ^ (bits >> 10)) % kSlots;
+  }
+};
+thread_local InfoCache t_info_cache;
+
+}  // namespace
+
+void instances_changed() { g_instances_changed.fetch_add(1, std::memory_order_release); }
+
 InstanceInfo* info(const t_object* x) {
   State* s = state();
   if (!s || !x) return nullptr;
+  InfoCache& cache = t_info_cache;
+  const std::size_t slot = InfoCache::slot(x);
+  if (cache.objects[slot] == x &&
+      cache.generation == g_instances_changed.load(std::memory_order_acquire))
+    return cache.infos[slot];
   std::lock_guard lock(s->objects_mutex);
+  const std::uint64_t now = g_instances_changed.load(std::memory_order_relaxed);
+  if (cache.generation != now) {
+    std::fill(std::begin(cache.objects), std::end(cache.objects), nullptr);
+    cache.generation = now;
+  }
   auto it = s->objects.find(x);
-  return it == s->objects.end() ? nullptr : it->second.get();
+  if (it == s->objects.end()) return nullptr;
+  cache.objects[slot] = x;
+  cache.infos[slot] = it->second.get();
+  return cache.infos[slot];
 }
 
 namespace {
@@ -137,6 +184,7 @@ void check_fields(InstanceInfo* inf, const char* call, std::span<const HeaderFie
 }  // namespace
 
 void check_header(InstanceInfo* inf, const char* call) {
+  if (header_intact(*inf)) return;
   check_fields(inf, call, kObjectFields);
   if (inf->signal) check_fields(inf, call, kSignalFields);
 }
@@ -156,6 +204,7 @@ void post(ConsoleLine::Kind kind, const t_object* source, const std::string& tex
   if (s) {
     std::lock_guard lock(s->console_mutex);
     s->console.push_back(line);
+    s->console_lines.store(s->console.size(), std::memory_order_relaxed);
     echo = s->echo;
   }
   if (echo) std::fprintf(stderr, "%s\n", console_text(line).c_str());
@@ -355,6 +404,7 @@ void* object_alloc(t_class* c) {
   inf->header.z_ob = *x;
   std::lock_guard lock(s->objects_mutex);
   s->objects.emplace(x, std::move(inf));
+  instances_changed();
   s->creation_order.push_back(x);
   return x;
 }
@@ -386,6 +436,7 @@ t_max_err object_free(void* p) {
   {
     std::lock_guard lock(s->objects_mutex);
     auto node = s->objects.extract(x);
+    instances_changed();
     record = std::move(node.mapped());
     std::erase(s->creation_order, x);
     std::erase(s->top_level, x);

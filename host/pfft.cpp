@@ -46,15 +46,29 @@ Pfft::~Pfft() = default;
 int Pfft::add(t_object* object, SpectralInput input) {
   const bool both = input == SpectralInput::kRealImag;
   const int index = chain_.add(object, {true, both});
+  entries_.push_back({index, both});
+  if (!both) magnitudes_read_ = true;
   // Every object reads the container's spectrum where it is kept.
-  if (both) {
-    chain_.share_input(index, 0, re_.data());
-    if (chain_.signal_inlets(index) > 1) chain_.share_input(index, 1, im_.data());
-  } else {
-    chain_.share_input(index, 0, magnitude_.data());
-    magnitudes_read_ = true;
-  }
+  share(re_.data(), im_.data(), magnitude_.data());
   return index;
+}
+
+void Pfft::share(const double* re, const double* im, const double* magnitude) {
+  for (const Entry& e : entries_) {
+    if (e.both) {
+      chain_.share_input(e.index, 0, re);
+      if (chain_.signal_inlets(e.index) > 1) chain_.share_input(e.index, 1, im);
+    } else {
+      chain_.share_input(e.index, 0, magnitude);
+    }
+  }
+}
+
+void Pfft::run_chain(const double* re, const double* im, double* magnitude) {
+  if (magnitudes_read_) magnitudes(magnitude, re, im, magnitude_.size());
+  share(re, im, magnitude);
+  reading_elsewhere_ = true;
+  chain_.tick(frames_.bins());
 }
 
 double Pfft::frame_time(std::int64_t index) const {
@@ -62,6 +76,10 @@ double Pfft::frame_time(std::int64_t index) const {
 }
 
 std::int64_t Pfft::run_frame() {
+  if (reading_elsewhere_) {
+    share(re_.data(), im_.data(), magnitude_.data());
+    reading_elsewhere_ = false;
+  }
   const std::int64_t index = frames_.transform(re_.data(), im_.data());
   if (magnitudes_read_) magnitudes(magnitude_.data(), re_.data(), im_.data(), magnitude_.size());
   chain_.tick(frames_.bins());

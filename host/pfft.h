@@ -81,6 +81,13 @@ class Pfft {
     return frames_.transform(re, im, stores);
   }
   std::int64_t frames_done() const { return frames_.frames_done(); }
+  // Runs the inner chain on a spectrum kept elsewhere (N/2 bins each), as
+  // run_frame runs it on its own transform: the objects read re and im
+  // where they are, the magnitudes are made into magnitude when an object
+  // takes them (else it may be null). For frames transformed ahead by
+  // transform_frame; a later run_frame reads the container's own arrays
+  // again.
+  void run_chain(const double* re, const double* im, double* magnitude);
 
   // The spectrum of the last frame that ran, bins 0 … N/2 − 1.
   std::span<const double> real() const { return {re_.data(), re_.size()}; }
@@ -117,6 +124,15 @@ class Pfft {
   // kept; the magnitudes only when an object takes them.
   std::vector<double> re_, im_, magnitude_;
   bool magnitudes_read_ = false;
+  // Each object's chain index and whether it reads both parts; whether its
+  // inlets now read arrays other than the container's (run_chain).
+  struct Entry {
+    int index;
+    bool both;
+  };
+  std::vector<Entry> entries_;
+  bool reading_elsewhere_ = false;
+  void share(const double* re, const double* im, const double* magnitude);
 };
 
 }  // namespace kiv::host

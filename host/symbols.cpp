@@ -1,6 +1,8 @@
 // Symbols, the common-symbols table and atoms.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -71,7 +73,34 @@ t_symbol* intern(std::string_view name) {
 
 extern "C" {
 
-t_symbol* gensym(const char* s) { return kiv::host::detail::intern(s ? s : ""); }
+namespace {
+
+// The symbols a thread interned last, by the address of the name it gave:
+// a hit still compares the characters, since another name may sit at that
+// address now. Symbols are never freed, so a symbol once found stays valid;
+// the plug-ins' names of every frame ("calculation_time") are so found
+// without the table's lock.
+struct SymbolCache {
+  static constexpr std::size_t kSlots = 16;
+  const char* names[kSlots] = {};
+  t_symbol* symbols[kSlots] = {};
+};
+thread_local SymbolCache t_symbol_cache;
+
+}  // namespace
+
+t_symbol* gensym(const char* s) {
+  if (!s) return kiv::host::detail::intern("");
+  SymbolCache& cache = t_symbol_cache;
+  const auto bits = reinterpret_cast<std::uintptr_t>(s);
+  const std::size_t slot = ((bits >> 3) ^ (bits >> 9)) % SymbolCache::kSlots;
+  if (cache.names[slot] == s && std::strcmp(cache.symbols[slot]->s_name, s) == 0)
+    return cache.symbols[slot];
+  t_symbol* symbol = kiv::host::detail::intern(s);
+  cache.names[slot] = s;
+  cache.symbols[slot] = symbol;
+  return symbol;
+}
 
 t_symbol* gensym_tr(const char* s) { return gensym(s); }
 

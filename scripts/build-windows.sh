@@ -13,7 +13,7 @@ mkdir -p "$build"
 build="$(cd "$build" && pwd)"
 
 packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-          googletest libcli11-dev nlohmann-json3-dev zip)
+          googletest libcli11-dev nlohmann-json3-dev libdragonbox-dev zip)
 source "$root/scripts/install-missing.sh"
 install_missing build-windows --no-install-recommends -- "${packages[@]}"
 

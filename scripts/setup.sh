@@ -8,7 +8,7 @@ build="${1:-$root/build}"
 shift || true
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libbenchmark-dev
-          libfftw3-dev libsndfile1-dev libcli11-dev nlohmann-json3-dev
+          libfftw3-dev libsndfile1-dev libcli11-dev nlohmann-json3-dev libdragonbox-dev
           libplplot-dev plplot-driver-cairo flac binutils pkg-config libssl-dev zip unzip
           pybind11-dev python3-dev python3-numpy python3-pytest python3-distributed
           python3-dask python3-pandas python3-tqdm python3-pip python3-venv

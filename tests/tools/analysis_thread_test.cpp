@@ -1,5 +1,6 @@
-// The peaks' container on a thread of its own, and its transforms made
-// ahead on another: the table is the one the calling thread alone makes,
+// The peaks' container on a thread of its own, its transforms made ahead
+// on another, and the main container's objects on a thread of their own:
+// the table is the one the calling thread alone makes,
 // bit for bit, however the input comes in blocks; a row that fails leaves the analysis to be torn
 // down cleanly; and the stages that run the frames hand failures back, take no signal, miss no
 // hand-over whatever the timing and give up on a frame that does not end.
@@ -103,10 +104,12 @@ TEST_F(AnalysisThreadTest, ThreadedTableEqualsTheInlineOne) {
     std::int32_t fft, overlap, pitch;
     SpectralInput input;
     std::size_t length, block;
-    bool defaults;  // the default set, or two_peaks
+    bool defaults;          // the default set, or two_peaks
+    bool spectrum = false;  // with the per-bin power of kiv.energy~
   } cases[] = {
       {"small main frames, large peak frames", 256, 4, 4096, SpectralInput::kRealImag, 20000, 1000,
        true},
+      {"the spectrum's bins too", 512, 8, 2048, SpectralInput::kRealImag, 12000, 2048, true, true},
       {"peak frames smaller, amplitudes", 1024, 2, 256, SpectralInput::kAmplitude, 20000, 4096,
        true},
       {"a hop longer than the peak frame", 256, 1, 64, SpectralInput::kRealImag, 9000, 300, true},
@@ -121,6 +124,7 @@ TEST_F(AnalysisThreadTest, ThreadedTableEqualsTheInlineOne) {
     s.overlap = c.overlap;
     s.pitch_fft_size = c.pitch;
     s.input = c.input;
+    s.spectrum = c.spectrum;
     s.objects = c.defaults ? default_objects(s) : two_peaks;
     ASSERT_TRUE(s.pitch_container());
     const std::vector<double> sound = test_sound(c.length, 22050.0);
@@ -136,11 +140,16 @@ TEST_F(AnalysisThreadTest, ThreadedTableEqualsTheInlineOne) {
     bool peak_seen = false;
     for (const auto& row : inline_table.values) peak_seen |= row[k] > 0.0;
     EXPECT_TRUE(peak_seen);
-    for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo}) {
-      SCOPED_TRACE(threads == PitchThreads::kOne ? "one thread" : "transforms ahead");
-      s.pitch_threads = threads;
-      expect_same(analyse(host, s, sound, c.block), inline_table);
-    }
+    for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo, PitchThreads::kThree})
+      for (MainObjects main : {MainObjects::kHere, MainObjects::kApart}) {
+        SCOPED_TRACE(threads == PitchThreads::kOne   ? "one thread"
+                     : threads == PitchThreads::kTwo ? "transforms ahead"
+                                                     : "transforms ahead on two threads");
+        SCOPED_TRACE(main == MainObjects::kApart ? "main objects apart" : "main objects here");
+        s.pitch_threads = threads;
+        s.main_objects = main;
+        expect_same(analyse(host, s, sound, c.block), inline_table);
+      }
   }
 }
 
@@ -153,15 +162,17 @@ TEST_F(AnalysisThreadTest, FailedRowLeavesTheHostAsItWas) {
   s.pitch_fft_size = 1024;
   s.objects = default_objects(s);
   const std::vector<double> sound = test_sound(8000, 22050.0);
-  for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo}) {
-    s.pitch_threads = threads;
-    const Table whole = analyse(host, s, sound, 512);
-    for (long fail_at : {0L, 17L}) {
-      EXPECT_THROW(analyse(host, s, sound, 512, fail_at), std::runtime_error);
-      EXPECT_EQ(host.live_blocks(), 0u);
-      expect_same(analyse(host, s, sound, 512), whole);
+  for (PitchThreads threads : {PitchThreads::kOne, PitchThreads::kTwo, PitchThreads::kThree})
+    for (MainObjects main : {MainObjects::kHere, MainObjects::kApart}) {
+      s.pitch_threads = threads;
+      s.main_objects = main;
+      const Table whole = analyse(host, s, sound, 512);
+      for (long fail_at : {0L, 17L}) {
+        EXPECT_THROW(analyse(host, s, sound, 512, fail_at), std::runtime_error);
+        EXPECT_EQ(host.live_blocks(), 0u);
+        expect_same(analyse(host, s, sound, 512), whole);
+      }
     }
-  }
 }
 
 // A set-up refused half-way (an object without the one it reads from, a

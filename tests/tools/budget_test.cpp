@@ -21,39 +21,54 @@ AnalysisSettings settings_of(std::int32_t fft, std::int32_t pitch, bool peaks = 
 
 TEST(ThreadBudget, SharesTheProcessorsOut) {
   using P = PitchThreads;
+  using M = MainObjects;
   struct Case {
     const char* name;
     int processors, analyses, asked;
     AnalysisSettings settings;
     int threads;
     P pitch;
+    M main;
     int formatters;
   } cases[] = {
-      {"the default sizes on 8", 8, 1, 0, settings_of(1024, 4096), 8, P::kOne, 3},
-      {"peak frames 16 times longer on 8", 8, 1, 0, settings_of(256, 4096), 8, P::kTwo, 3},
-      {"peak frames smaller", 8, 1, 0, settings_of(1024, 256), 8, P::kOne, 3},
-      {"two analyses on 8", 8, 2, 0, settings_of(256, 4096), 4, P::kTwo, 1},
-      {"three analyses on 8", 8, 3, 0, settings_of(1024, 4096), 2, P::kOne, 0},
-      {"as many analyses as processors", 8, 8, 0, settings_of(256, 4096), 1, P::kNone, 0},
-      {"more analyses than processors", 8, 20, 0, settings_of(1024, 4096), 1, P::kNone, 0},
-      {"two processors", 2, 1, 0, settings_of(256, 4096), 2, P::kOne, 0},
-      {"three processors, long peak frames", 3, 1, 0, settings_of(256, 4096), 3, P::kTwo, 0},
-      {"one processor", 1, 1, 0, settings_of(1024, 4096), 1, P::kNone, 0},
-      {"asked for one on 64", 64, 1, 1, settings_of(256, 4096), 1, P::kNone, 0},
-      {"asked for more than there are", 2, 3, 6, settings_of(1024, 4096), 6, P::kOne, 3},
-      {"asked for many: three formatters at most", 1, 1, 100, settings_of(256, 4096), 100, P::kTwo,
+      {"the default sizes on 4", 4, 1, 0, settings_of(1024, 4096), 4, P::kOne, M::kApart, 1},
+      {"the default sizes on 8", 8, 1, 0, settings_of(1024, 4096), 8, P::kOne, M::kApart, 3},
+      {"peak frames 16 times longer on 8", 8, 1, 0, settings_of(256, 4096), 8, P::kThree, M::kApart,
        3},
-      {"one container (same sizes)", 8, 1, 0, settings_of(1024, 1024), 8, P::kNone, 3},
-      {"no peak object", 4, 1, 0, settings_of(1024, 4096, false), 4, P::kNone, 3},
+      {"peak frames 16 times longer on 6", 6, 1, 0, settings_of(256, 4096), 6, P::kThree, M::kApart,
+       1},
+      {"peak frames 16 times longer on 5", 5, 1, 0, settings_of(256, 4096), 5, P::kTwo, M::kApart,
+       1},
+      {"peak frames smaller", 8, 1, 0, settings_of(1024, 256), 8, P::kOne, M::kApart, 3},
+      {"two analyses on 8", 8, 2, 0, settings_of(256, 4096), 4, P::kTwo, M::kHere, 1},
+      {"three analyses on 8", 8, 3, 0, settings_of(1024, 4096), 2, P::kOne, M::kHere, 0},
+      {"as many analyses as processors", 8, 8, 0, settings_of(256, 4096), 1, P::kNone, M::kHere, 0},
+      {"more analyses than processors", 8, 20, 0, settings_of(1024, 4096), 1, P::kNone, M::kHere,
+       0},
+      {"two processors", 2, 1, 0, settings_of(256, 4096), 2, P::kOne, M::kHere, 0},
+      {"three processors, long peak frames", 3, 1, 0, settings_of(256, 4096), 3, P::kTwo, M::kHere,
+       0},
+      {"one processor", 1, 1, 0, settings_of(1024, 4096), 1, P::kNone, M::kHere, 0},
+      {"asked for one on 64", 64, 1, 1, settings_of(256, 4096), 1, P::kNone, M::kHere, 0},
+      {"asked for more than there are", 2, 3, 6, settings_of(1024, 4096), 6, P::kOne, M::kApart, 3},
+      {"asked for many: three formatters at most", 1, 1, 100, settings_of(256, 4096), 100,
+       P::kThree, M::kApart, 3},
+      {"one container (same sizes)", 8, 1, 0, settings_of(1024, 1024), 8, P::kNone, M::kHere, 3},
+      {"no peak object", 4, 1, 0, settings_of(1024, 4096, false), 4, P::kNone, M::kHere, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const ThreadBudget b = thread_budget(c.processors, c.analyses, c.asked, c.settings);
     EXPECT_EQ(b.threads, c.threads);
     EXPECT_EQ(b.pitch, c.pitch);
+    EXPECT_EQ(b.main_objects, c.main);
     EXPECT_EQ(b.formatters, c.formatters);
-    const int pitch_threads = b.pitch == P::kTwo ? 2 : b.pitch == P::kOne ? 1 : 0;
-    EXPECT_LE(1 + pitch_threads + b.formatters, b.threads);
+    const int pitch_threads = b.pitch == P::kThree ? 3
+                              : b.pitch == P::kTwo ? 2
+                              : b.pitch == P::kOne ? 1
+                                                   : 0;
+    const int main_thread = b.main_objects == M::kApart ? 1 : 0;
+    EXPECT_LE(1 + pitch_threads + main_thread + b.formatters, b.threads);
   }
 }
 

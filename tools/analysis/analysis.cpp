@@ -85,21 +85,38 @@ struct Analysis::Node {
   std::size_t first_column = 0;
   std::size_t width = 0;
   Node* source = nullptr;
-  // The messages the object sent since the inbox was last emptied: the first
-  // inbox_size of inbox, whose storage is kept from frame to frame.
-  std::vector<host::Message> inbox;
-  std::size_t inbox_size = 0;
+  // A signal object's routine and output vectors, from the DSP set-up on:
+  // one per outlet (kFrameValue), or the bins of the first (kSpectrum).
+  bool routine = false;
+  std::vector<const double*> outputs;
+  // The answer its sink took since it was last taken, as numbers: the last
+  // "list" of a list object; the last "list" or "float" from the left
+  // outlet of a message object (kiv.virtfund's timing and success reports
+  // leave by the others). Its storage is kept from frame to frame.
+  bool received = false;
+  std::vector<double> received_list;
   void receive(const host::MessageView& m) {
-    if (inbox_size == inbox.size()) inbox.emplace_back();
-    host::Message& slot = inbox[inbox_size++];
-    slot.outlet = m.outlet;
-    slot.selector.assign(m.selector);
-    slot.atoms.assign(m.atoms.begin(), m.atoms.end());
+    const bool answer = role == Role::kList ? m.selector == "list"
+                        : role == Role::kMessage
+                            ? m.outlet == 0 && (m.selector == "list" || m.selector == "float")
+                            : false;
+    if (!answer) return;
+    received = true;
+    received_list.resize(m.atoms.size());
+    for (std::size_t k = 0; k < m.atoms.size(); ++k) received_list[k] = host::float_of(m.atoms[k]);
   }
-  std::span<const host::Message> messages() const { return {inbox.data(), inbox_size}; }
   // This frame's result: the list sent, or the value.
   bool sent = false;
   std::vector<double> list;
+  // Takes what the sink received as the frame's result.
+  void take_received() {
+    sent = received;
+    if (received)
+      list.swap(received_list);
+    else
+      list.clear();
+    received = false;
+  }
   std::vector<double> history;  // kiv.slope: the recent pitches
   std::vector<t_atom> atoms;    // the list a message object is sent
 };
@@ -155,7 +172,18 @@ Analysis::Analysis(host::Host& host, const AnalysisSettings& settings, double sa
   host_.clear_console();
   pfft_->start();
   if (pitch_) pitch_->start();
+  for (auto& node : nodes_) find_outputs(*node);
   note_console();
+}
+
+void Analysis::find_outputs(Node& node) {
+  if (node.role != Role::kFrameValue && node.role != Role::kSpectrum) return;
+  host::DspChain& chain = node.pfft->chain();
+  node.routine = chain.has_routine(node.chain_index);
+  node.outputs.clear();
+  const std::size_t count = node.role == Role::kSpectrum ? 1 : node.width;
+  for (std::size_t k = 0; k < count; ++k)
+    node.outputs.push_back(chain.output(node.chain_index, static_cast<int>(k)).data());
 }
 
 void Analysis::make_containers(double sample_rate) {
@@ -166,7 +194,7 @@ void Analysis::make_containers(double sample_rate) {
       pitch_ = std::make_unique<PitchPipeline>(
           host_, *pfft_, settings_.pitch_fft_size, settings_.input, settings_.pitch_threads,
           [this](std::int64_t i) { return level_energy(i); },
-          [this](double energy) { set_level(energy); });
+          [this](double energy) { set_level(energy); }, settings_.main_objects);
   } catch (const std::invalid_argument& e) {
     throw Failure(kUsage, e.what());
   }
@@ -216,11 +244,17 @@ std::unique_ptr<Analysis::Node> Analysis::make_node(const ObjectSpec& spec,
     threshold_atom_.resize(1);
   }
   Node* raw = node.get();
-  // The peaks' container keeps its objects' messages with each frame.
-  if (signal && pitch_ && peaks)
+  host::Sink here = [raw](t_object*, const host::MessageView& m) { raw->receive(m); };
+  // The peaks' container keeps its objects' messages with each frame, and
+  // so do the main container's objects when they run apart.
+  if (signal && pitch_ && peaks) {
     host_.set_sink(node->object, pitch_->receiver(node->chain_index));
-  else
-    host_.set_sink(node->object, [raw](t_object*, const host::MessageView& m) { raw->receive(m); });
+  } else if (signal && pitch_) {
+    pitch_->add_main(node->chain_index, node->object, node->role == Role::kSpectrum);
+    host_.set_sink(node->object, pitch_->main_receiver(node->chain_index, std::move(here)));
+  } else {
+    host_.set_sink(node->object, std::move(here));
+  }
   return node;
 }
 
@@ -350,44 +384,58 @@ void Analysis::collect(std::int64_t index, double time) {
 
 void Analysis::collect_signal_objects(std::int64_t index) {
   const auto bins = static_cast<std::size_t>(pfft_->bins());
-  const auto set = [&](const Node& node, std::size_t k, double v) {
-    if (k >= node.width) return;
-    values_[node.first_column + k] = v;
-    present_[node.first_column + k] = 1;
-  };
-  for (auto& node : nodes_) {
-    node->sent = false;
-    node->list.clear();
-    switch (node->role) {
+  // The main container's objects running apart left frame index's values
+  // with the frame.
+  const bool apart = pitch_ && pitch_->main_apart();
+  for (auto& node_ptr : nodes_) {
+    Node& node = *node_ptr;
+    double* values = values_.data() + node.first_column;
+    std::uint8_t* present = present_.data() + node.first_column;
+    const bool kept = apart && node.pfft == pfft_.get();
+    switch (node.role) {
       case Role::kFrameValue:
-        if (node->pfft->chain().has_routine(node->chain_index)) {
-          node->sent = true;
-          for (std::size_t k = 0; k < node->width; ++k)
-            set(*node, k, node->pfft->chain().output(node->chain_index, static_cast<int>(k))[0]);
+        node.sent = node.routine;
+        node.list.clear();
+        if (node.routine) {
+          if (kept) {
+            const auto got = pitch_->main_values(node.chain_index, index);
+            std::copy_n(got.begin(), node.width, values);
+          } else {
+            for (std::size_t k = 0; k < node.width; ++k) values[k] = node.outputs[k][0];
+          }
+          std::fill_n(present, node.width, 1);
         }
         break;
       case Role::kSpectrum:
-        if (node->pfft->chain().has_routine(node->chain_index)) {
-          node->sent = true;
-          const auto out = node->pfft->chain().output(node->chain_index, 0).first(bins);
-          if (view_.spectrum.empty() && node->entry->analysis.picture == Picture::kSpectrum)
+        node.sent = node.routine;
+        node.list.clear();
+        if (node.routine) {
+          const std::span<const double> out = kept ? pitch_->main_values(node.chain_index, index)
+                                                   : std::span<const double>(node.outputs[0], bins);
+          if (view_.spectrum.empty() && node.entry->analysis.picture == Picture::kSpectrum)
             view_.spectrum = out;
-          for (std::size_t k = 0; k < node->width; ++k) set(*node, k, out[k]);
+          const std::size_t n = std::min(node.width, bins);
+          std::copy_n(out.begin(), n, values);
+          std::fill_n(present, n, 1);
         }
         break;
       case Role::kList:
-        for (const auto& m : pitch_ && node->pfft == &pitch_->container()
-                                 ? pitch_->messages(node->chain_index, index)
-                                 : node->messages())
-          if (m.selector == "list") {
-            node->sent = true;
-            node->list.clear();
-            for (const t_atom& a : m.atoms) node->list.push_back(host::float_of(a));
-          }
-        for (std::size_t k = 0; k < node->list.size(); ++k) set(*node, k, node->list[k]);
-        node->inbox_size = 0;
+        if (pitch_ && (kept || node.pfft == &pitch_->container())) {
+          node.sent = kept ? pitch_->take_main_list(node.chain_index, index, node.list)
+                           : pitch_->take_list(node.chain_index, index, node.list);
+          if (!node.sent) node.list.clear();
+        } else {
+          node.take_received();
+        }
+        {
+          const std::size_t n = std::min(node.width, node.list.size());
+          std::copy_n(node.list.begin(), n, values);
+          std::fill_n(present, n, 1);
+        }
         break;
       default:
+        node.sent = false;
+        node.list.clear();
         break;
     }
   }
@@ -439,9 +487,11 @@ void Analysis::fill_view() {
 
 namespace {
 
-void set_atoms(std::vector<t_atom>& atoms, std::size_t i, double v) {
-  if (atoms.size() <= i) atoms.resize(i + 1);
-  host::set_float(atoms[i], v);
+// The first count atoms of a node's list, its storage kept from frame to
+// frame.
+t_atom* list_atoms(std::vector<t_atom>& atoms, std::size_t count) {
+  if (atoms.size() < count) atoms.resize(count);
+  return atoms.data();
 }
 
 }  // namespace
@@ -460,7 +510,7 @@ void Analysis::feed_message_objects(double frame_energy) {
       if ((node.entry->analysis.feed == Feed::kRecentPitches) != slopes) continue;
       node.sent = false;
       node.list.clear();
-      node.inbox_size = 0;
+      node.received = false;
       const std::size_t count = message_input(node, tonal_floor);
       if (count) send_input(node, count);
     }
@@ -497,8 +547,12 @@ std::size_t Analysis::message_input(Node& node, double tonal_floor) {
       if (!source.sent) break;
       // Log band energies over a floor, the input the band-energy
       // correction of coefficient 0 is made for.
-      for (double v : source.list)
-        set_atoms(node.atoms, count++, std::log(std::max(v, kBandEnergyFloor)));
+      count = source.list.size();
+      {
+        t_atom* atoms = list_atoms(node.atoms, count);
+        for (std::size_t k = 0; k < count; ++k)
+          host::set_float(atoms[k], std::log(std::max(source.list[k], kBandEnergyFloor)));
+      }
       break;
     case Feed::kRecentPitches:
       // The slope of the pitches of the last frames, while every one of
@@ -509,8 +563,11 @@ std::size_t Analysis::message_input(Node& node, double tonal_floor) {
       } else {
         node.history.clear();
       }
-      if (node.history.size() == pitch_slope_frames_)
-        for (double p : node.history) set_atoms(node.atoms, count++, p);
+      if (node.history.size() == pitch_slope_frames_) {
+        count = node.history.size();
+        t_atom* atoms = list_atoms(node.atoms, count);
+        for (std::size_t k = 0; k < count; ++k) host::set_float(atoms[k], node.history[k]);
+      }
       break;
     default:
       break;
@@ -520,35 +577,31 @@ std::size_t Analysis::message_input(Node& node, double tonal_floor) {
 
 std::size_t Analysis::peak_input(Node& node, double tonal_floor) {
   const Node& source = *node.source;
-  std::size_t count = 0;
   found_peaks(source.list, peaks_);
   const Feed feed = node.entry->analysis.feed;
   if (feed == Feed::kPeakPairs) {
     if (source.object == level_peaks_ && !tonal(peaks_, tonal_floor)) return 0;
+    t_atom* atoms = list_atoms(node.atoms, 2 * peaks_.size());
     for (const ListPeak& p : peaks_) {
-      set_atoms(node.atoms, count++, p.freq);
-      set_atoms(node.atoms, count++, p.amp);
+      host::set_float(*atoms++, p.freq);
+      host::set_float(*atoms++, p.amp);
     }
-  } else if (feed == Feed::kStrongestPeaks) {
-    strongest_peaks(peaks_, source.object == level_peaks_ ? tonal_floor : 0.0);
-    for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.freq);
-  } else {
-    for (const ListPeak& p : peaks_) set_atoms(node.atoms, count++, p.amp);
+    return 2 * peaks_.size();
   }
-  return count;
+  if (feed == Feed::kStrongestPeaks) {
+    strongest_peaks(peaks_, source.object == level_peaks_ ? tonal_floor : 0.0);
+    t_atom* atoms = list_atoms(node.atoms, peaks_.size());
+    for (const ListPeak& p : peaks_) host::set_float(*atoms++, p.freq);
+    return peaks_.size();
+  }
+  t_atom* atoms = list_atoms(node.atoms, peaks_.size());
+  for (const ListPeak& p : peaks_) host::set_float(*atoms++, p.amp);
+  return peaks_.size();
 }
 
 void Analysis::send_input(Node& node, std::size_t count) {
   host_.send(node.object, "list", std::span<const t_atom>(node.atoms.data(), count));
-  for (const auto& m : node.messages()) {
-    if (m.outlet != 0) continue;  // kiv.virtfund's timing and success reports
-    if (m.selector == "list" || m.selector == "float") {
-      node.list.clear();
-      for (const t_atom& a : m.atoms) node.list.push_back(host::float_of(a));
-      node.sent = true;
-    }
-  }
-  node.inbox_size = 0;
+  node.take_received();
   for (std::size_t k = 0; k < node.list.size() && k < node.width; ++k) {
     values_[node.first_column + k] = node.list[k];
     present_[node.first_column + k] = 1;

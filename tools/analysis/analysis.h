@@ -44,6 +44,9 @@ struct AnalysisSettings {
   bool spectrum = false;  // write the per-bin power of kiv.energy~
   std::vector<ObjectSpec> objects;
   PitchThreads pitch_threads = PitchThreads::kNone;
+  // With the peaks' threads: the main container's objects on the calling
+  // thread or on one of their own.
+  MainObjects main_objects = MainObjects::kHere;
   std::int32_t hop_size() const { return fft_size / overlap; }
   // True when a kiv.freqpeak~ is among the objects and its size differs.
   bool pitch_container() const;
@@ -175,6 +178,8 @@ class Analysis {
   // object of the same base (seen counts them).
   void add_columns(Node& node, const std::vector<std::string>& subs,
                    std::vector<std::pair<std::string, int>>& seen);
+  // A signal object's routine and output vectors, after the DSP set-up.
+  void find_outputs(Node& node);
   // The row of frame index.
   void collect(std::int64_t index, double time);
   // The signal objects' cells and the lists sent in frame index.

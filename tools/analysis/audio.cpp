@@ -21,6 +21,11 @@ namespace {
 // averaging, summed in channel order.
 void to_mono(const double* interleaved, std::size_t frames, std::size_t channels, int channel,
              std::span<double> out) {
+  if (channel < 0 && channels == 1) {
+    // The average of one channel, as below, in a loop of its own.
+    for (std::size_t i = 0; i < frames; ++i) out[i] = (0.0 + interleaved[i]) / 1.0;
+    return;
+  }
   for (std::size_t i = 0; i < frames; ++i) {
     const double* frame = interleaved + i * channels;
     if (channel >= 0) {

@@ -31,6 +31,14 @@ ThreadBudget thread_budget(int processors, int analyses, int threads,
       spare -= 1;
     }
   }
+  if (b.pitch != PitchThreads::kNone && spare >= 2) {
+    b.main_objects = MainObjects::kApart;
+    spare -= 1;
+  }
+  if (b.pitch == PitchThreads::kTwo && b.main_objects == MainObjects::kApart && spare >= 2) {
+    b.pitch = PitchThreads::kThree;
+    spare -= 1;
+  }
   b.formatters = std::min(spare, kMaxFormatters);
   return b;
 }

@@ -13,6 +13,9 @@ struct ThreadBudget {
   // The peaks' container: on the analysis thread, on a thread of its own,
   // or so with its transforms made ahead on another.
   PitchThreads pitch = PitchThreads::kNone;
+  // With the peaks' threads and a formatting thread besides: the main
+  // container's objects on a thread of their own.
+  MainObjects main_objects = MainObjects::kHere;
   // Row-formatting threads beside the analysis thread (0: the rows are
   // formatted and written on it); the JSON table's columns at the end.
   int formatters = 0;
@@ -27,7 +30,10 @@ int usable_processors();
 // container, when there is one: a thread of its own, and a second for its
 // transforms where its frames are 16 times the main ones or longer (its
 // windows and transforms alone then take about as long as the main frames
-// with their rows); what is left, up to three, formats rows.
+// with their rows); then, when two are left, a thread for the main
+// container's objects; then, when two are still left, a second thread for
+// the peaks' transforms (each takes every other frame); what is left, up to
+// three, formats rows.
 ThreadBudget thread_budget(int processors, int analyses, int threads,
                            const AnalysisSettings& settings);
 

@@ -19,15 +19,29 @@ class FrameEnergy {
 
   // The next samples of the input, in order.
   void add(std::span<const double> samples) {
-    for (double x : samples) {
-      const double square = x * x;
-      squares_.push_back(square);
-      block_ += square;
+    const std::size_t n = samples.size(), kept = squares_.size();
+    squares_.resize(kept + n);
+    double* squares = squares_.data() + kept;
+    for (std::size_t k = 0; k < n; ++k) squares[k] = samples[k] * samples[k];
+    std::size_t k = 0;
+    const auto one = [&] {
+      block_ += squares[k++];
       if (++length_ % kBlock == 0) {
         sums_.push_back(block_);
         block_ = 0.0;
       }
+    };
+    // The block being filled, then whole blocks four at a time (each its
+    // own sum from 0, its squares in order), then the start of the next.
+    while (k < n && length_ % kBlock != 0) one();
+    constexpr std::size_t kWhole = static_cast<std::size_t>(kBlock);
+    for (; n - k >= 4 * kWhole; k += 4 * kWhole, length_ += 4 * kBlock) {
+      double sum[4] = {0.0, 0.0, 0.0, 0.0};
+      for (std::size_t j = 0; j < kWhole; ++j)
+        for (std::size_t b = 0; b < 4; ++b) sum[b] += squares[k + b * kWhole + j];
+      sums_.insert(sums_.end(), sum, sum + 4);
     }
+    while (k < n) one();
   }
   // Σ x² over frame i. Frames are asked for in rising order, each once the
   // input has reached its end or has ended (what did not come is zeros). The squares are summed in

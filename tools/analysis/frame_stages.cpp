@@ -95,7 +95,11 @@ void FrameStages::hand_over(std::int64_t count, bool wake) {
 }
 
 void FrameStages::wait(std::int64_t frame) {
+  // A frame the caller has already seen through, under the mutex, needs no
+  // look again.
+  if (frame < seen_through_) return;
   std::unique_lock lock(mutex_);
+  seen_through_ = done_.back();
   if (done_.back() > frame) return;
   if (!error_) {
     // Every stage that holds frames runs them now.
@@ -111,6 +115,7 @@ void FrameStages::wait(std::int64_t frame) {
         [] { return false; }, deadline_, [this] { stopped_answering(); });
     asleep_[0] = 0;
   }
+  seen_through_ = done_.back();
   if (done_.back() <= frame && error_) std::rethrow_exception(error_);
 }
 
@@ -119,20 +124,23 @@ void FrameStages::run(std::size_t k) {
   for (;;) {
     if (stop_ || error_) break;
     if (done_[k - 1] > done_[k]) {
-      const std::int64_t frame = done_[k];
+      // Up to a batch of the frames waiting here, with the mutex let go
+      // meanwhile: it is taken once per run of frames, not once per frame.
+      const std::int64_t end = std::min(done_[k - 1], done_[k] + batch_);
+      std::int64_t frame = done_[k];
       lock.unlock();
       std::exception_ptr error;
       try {
-        stages_[k - 1].job(frame);
+        for (; frame < end; ++frame) stages_[k - 1].job(frame);
       } catch (...) {
         error = std::current_exception();
       }
       lock.lock();
+      done_[k] = frame;
       if (error) {
         if (!error_) error_ = error;
         break;
       }
-      done_[k] = frame + 1;
       if (k + 1 < done_.size())
         wake_stage(k + 1, false);
       else

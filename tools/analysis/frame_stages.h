@@ -9,7 +9,8 @@
 // for.
 //
 // Frames are handed over in batches, so that a thread sleeps and wakes once
-// per batch, not once per frame: a stage that has run out of frames sleeps
+// per batch, not once per frame, and takes the mutex once per run of up to
+// a batch of frames: a stage that has run out of frames sleeps
 // until the stage before it has `batch` more for it, or has run out itself;
 // the caller that waits for frame i sleeps until frame i + batch − 1 is
 // through (or every frame handed over, when fewer are), and before it
@@ -48,7 +49,8 @@ class FrameStages {
   FrameStages(std::vector<Stage> stages, std::int64_t batch, Deadline deadline = thread_deadline(),
               OnStall on_stall = {});
   // Lets the frames being run finish (within the deadline), then ends the
-  // threads. Frames handed over and not yet begun are not run.
+  // threads. A stage takes the frames waiting for it a batch at a time and
+  // ends the batch it has begun; frames it has not taken are not run.
   ~FrameStages();
   FrameStages(const FrameStages&) = delete;
   FrameStages& operator=(const FrameStages&) = delete;
@@ -86,6 +88,8 @@ class FrameStages {
   std::exception_ptr error_;
   std::size_t running_ = 0;
   std::vector<std::thread> threads_;
+  // The caller's alone: how many frames it last saw through every stage.
+  std::int64_t seen_through_ = 0;
 };
 
 }  // namespace kiv::tool::analysis

@@ -98,17 +98,37 @@ inline bool tonal(const std::vector<ListPeak>& peaks, double tonal_floor) {
 // fundamental down, so only the strongest partials take part, in rising
 // frequency, and of those only the ones near the strongest and above the
 // floor (the tonal floor from the default kiv.freqpeak~, else 0).
+// Sorted by a key as std::stable_sort sorts: equal keys keep their order.
+// A short list (a frame's few peaks) by insertion, which needs no buffer;
+// one with a key that is not a number (no order at all) as before.
+template <class Key, class Before>
+void sort_stably(std::vector<ListPeak>& peaks, Key key, Before before) {
+  constexpr std::size_t kByInsertion = 32;
+  if (peaks.size() > kByInsertion ||
+      std::any_of(peaks.begin(), peaks.end(),
+                  [&](const ListPeak& p) { return std::isnan(key(p)); }))
+    return std::stable_sort(peaks.begin(), peaks.end(), before);
+  for (std::size_t i = 1; i < peaks.size(); ++i) {
+    const ListPeak p = peaks[i];
+    std::size_t j = i;
+    for (; j > 0 && before(p, peaks[j - 1]); --j) peaks[j] = peaks[j - 1];
+    peaks[j] = p;
+  }
+}
+
 inline void strongest_peaks(std::vector<ListPeak>& peaks, double floor_above) {
-  std::stable_sort(peaks.begin(), peaks.end(),
-                   [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
+  sort_stably(
+      peaks, [](const ListPeak& p) { return p.amp; },
+      [](const ListPeak& a, const ListPeak& b) { return a.amp > b.amp; });
   if (peaks.size() > kVirtfundPartials) peaks.resize(kVirtfundPartials);
   if (!peaks.empty()) {
     const double floor = std::max(
         floor_above, peaks.front().amp * std::pow(10.0, -kVirtfundBelowStrongestDb / 20.0));
     while (!peaks.empty() && peaks.back().amp < floor) peaks.pop_back();
   }
-  std::stable_sort(peaks.begin(), peaks.end(),
-                   [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
+  sort_stably(
+      peaks, [](const ListPeak& p) { return p.freq; },
+      [](const ListPeak& a, const ListPeak& b) { return a.freq < b.freq; });
 }
 
 }  // namespace kiv::tool::analysis

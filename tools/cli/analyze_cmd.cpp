@@ -440,6 +440,7 @@ AnalyzeOutcome analyze_source(analysis::AudioSource& source, const AnalyzeJob& j
       analysis::usable_processors(), ctx.analyses_at_once, ctx.threads, ctx.settings);
   analysis::AnalysisSettings settings = ctx.settings;
   settings.pitch_threads = budget.pitch;
+  settings.main_objects = budget.main_objects;
   analysis::Analysis analysis(host, settings, source.sample_rate(), notes);
   // The header's length is only a promise: the counts follow what is read.
   const std::optional<std::int64_t> length = source.length();
