@@ -8,13 +8,16 @@ namespace kiv::spectral::rolloff {
 namespace {
 
 // The frame is taken a block of bins at a time: the values into the frame
-// copy (an elementwise pass, vector code), then the running total over
-// them in bin order, keeping for each block the total before it and the
-// highest total inside it. The search for the rolloff bin then re-adds only
-// the first block whose highest total is above the limit, from the total
-// before it: the same sums in the same order as one running sum from bin 0
-// (so the same bin), without a second pass over the frame. A total that is
-// not a number is never highest, as it is never above the limit.
+// copy (an elementwise pass, vector code, which also tells whether the block
+// holds a negative value), then the running total over them in bin order,
+// keeping the total before each block. Over values that are not negative
+// the running total never falls (a sum rounds to no less than its larger
+// term), so a block without a negative value holds a bin above the limit
+// only if its last total is above it; a block with one may hold it anyway.
+// The search then re-adds only such blocks, from the total before each: the
+// same sums in the same order as one running sum from bin 0 (so the same
+// bin), without a second pass over the frame. A value that is not a number
+// makes the total, and so the limit, not a number: no bin is above it.
 constexpr int32_t kMinBlock = 64;
 constexpr int32_t kMaxBlocks = 256;
 
@@ -23,8 +26,9 @@ constexpr int32_t kMaxBlocks = 256;
 struct Blocks {
   int32_t size;
   int32_t count;
-  double before[kMaxBlocks];
-  double highest[kMaxBlocks];
+  double before[kMaxBlocks];  // the running total before the block
+  double last[kMaxBlocks];    // the running total at its last bin
+  bool negative[kMaxBlocks];  // whether it holds a value below 0
 };
 
 inline int32_t block_size(int32_t n) {
@@ -33,19 +37,21 @@ inline int32_t block_size(int32_t n) {
 }
 
 template <class Value>
-double total_by_blocks(Value value, double* __restrict frame_copy, int32_t n, Blocks& blocks) {
+KIV_VECTOR_CLONES double total_by_blocks(Value value, double* __restrict frame_copy, int32_t n,
+                                         Blocks& blocks) {
   double total = 0.0;
   for (int32_t start = 0; start < n; start += blocks.size) {
     const int32_t count = n - start < blocks.size ? n - start : blocks.size;
     double* __restrict copy = frame_copy + start;
-    for (int32_t j = 0; j < count; ++j) copy[j] = value(start + j);
-    blocks.before[blocks.count] = total;
-    double highest = -HUGE_VAL;
+    bool negative = false;
     for (int32_t j = 0; j < count; ++j) {
-      total += copy[j];
-      if (total > highest) highest = total;
+      copy[j] = value(start + j);
+      negative |= copy[j] < 0.0;
     }
-    blocks.highest[blocks.count++] = highest;
+    blocks.before[blocks.count] = total;
+    for (int32_t j = 0; j < count; ++j) total += copy[j];
+    blocks.last[blocks.count] = total;
+    blocks.negative[blocks.count++] = negative;
   }
   return total;
 }
@@ -55,7 +61,7 @@ int32_t rolloff_bin(const double* values, int32_t n, const Blocks& blocks, doubl
                     double fraction) {
   const double limit = total * fraction;
   for (int32_t b = 0; b < blocks.count; ++b) {
-    if (!(blocks.highest[b] > limit)) continue;
+    if (!(blocks.negative[b] || blocks.last[b] > limit)) continue;
     double running = blocks.before[b];
     const int32_t start = b * blocks.size;
     const int32_t end = n - start < blocks.size ? n : start + blocks.size;
@@ -75,8 +81,7 @@ double frequency(int32_t bin, int32_t overlap, double bin_step_hz) {
 
 }  // namespace
 
-KIV_VECTOR_CLONES double rolloff_amplitude(const double* amplitude, double* frame_copy, int32_t n,
-                                           Params params) {
+double rolloff_amplitude(const double* amplitude, double* frame_copy, int32_t n, Params params) {
   Blocks blocks;
   blocks.size = block_size(n);
   blocks.count = 0;
@@ -87,8 +92,8 @@ KIV_VECTOR_CLONES double rolloff_amplitude(const double* amplitude, double* fram
   return frequency(bin, params.overlap, params.sample_rate_hz / static_cast<double>(n));
 }
 
-KIV_VECTOR_CLONES double rolloff_power(const double* re, const double* im, double* frame_copy,
-                                       int32_t n, Params params) {
+double rolloff_power(const double* re, const double* im, double* frame_copy, int32_t n,
+                     Params params) {
   Blocks blocks;
   blocks.size = block_size(n);
   blocks.count = 0;
