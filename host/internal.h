@@ -127,12 +127,18 @@ struct HostClock {
   // While pending, the lane it waits in (null: the scheduler's queue);
   // guarded by the queue lock.
   kiv::host::ClockLane::Impl* lane = nullptr;
+  // True from the moment a run takes it from its queue (under the queue
+  // lock) until its routine has returned: freeing the clock waits for it.
+  std::atomic<bool> running{false};
 };
 
 // A lane's clocks armed and not yet run, oldest first; guarded by the
-// scheduler's queue lock.
+// scheduler's queue lock. Its run lock is held while its clocks run, so
+// that they run one at a time; another lane's, or the scheduler's, may run
+// meanwhile on another thread.
 struct kiv::host::ClockLane::Impl {
   std::vector<HostClock*> queue;
+  std::mutex run;
 };
 
 namespace kiv::host::detail {
@@ -192,8 +198,9 @@ struct State {
   std::set<DspChain::Impl*> chains;
 
   // Scheduler: the queue lock guards pending flags and is never held while
-  // a clock routine runs; the run lock is held while one runs, so that a
-  // clock is never freed in the middle of its routine.
+  // a clock routine runs; the run lock is held while one of the queue's
+  // runs, so that they run one at a time (a clock freed meanwhile waits
+  // for its own routine: HostClock::running).
   std::mutex queue_mutex;
   std::condition_variable queue_cv;
   std::vector<HostClock*> queue;

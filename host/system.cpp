@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "internal.h"
 
@@ -24,13 +25,16 @@ void unset_clock_locked(HostClock* clock) {
   s->queued.store(s->queue.size(), std::memory_order_relaxed);
 }
 
-// Never frees a clock while its routine runs.
+// Never frees a clock while its routine runs: once it can no longer be
+// taken from a queue, waits for a run that took it before.
 void free_clock(HostClock* clock) {
   State* s = state();
   if (!s) return;
-  std::lock_guard run(s->run_mutex);
-  std::lock_guard queue(s->queue_mutex);
-  unset_clock_locked(clock);
+  {
+    std::lock_guard queue(s->queue_mutex);
+    unset_clock_locked(clock);
+  }
+  while (clock->running.load(std::memory_order_acquire)) std::this_thread::yield();
 }
 
 namespace {
@@ -47,42 +51,50 @@ HostClock* as_clock(t_clock* c) {
   return reinterpret_cast<HostClock*>(c);
 }
 
-// Runs the oldest pending clock; false when none is pending. The run lock
-// is taken before the queue lock, as free_clock does.
+// Takes a clock from its queue, under the queue lock.
+HostClock* take_front(std::vector<HostClock*>& queue) {
+  HostClock* clock = queue.front();
+  queue.erase(queue.begin());
+  clock->pending = false;
+  clock->lane = nullptr;
+  clock->running.store(true, std::memory_order_relaxed);
+  return clock;
+}
+
+// Runs a clock taken from its queue; from then on it may be freed.
+void run_taken(HostClock* clock) {
+  if (clock->fn) {
+    clock->fn(clock->owner);
+    guard(clock->owner_info, "clock routine");
+  }
+  clock->running.store(false, std::memory_order_release);
+}
+
+// Runs the oldest pending clock of the scheduler's queue; false when none
+// is pending. The run lock is taken before the queue lock.
 bool run_one(State& s) {
   std::lock_guard run(s.run_mutex);
   HostClock* clock = nullptr;
   {
     std::lock_guard queue(s.queue_mutex);
     if (s.queue.empty()) return false;
-    clock = s.queue.front();
-    s.queue.erase(s.queue.begin());
+    clock = take_front(s.queue);
     s.queued.store(s.queue.size(), std::memory_order_relaxed);
-    clock->pending = false;
   }
-  if (clock->fn) {
-    clock->fn(clock->owner);
-    guard(clock->owner_info, "clock routine");
-  }
+  run_taken(clock);
   return true;
 }
 
-// Runs the oldest pending clock of a lane; false when none is pending.
+// Runs the oldest pending clock of a lane, its run lock held; false when
+// none is pending.
 bool run_one_of(State& s, kiv::host::ClockLane::Impl& lane) {
-  std::lock_guard run(s.run_mutex);
   HostClock* clock = nullptr;
   {
     std::lock_guard queue(s.queue_mutex);
     if (lane.queue.empty()) return false;
-    clock = lane.queue.front();
-    lane.queue.erase(lane.queue.begin());
-    clock->pending = false;
-    clock->lane = nullptr;
+    clock = take_front(lane.queue);
   }
-  if (clock->fn) {
-    clock->fn(clock->owner);
-    guard(clock->owner_info, "clock routine");
-  }
+  run_taken(clock);
   return true;
 }
 
@@ -107,6 +119,8 @@ void run_lane_clocks(State& s, kiv::host::ClockLane::Impl& lane) {
     std::lock_guard queue(s.queue_mutex);
     budget = lane.queue.size();
   }
+  if (budget == 0) return;
+  std::lock_guard run(lane.run);
   while (budget-- > 0 && run_one_of(s, lane)) {
   }
 }
