@@ -87,7 +87,7 @@ void run(benchmark::State& state, Write write) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(v.size()));
-  state.counters["ns_per_number"] = benchmark::Counter(
+  state.counters["time_per_number"] = benchmark::Counter(
       static_cast<double>(v.size()),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

@@ -19,6 +19,7 @@
 
 #include <array>
 
+#include "declaration/vector_clones.h"
 #include "frame/attribute.h"
 #include "frame/frame.h"
 #include "frame/max_api.h"
@@ -257,15 +258,15 @@ int signal_main() {
 // n) takes the amplitudes of the left inlet, G::power_value(x, re, im, n)
 // the real and imaginary parts.
 template <class G>
-void amplitude_frame_value(typename G::T* x, t_object*, double** ins, t_clong, double** outs,
-                           t_clong, t_clong n, t_clong, void*) {
+KIV_VECTOR_CLONES void amplitude_frame_value(typename G::T* x, t_object*, double** ins, t_clong,
+                                             double** outs, t_clong, t_clong n, t_clong, void*) {
   const auto bins = static_cast<t_int32>(n);
   fill(outs[0], bins, G::amplitude_value(x, ins[0], bins));
 }
 
 template <class G>
-void power_frame_value(typename G::T* x, t_object*, double** ins, t_clong, double** outs, t_clong,
-                       t_clong n, t_clong, void*) {
+KIV_VECTOR_CLONES void power_frame_value(typename G::T* x, t_object*, double** ins, t_clong,
+                                         double** outs, t_clong, t_clong n, t_clong, void*) {
   const auto bins = static_cast<t_int32>(n);
   fill(outs[0], bins, G::power_value(x, ins[0], ins[1], bins));
 }

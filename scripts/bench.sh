@@ -87,19 +87,23 @@ print()
 PY
 
 echo "bench: kiv analyze against aubio" >&2
-# One processor this process may run on, for the pinned runs.
+# One processor this process may run on, for the pinned runs, and four
+# (as many as it has, when fewer).
 cpu=$(/usr/bin/python3 -c 'import os; print(min(os.sched_getaffinity(0)))')
+cpu4=$(/usr/bin/python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:4])))')
 kiv_run=("$kiv" analyze -q "$work/s180.wav" -o "$work/out/s180.csv" --force)
 mfcc_run=(aubiomfcc -B 1024 -H 256 -i "$work/s180.wav")
-for f in kw kc mw mc pw pc qw qc fw fc rd rp rf ra p; do : >"$work/$f"; done
+for f in kw kc mw mc pw pc qw qc fw fc vw vc uw uc rd rp rf ra p; do : >"$work/$f"; done
 for ((i = 0; i < runs; i++)); do
   read -r kw kc _ < <(timed "${kiv_run[@]}")
   read -r mw mc _ < <(timed "${mfcc_run[@]}")
   read -r pw pc _ < <(timed taskset -c "$cpu" "${kiv_run[@]}")
   read -r qw qc _ < <(timed taskset -c "$cpu" "${mfcc_run[@]}")
   read -r fw fc _ < <(timed "${kiv_run[@]}" --fft 256)
+  read -r vw vc _ < <(timed taskset -c "$cpu4" "${kiv_run[@]}")
+  read -r uw uc _ < <(timed taskset -c "$cpu4" "${kiv_run[@]}" --fft 256)
   read -r p _ < <(timed /usr/bin/python3 "$root/bench/aubio_set.py" "$work/s180.wav" "$work/out/aubio.csv")
-  for f in kw kc mw mc pw pc qw qc fw fc p; do echo "${!f}" >>"$work/$f"; done
+  for f in kw kc mw mc pw pc qw qc fw fc vw vc uw uc p; do echo "${!f}" >>"$work/$f"; done
   ratio "$kc" "$mc" >>"$work/rd"; ratio "$pc" "$qc" >>"$work/rp"; ratio "$fc" "$kc" >>"$work/rf"
   echo "$kw $p" | awk '{printf "%.3f\n", $1 / $2}' >>"$work/ra"
 done
@@ -115,11 +119,31 @@ say "|---|---|---|---|---|"
 say "| defaults (FFT 1024), all processors | $(med kw) ($(rt kw)× real time) | $(med kc) | $(med mw) / $(med mc) | **$(med rd)** |"
 say "| both pinned to one processor | $(med pw) ($(rt pw)×) | $(med pc) | $(med qw) / $(med qc) | **$(med rp)** |"
 say "| \`--fft 256\`, all processors | $(med fw) ($(rt fw)×) | $(med fc) | | $(med rf) × kiv's own default |"
+say "| defaults, 4 processors | $(med vw) ($(rt vw)×) | $(med vc) | | |"
+say "| \`--fft 256\`, 4 processors | $(med uw) ($(rt uw)×) | $(med uc) | | |"
 say ""
 say "| figure | median |"
 say "|---|---|"
 say "| aubio Python set (bench/aubio_set.py), wall seconds | $(med p) |"
 say "| kiv analyze ÷ aubio Python set, wall, run by run | $(median <"$work/ra") |"
+say ""
+
+echo "bench: numbers" >&2
+say "## The text of one number of the 180 s table (kiv_numbers_bench), ns per cell, median"
+say ""
+say "| write_number (the program's) | std::to_chars (shortest form alone) |"
+say "|---|---|"
+"$build/bin/kiv_numbers_bench" "$work/out/s180.csv" --benchmark_format=json \
+  --benchmark_out="$work/numbers.json" --benchmark_out_format=json \
+  --benchmark_repetitions="$runs" >/dev/null 2>&1
+/usr/bin/python3 - "$work/numbers.json" <<'PY' | tee -a "$results"
+import json, statistics, sys
+ns = {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("run_type") == "iteration":
+        ns.setdefault(b["run_name"], []).append(b["time_per_number"] * 1e9)  # given in seconds
+print(f"| {statistics.median(ns['write_number']):.1f} | {statistics.median(ns['std::to_chars']):.1f} |")
+PY
 say ""
 
 echo "bench: FFT sizes" >&2

@@ -3,6 +3,7 @@
 
 #include <math.h>
 #include <stdint.h>
+#include "declaration/vector_clones.h"
 
 namespace kiv::bands::bark {
 
@@ -40,7 +41,7 @@ inline constexpr int32_t kBlock = 16;
 // the object's description gives it (BarkTest.PutsEachBinInTheBandOfItsBarkValue
 // pins it).
 template <class BinValue>
-void sum_bands(const int32_t* bands, int32_t n, BinValue value, double* sums) {
+KIV_VECTOR_CLONES void sum_bands(const int32_t* bands, int32_t n, BinValue value, double* sums) {
   for (int32_t b = 0; b < kBands; ++b) sums[b] = 0.0;
   double scaled[kBlock];
   for (int32_t start = 0; start < n; start += kBlock) {

@@ -4,6 +4,7 @@
 
 #include <math.h>
 #include <stdint.h>
+#include "declaration/vector_clones.h"
 
 namespace kiv::bands::mel {
 
@@ -117,7 +118,8 @@ inline bool edges_rise(const FilterTable& t, int32_t bands) {
 // divided by the same width: each bin is read once and the two sums run side
 // by side. Otherwise each band is taken on its own.
 template <class BinValue>
-void apply(const FilterTable& t, int32_t bands, int32_t n, BinValue value, double* out) {
+KIV_VECTOR_CLONES void apply(const FilterTable& t, int32_t bands, int32_t n, BinValue value,
+                             double* out) {
   if (!edges_rise(t, bands)) {
     apply_band_by_band(t, bands, n, value, out);
     return;

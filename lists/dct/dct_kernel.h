@@ -8,6 +8,7 @@
 
 #include <math.h>
 #include <stdint.h>
+#include "declaration/vector_clones.h"
 
 namespace kiv::lists::dct {
 
@@ -37,7 +38,8 @@ inline void cosine_table(int32_t n, double* table) {
 // coefficient's sum runs in increasing j from 0.0 as above; several
 // coefficients are summed side by side, so that the sums do not wait on one
 // another (their values are those of one sum at a time).
-inline void coefficients(const double* x, int32_t n, const double* table, double* out) {
+KIV_VECTOR_CLONES inline void coefficients(const double* x, int32_t n, const double* table,
+                                           double* out) {
   constexpr int32_t kBlock = 8;
   const double scale = sqrt(2.0 / n);
   int32_t i = 0;

@@ -121,11 +121,12 @@ inline Estimate estimate(const Partial* partials, int n, const Settings& s, doub
 #pragma GCC unroll 7
     for (int d = 1; d <= kDivisors; ++d)
       logs[i * kDivisors + d - 1] = log(subharmonic(partials[i].freq_hz, d) * s.refscale);
-  // The quotient of a pitch by a grid of 2^-10 to 2^10 is its product with
-  // the grid's reciprocal to the last bit; others are divided.
-  int exponent = 0;
-  const double reciprocal =
-      s.grid >= 0x1p-10 && s.grid <= 0x1p10 && frexp(s.grid, &exponent) == 0.5 ? 1.0 / s.grid : 0.0;
+  // The quotient of a pitch by a grid that is a power of two from 2^-10 to
+  // 2^10 (a normal number whose mantissa bits are all 0) is its product with
+  // the grid's reciprocal to the last bit; other grids divide.
+  const bool power_of_two = s.grid >= 0x1p-10 && s.grid <= 0x1p10 &&
+                            (std::bit_cast<uint64_t>(s.grid) & ((uint64_t{1} << 52) - 1)) == 0;
+  const double reciprocal = power_of_two ? 1.0 / s.grid : 0.0;
   for (int i = 0; i < n; ++i) {
     const Partial& p = partials[i];
     // Without an amplitude a partial votes for nothing.

@@ -10,7 +10,7 @@
 namespace kiv::spectral::ampstats {
 namespace {
 
-void write_stats(double** outs, t_int32 n, const FrameStats& s) {
+KIV_VECTOR_CLONES void write_stats(double** outs, t_int32 n, const FrameStats& s) {
   frame::fill(outs[0], n, s.minimum);
   frame::fill(outs[1], n, s.mean);
   frame::fill(outs[2], n, s.maximum);

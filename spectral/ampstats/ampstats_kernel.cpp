@@ -1,6 +1,7 @@
 #include "spectral/ampstats/ampstats_kernel.h"
 
 #include <math.h>
+#include "declaration/vector_clones.h"
 
 namespace kiv::spectral::ampstats {
 namespace {
@@ -34,14 +35,14 @@ void magnitudes(const double* __restrict re, const double* __restrict im, double
 
 }  // namespace
 
-FrameStats amplitude_stats(const double* v, int32_t n) {
+KIV_VECTOR_CLONES FrameStats amplitude_stats(const double* v, int32_t n) {
   FrameStats s{v[0], 0.0, v[0], v[0]};
   fold(v + 1, n - 1, s);
   s.mean = s.sum / static_cast<double>(n);
   return s;
 }
 
-FrameStats magnitude_stats(const double* re, const double* im, int32_t n) {
+KIV_VECTOR_CLONES FrameStats magnitude_stats(const double* re, const double* im, int32_t n) {
   double block[kBlock];
   FrameStats s{};
   for (int32_t start = 0; start < n; start += kBlock) {

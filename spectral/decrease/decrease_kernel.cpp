@@ -1,4 +1,5 @@
 #include "spectral/decrease/decrease_kernel.h"
+#include "declaration/vector_clones.h"
 
 namespace kiv::spectral::decrease {
 namespace {
@@ -9,7 +10,7 @@ namespace {
 constexpr int32_t kBlock = 32;
 
 template <class Weight>
-double decrease(Weight weight, double* __restrict scratch, int32_t n, int32_t b) {
+KIV_VECTOR_CLONES double decrease(Weight weight, double* __restrict scratch, int32_t n, int32_t b) {
   if (b < 0 || b >= n - 1) return 0.0;
   for (int32_t k = b; k < n; ++k) scratch[k] = weight(k);
   const double reference = scratch[b];

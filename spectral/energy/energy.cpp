@@ -8,8 +8,8 @@
 namespace kiv::spectral::energy {
 namespace {
 
-void energy_perform64(t_energy*, t_object*, double** ins, t_clong, double** outs, t_clong,
-                      t_clong n, t_clong, void*) {
+KIV_VECTOR_CLONES void energy_perform64(t_energy*, t_object*, double** ins, t_clong, double** outs,
+                                        t_clong, t_clong n, t_clong, void*) {
   power_spectrum(ins[0], ins[1], outs[0], static_cast<t_int32>(n));
 }
 

@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include "declaration/vector_clones.h"
+
 namespace kiv::spectral::moments {
 
 // The highest moment an object needs: the first alone (the centroid, no
@@ -68,7 +70,7 @@ inline constexpr int32_t kBlock = 32;
 // gated weights of the first pass. With no weight left (W = 0) only W is
 // meaningful and the sums stay 0.
 template <Order O>
-Moments central_moments(const double* weights, int32_t n, FirstPass first) {
+KIV_VECTOR_CLONES Moments central_moments(const double* weights, int32_t n, FirstPass first) {
   Moments m;
   m.total_weight = first.total_weight;
   if (first.total_weight == 0.0) return m;

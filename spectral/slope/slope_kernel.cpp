@@ -1,6 +1,7 @@
 #include "spectral/slope/slope_kernel.h"
 
 #include <math.h>
+#include "declaration/vector_clones.h"
 
 namespace kiv::spectral::slope {
 namespace {
@@ -9,7 +10,7 @@ constexpr int32_t kBlock = 32;
 
 }  // namespace
 
-void linear_values(const double* amplitude, double* y, int32_t n) {
+KIV_VECTOR_CLONES void linear_values(const double* amplitude, double* y, int32_t n) {
   for (int32_t i = 0; i < n; ++i) y[i] = amplitude[i];
 }
 
@@ -17,7 +18,7 @@ void log_values(const double* amplitude, double* y, int32_t n) {
   for (int32_t i = 0; i < n; ++i) y[i] = log10(amplitude[i]);
 }
 
-void power_values(const double* re, const double* im, double* y, int32_t n) {
+KIV_VECTOR_CLONES void power_values(const double* re, const double* im, double* y, int32_t n) {
   for (int32_t i = 0; i < n; ++i) y[i] = re[i] * re[i] + im[i] * im[i];
 }
 
@@ -26,7 +27,7 @@ void log_power_values(const double* re, const double* im, double* y, int32_t n) 
   for (int32_t i = 0; i < n; ++i) y[i] = log10(re[i] * re[i] + im[i] * im[i]);
 }
 
-double fit(const double* y, int32_t n, FitParams params) {
+KIV_VECTOR_CLONES double fit(const double* y, int32_t n, FitParams params) {
   const double sr = params.sample_rate_hz;
   double sum = 0.0;
   for (int32_t i = 0; i < n; ++i) sum += y[i];

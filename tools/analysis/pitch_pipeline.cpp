@@ -9,14 +9,14 @@ namespace kiv::tool::analysis {
 
 namespace {
 
-// Slots for the frames in the line: with one thread, enough for a few
-// batches of frames; with the transforms apart, each slot holds a spectrum,
-// so the line is as long as about 2 MiB of spectra allows (4 to 32 frames).
-// A thread sleeps and wakes once per batch, an eighth of the slots (4 to
-// 16 frames): the caller that waits for frame i waits for the batch from
-// it, and a shorter batch lets it start on the rows sooner (the threads
-// can go no further ahead than the input read, a block of 8192 samples).
-constexpr std::size_t kOneThreadSlots = 64;
+// Slots for the frames in the line: 64, enough for a few batches of
+// frames; where a slot holds spectra (the transforms or the main objects
+// apart), as many as about 2 MiB of spectra allows (4 to 64 frames). A
+// thread sleeps and wakes once per batch, an eighth of the slots (4 to 16
+// frames): the caller that waits for frame i waits for the batch from it.
+// With the main objects apart the caller reads more input while the line
+// has room, so the threads go on while a block is read.
+constexpr std::size_t kMostSlots = 64;
 constexpr std::size_t kSpectraBytes = std::size_t{2} << 20;
 
 }  // namespace
@@ -224,7 +224,7 @@ void PitchPipeline::start_threads() {
   const std::size_t slot_bytes =
       ((apart ? spectra * bins : 0) + (main_apart_ ? spectra * main_bins + main_values : 0)) *
       sizeof(double);
-  const std::size_t most = apart ? 32 : kOneThreadSlots;
+  const std::size_t most = kMostSlots;
   const std::size_t slots =
       slot_bytes == 0 ? most : std::clamp<std::size_t>(kSpectraBytes / slot_bytes, 4, most);
   slots_.assign(slots, Slot{});

@@ -1,7 +1,7 @@
-// The frame loops of kiv.ampstats~, kiv.decrease~ and kiv.slope~, which take
-// their elementwise work (square roots, divisions, products) in vector
-// passes, against the
-// straightforward loop over the bins, bit for bit: every frame length up to
+// The frame loops of kiv.ampstats~, kiv.decrease~, kiv.slope~ and
+// kiv.rolloff~, which take their elementwise work (square roots, divisions,
+// products) in vector passes and kiv.rolloff~'s search in blocks, against
+// the straightforward loop over the bins, bit for bit: every frame length up to
 // 17 and some longer ones, with values that show any reordering.
 #include <cmath>
 #include <string>
@@ -111,6 +111,52 @@ TEST_F(FrameLoopsTest, SlopeSumsTheFitInOrder) {
     expect_outputs({amplitudes.run(re)}, {slope_reference(re, kSampleRate)});
     expect_outputs({real_imag.run(re, im)}, {slope_reference(powers(re, im), kSampleRate)});
   });
+}
+
+// The rolloff as the plain loops over the bins: the total, then the running
+// sum from bin 0 to the first bin above the limit. Sample rate n and
+// overlap 1 make the frequency the bin itself (twice it from powers).
+double rolloff_reference(const std::vector<double>& v, double fraction) {
+  double total = 0.0;
+  for (double x : v) total += x;
+  double running = 0.0;
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    running += v[k];
+    if (running > total * fraction) return static_cast<double>(k);
+  }
+  return 0.0;
+}
+
+TEST_F(FrameLoopsTest, RolloffFindsTheBinOfTheRunningSum) {
+  auto run = [&](const std::string& box, const std::vector<double>& re,
+                 const std::vector<double>& im, double fraction) {
+    const auto n = static_cast<std::int32_t>(re.size());
+    const double sample_rate = n;
+    SpectralRig amplitudes(host, box,
+                           {.fft_size = 2 * n, .hop_size = 2 * n, .sample_rate = sample_rate});
+    SpectralRig real_imag(host, box,
+                          {.fft_size = 2 * n,
+                           .hop_size = 2 * n,
+                           .sample_rate = sample_rate,
+                           .connected = {true, true}});
+    expect_outputs({amplitudes.run(re)}, {rolloff_reference(re, fraction)});
+    expect_outputs({real_imag.run(re, im)}, {2.0 * rolloff_reference(powers(re, im), fraction)});
+  };
+  for (double fraction : {0.0, 0.5, 0.95, 1.0}) {
+    const std::string box = "kiv.rolloff~ @rolloff " + std::to_string(fraction);
+    for_each_frame(box, [&](const auto& re, const auto& im) { run(box, re, im, fraction); });
+    // Frames of more bins than blocks of 64 can hold.
+    for (std::int32_t n : {16384, 16385, 32768}) {
+      const auto re = mixed_frame(n, 7, ValueMix::kPlain), im = mixed_frame(n, 8, ValueMix::kPlain);
+      run(box, re, im, fraction);
+    }
+  }
+  // A running sum that rises above the limit early in a block of 64 bins
+  // and ends the block below it.
+  std::vector<double> dip(10, 1.0);
+  dip.insert(dip.end(), 54, -1.0);
+  dip.insert(dip.end(), 200, 0.5);
+  run("kiv.rolloff~ @rolloff 0.15", dip, std::vector<double>(dip.size(), 0.0), 0.15);
 }
 
 }  // namespace
