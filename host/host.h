@@ -271,8 +271,11 @@ class Host {
   // Gives the clocks of an object to a lane (null: back to the scheduler),
   // before any of them is armed.
   void set_clock_lane(t_object* object, ClockLane* lane);
-  // Runs the clocks of the lane armed before the call, one at a time with
-  // the scheduler's.
+  // Runs the clocks of the lane armed before the call, one at a time, in
+  // the order they were armed. The clocks of one lane never run at once;
+  // the scheduler's, or another lane's, may run meanwhile on another
+  // thread (a lane is for objects whose routines share nothing with
+  // theirs, as the containers kiv analyze runs on threads of their own).
   void run_clocks(ClockLane& lane);
   void start_scheduler_thread();
   void stop_scheduler_thread();

@@ -113,9 +113,10 @@ struct InstanceInfo {
   // may still be passing through it.
   std::atomic<const kiv::host::Sink*> sink{nullptr};
   std::vector<std::unique_ptr<const kiv::host::Sink>> sinks;  // every sink set, the current last
-  // The lane its clocks wait in when armed (null: the scheduler's queue);
-  // guarded by the scheduler's queue lock.
-  kiv::host::ClockLane::Impl* clock_lane = nullptr;
+  // The lane its clocks wait in when armed (null: the scheduler's queue).
+  // Read without a lock, then checked under the queue lock of the lane read
+  // (see system.cpp); changed under the queue locks of both lanes.
+  std::atomic<kiv::host::ClockLane::Impl*> clock_lane{nullptr};
 };
 
 struct HostClock {
@@ -123,16 +124,24 @@ struct HostClock {
   t_object* owner = nullptr;
   InstanceInfo* owner_info = nullptr;  // null when the owner is not an instance
   t_clockmethod fn = nullptr;
-  bool pending = false;  // guarded by the scheduler's queue lock
-  // While pending, the lane it waits in (null: the scheduler's queue);
-  // guarded by the queue lock.
+  // Guarded by the queue lock of its owner's lane (the scheduler's queue
+  // lock without one): whether it is armed, and the lane it waits in (null:
+  // the scheduler's queue).
+  bool pending = false;
   kiv::host::ClockLane::Impl* lane = nullptr;
+  // True from the moment a run takes it from its queue (under the queue
+  // lock) until its routine has returned: freeing the clock waits for it.
+  std::atomic<bool> running{false};
 };
 
-// A lane's clocks armed and not yet run, oldest first; guarded by the
-// scheduler's queue lock.
+// A lane's clocks armed and not yet run, oldest first, guarded by its own
+// queue lock. Its run lock is held while its clocks run, so that they run
+// one at a time; another lane's, or the scheduler's, may run meanwhile on
+// another thread, and no lock of the scheduler's is taken.
 struct kiv::host::ClockLane::Impl {
+  std::mutex queue_mutex;
   std::vector<HostClock*> queue;
+  std::mutex run;
 };
 
 namespace kiv::host::detail {
@@ -192,8 +201,9 @@ struct State {
   std::set<DspChain::Impl*> chains;
 
   // Scheduler: the queue lock guards pending flags and is never held while
-  // a clock routine runs; the run lock is held while one runs, so that a
-  // clock is never freed in the middle of its routine.
+  // a clock routine runs; the run lock is held while one of the queue's
+  // runs, so that they run one at a time (a clock freed meanwhile waits
+  // for its own routine: HostClock::running).
   std::mutex queue_mutex;
   std::condition_variable queue_cv;
   std::vector<HostClock*> queue;

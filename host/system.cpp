@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <thread>
 
 #include "internal.h"
 
@@ -24,13 +25,39 @@ void unset_clock_locked(HostClock* clock) {
   s->queued.store(s->queue.size(), std::memory_order_relaxed);
 }
 
-// Never frees a clock while its routine runs.
+namespace {
+
+// The lane a clock waits in when armed: its owner's (null: the scheduler's
+// queue).
+kiv::host::ClockLane::Impl* home_of(const HostClock* clock) {
+  return clock->owner_info ? clock->owner_info->clock_lane.load(std::memory_order_acquire)
+                           : nullptr;
+}
+
+std::mutex& queue_lock(State& s, kiv::host::ClockLane::Impl* lane) {
+  return lane ? lane->queue_mutex : s.queue_mutex;
+}
+
+// Calls f(lane) with the queue lock of the clock's lane held: taken, then
+// checked against the owner's lane, which may have changed meanwhile.
+template <class F>
+auto with_queue_lock(State& s, HostClock* clock, F f) {
+  for (;;) {
+    kiv::host::ClockLane::Impl* lane = home_of(clock);
+    std::lock_guard queue(queue_lock(s, lane));
+    if (home_of(clock) == lane) return f(lane);
+  }
+}
+
+}  // namespace
+
+// Never frees a clock while its routine runs: once it can no longer be
+// taken from a queue, waits for a run that took it before.
 void free_clock(HostClock* clock) {
   State* s = state();
   if (!s) return;
-  std::lock_guard run(s->run_mutex);
-  std::lock_guard queue(s->queue_mutex);
-  unset_clock_locked(clock);
+  with_queue_lock(*s, clock, [&](kiv::host::ClockLane::Impl*) { unset_clock_locked(clock); });
+  while (clock->running.load(std::memory_order_acquire)) std::this_thread::yield();
 }
 
 namespace {
@@ -47,42 +74,50 @@ HostClock* as_clock(t_clock* c) {
   return reinterpret_cast<HostClock*>(c);
 }
 
-// Runs the oldest pending clock; false when none is pending. The run lock
-// is taken before the queue lock, as free_clock does.
+// Takes a clock from its queue, under the queue lock.
+HostClock* take_front(std::vector<HostClock*>& queue) {
+  HostClock* clock = queue.front();
+  queue.erase(queue.begin());
+  clock->pending = false;
+  clock->lane = nullptr;
+  clock->running.store(true, std::memory_order_relaxed);
+  return clock;
+}
+
+// Runs a clock taken from its queue; from then on it may be freed.
+void run_taken(HostClock* clock) {
+  if (clock->fn) {
+    clock->fn(clock->owner);
+    guard(clock->owner_info, "clock routine");
+  }
+  clock->running.store(false, std::memory_order_release);
+}
+
+// Runs the oldest pending clock of the scheduler's queue; false when none
+// is pending. The run lock is taken before the queue lock.
 bool run_one(State& s) {
   std::lock_guard run(s.run_mutex);
   HostClock* clock = nullptr;
   {
     std::lock_guard queue(s.queue_mutex);
     if (s.queue.empty()) return false;
-    clock = s.queue.front();
-    s.queue.erase(s.queue.begin());
+    clock = take_front(s.queue);
     s.queued.store(s.queue.size(), std::memory_order_relaxed);
-    clock->pending = false;
   }
-  if (clock->fn) {
-    clock->fn(clock->owner);
-    guard(clock->owner_info, "clock routine");
-  }
+  run_taken(clock);
   return true;
 }
 
-// Runs the oldest pending clock of a lane; false when none is pending.
-bool run_one_of(State& s, kiv::host::ClockLane::Impl& lane) {
-  std::lock_guard run(s.run_mutex);
+// Runs the oldest pending clock of a lane, its run lock held; false when
+// none is pending.
+bool run_one_of(kiv::host::ClockLane::Impl& lane) {
   HostClock* clock = nullptr;
   {
-    std::lock_guard queue(s.queue_mutex);
+    std::lock_guard queue(lane.queue_mutex);
     if (lane.queue.empty()) return false;
-    clock = lane.queue.front();
-    lane.queue.erase(lane.queue.begin());
-    clock->pending = false;
-    clock->lane = nullptr;
+    clock = take_front(lane.queue);
   }
-  if (clock->fn) {
-    clock->fn(clock->owner);
-    guard(clock->owner_info, "clock routine");
-  }
+  run_taken(clock);
   return true;
 }
 
@@ -100,32 +135,60 @@ void run_pending_clocks(State& s) {
   }
 }
 
-void run_lane_clocks(State& s, kiv::host::ClockLane::Impl& lane) {
+void run_lane_clocks(State&, kiv::host::ClockLane::Impl& lane) {
   // Clocks armed while these run wait for the next call.
   std::size_t budget = 0;
   {
-    std::lock_guard queue(s.queue_mutex);
+    std::lock_guard queue(lane.queue_mutex);
     budget = lane.queue.size();
   }
-  while (budget-- > 0 && run_one_of(s, lane)) {
+  if (budget == 0) return;
+  std::lock_guard run(lane.run);
+  while (budget-- > 0 && run_one_of(lane)) {
   }
 }
 
+// Clocks of the object still armed move with it, in the order they were
+// armed, behind those waiting in the other queue.
 void set_clock_lane(State& s, InstanceInfo& object, kiv::host::ClockLane::Impl* lane) {
-  std::lock_guard queue(s.queue_mutex);
-  object.clock_lane = lane;
+  kiv::host::ClockLane::Impl* old = nullptr;
+  std::unique_lock<std::mutex> from_lock, to_lock;
+  for (;;) {
+    old = object.clock_lane.load(std::memory_order_acquire);
+    if (old == lane) return;
+    from_lock = std::unique_lock(queue_lock(s, old), std::defer_lock);
+    to_lock = std::unique_lock(queue_lock(s, lane), std::defer_lock);
+    std::lock(from_lock, to_lock);
+    if (object.clock_lane.load(std::memory_order_relaxed) == old) break;
+    from_lock.unlock();
+    to_lock.unlock();
+  }
+  std::vector<HostClock*>& from = old ? old->queue : s.queue;
+  std::vector<HostClock*>& to = lane ? lane->queue : s.queue;
+  for (auto it = from.begin(); it != from.end();) {
+    if ((*it)->owner_info != &object) {
+      ++it;
+      continue;
+    }
+    (*it)->lane = lane;
+    to.push_back(*it);
+    it = from.erase(it);
+  }
+  s.queued.store(s.queue.size(), std::memory_order_relaxed);
+  object.clock_lane.store(lane, std::memory_order_release);
 }
 
 void release_lane(State& s, kiv::host::ClockLane::Impl& lane) {
   std::lock_guard objects(s.objects_mutex);
-  std::lock_guard queue(s.queue_mutex);
+  std::lock_guard queue(lane.queue_mutex);
   for (HostClock* clock : lane.queue) {
     clock->pending = false;
     clock->lane = nullptr;
   }
   lane.queue.clear();
   for (auto& [object, record] : s.objects)
-    if (record->clock_lane == &lane) record->clock_lane = nullptr;
+    if (record->clock_lane.load(std::memory_order_relaxed) == &lane)
+      record->clock_lane.store(nullptr, std::memory_order_release);
 }
 
 void scheduler_loop(State* s) {
@@ -163,20 +226,18 @@ void clock_delay(t_clock* c, t_clong) {
   HostClock* clock = as_clock(c);
   if (!clock) return;
   State* s = state();
-  bool wake;
-  {
-    std::lock_guard queue(s->queue_mutex);
-    if (clock->pending) return;
+  const bool wake = with_queue_lock(*s, clock, [&](kiv::host::ClockLane::Impl* lane) {
+    if (clock->pending) return false;
     clock->pending = true;
-    if (clock->owner_info && clock->owner_info->clock_lane) {
-      clock->lane = clock->owner_info->clock_lane;
-      clock->lane->queue.push_back(clock);
-      return;
+    if (lane) {
+      clock->lane = lane;
+      lane->queue.push_back(clock);
+      return false;
     }
     s->queue.push_back(clock);
     s->queued.store(s->queue.size(), std::memory_order_relaxed);
-    wake = s->scheduler_waits;
-  }
+    return s->scheduler_waits;
+  });
   // Without a scheduler thread the program runs the clocks: nobody to wake.
   if (wake) s->queue_cv.notify_one();
 }
@@ -185,8 +246,7 @@ void clock_unset(t_clock* c) {
   if (recording_calls()) note_call({"clock_unset"});
   HostClock* clock = as_clock(c);
   if (!clock) return;
-  std::lock_guard queue(state()->queue_mutex);
-  unset_clock_locked(clock);
+  with_queue_lock(*state(), clock, [&](kiv::host::ClockLane::Impl*) { unset_clock_locked(clock); });
 }
 
 t_clong systhread_mutex_new(t_systhread_mutex* pmutex, t_clong flags) {

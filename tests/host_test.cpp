@@ -1,9 +1,14 @@
 // The stand-in host's own behaviour that the objects rely on: loading,
 // attributes with their filters and setters, box arguments, messages,
 // outlets and clocks.
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <fstream>
 #include <limits>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -230,6 +235,72 @@ TEST_F(HostTestPackage, ALanesClocksRunOnlyWhenTheLaneRuns) {
   host.send_text(a, "arm");
   host.run_clocks();
   EXPECT_EQ(fired, (std::vector<t_object*>{c, b, a, a}));
+}
+
+// Two lanes run on two threads at once: each clock routine below waits for
+// the other to start, which it could not if the lanes took turns. Freeing
+// an object whose clock routine runs on another thread waits for the
+// routine to end.
+TEST_F(HostTestPackage, LanesRunAtOnceAndAFreeWaitsForARunningRoutine) {
+  t_object* a = host.create("kiv.hosttest");
+  t_object* b = host.create("kiv.hosttest");
+  std::mutex m;
+  std::condition_variable changed;
+  std::vector<std::string> seen;  // in the order things happened
+  const auto note = [&](const std::string& what) {
+    std::lock_guard lock(m);
+    seen.push_back(what);
+    changed.notify_all();
+  };
+  const auto wait_for = [&](const std::string& what) {
+    std::unique_lock lock(m);
+    return changed.wait_for(lock, std::chrono::seconds(10), [&] {
+      return std::find(seen.begin(), seen.end(), what) != seen.end();
+    });
+  };
+  host::ClockLane lane_a, lane_b;
+  host.set_clock_lane(a, &lane_a);
+  host.set_clock_lane(b, &lane_b);
+  host.set_sink(a, [&](t_object*, const host::MessageView&) {
+    note("a started");
+    if (wait_for("b started")) note("a saw b");
+  });
+  host.set_sink(b, [&](t_object*, const host::MessageView&) {
+    note("b started");
+    if (wait_for("a started")) note("b saw a");
+  });
+  host.send_text(a, "arm");
+  host.send_text(b, "arm");
+  std::thread run_a([&] { host.run_clocks(lane_a); });
+  std::thread run_b([&] { host.run_clocks(lane_b); });
+  run_a.join();
+  run_b.join();
+  {
+    std::lock_guard lock(m);
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "a saw b"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "b saw a"), seen.end());
+    seen.clear();
+  }
+
+  host.set_sink(a, [&](t_object*, const host::MessageView&) {
+    note("routine started");
+    wait_for("go on");
+    note("routine ended");
+  });
+  host.send_text(a, "arm");
+  std::thread run([&] { host.run_clocks(lane_a); });
+  ASSERT_TRUE(wait_for("routine started"));
+  std::thread free([&] {
+    host.destroy(a);
+    note("freed");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  note("go on");
+  free.join();
+  run.join();
+  std::lock_guard lock(m);
+  EXPECT_EQ(seen, (std::vector<std::string>{"routine started", "go on", "routine ended", "freed"}));
+  host.destroy(b);
 }
 
 TEST_F(HostTestPackage, TheSchedulerThreadRunsClocks) {

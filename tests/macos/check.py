@@ -63,12 +63,11 @@ SYSTEM_IMPORTS = {
     # the C library: the assist texts (snprintf), copies and clearing that
     # the compiler makes calls of (memcpy, memmove, memset; bzero and, on
     # x86_64, __bzero are Darwin's clearing), and the descriptors' arithmetic
-    # (cos, atan, exp, fmod, log, log10, pow; __exp10 is pow(10, x); frexp
-    # tells kiv.fund whether its grid is a power of two)
+    # (cos, atan, exp, fmod, log, log10, pow; __exp10 is pow(10, x))
     "_snprintf": LIBSYSTEM, "_memcpy": LIBSYSTEM, "_memmove": LIBSYSTEM, "_memset": LIBSYSTEM,
     "_bzero": LIBSYSTEM, "___bzero": LIBSYSTEM,
     "_atan": LIBSYSTEM, "_cos": LIBSYSTEM, "_exp": LIBSYSTEM, "_fmod": LIBSYSTEM, "_log": LIBSYSTEM,
-    "_log10": LIBSYSTEM, "_pow": LIBSYSTEM, "___exp10": LIBSYSTEM, "_frexp": LIBSYSTEM,
+    "_log10": LIBSYSTEM, "_pow": LIBSYSTEM, "___exp10": LIBSYSTEM,
     # the stack protector, the unwinder and the lazy binding of the others
     "___stack_chk_guard": LIBSYSTEM, "___stack_chk_fail": LIBSYSTEM,
     "__Unwind_Resume": LIBSYSTEM, "dyld_stub_binder": LIBSYSTEM,

@@ -124,12 +124,13 @@ struct Analysis::Node {
 double harmonic_share(std::span<const ListPeak> peaks, double f0_hz, const PeakLevel& level,
                       double frame_energy) {
   if (!(f0_hz > 0.0)) return 0.0;
+  const double whole = level.list_amplitude(frame_energy, 0.0);
   double share = 0.0;
   for (const ListPeak& p : peaks) {
     const double k = std::max(1.0, std::round(p.freq / f0_hz));
     const double off = std::abs(p.freq - k * f0_hz);
     if (off <= kHarmonicTolerance * k * f0_hz && off <= f0_hz / 4.0)
-      share += level.energy_share(frame_energy, p.amp);
+      share += level.share_of_whole(whole, p.amp);
   }
   return share;
 }

@@ -59,9 +59,13 @@ class PeakLevel {
   // amplitude is amp: 1 for the sinusoid of the frame's whole energy; 0 for
   // a frame without energy.
   double energy_share(double frame_energy, double amp) const {
+    return share_of_whole(list_amplitude(frame_energy, 0.0), amp);
+  }
+  // The same from the list amplitude of the frame's whole energy,
+  // list_amplitude(frame_energy, 0), for the peaks of one frame.
+  double share_of_whole(double whole, double amp) const {
     // The list amplitude grows as the sinusoid's amplitude with powers, as
     // its square root with magnitudes.
-    const double whole = list_amplitude(frame_energy, 0.0);
     if (!(whole > 0.0)) return 0.0;
     const double r = amp / whole;
     return power_ ? r * r : (r * r) * (r * r);
