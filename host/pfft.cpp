@@ -64,9 +64,9 @@ void Pfft::share(const double* re, const double* im, const double* magnitude) {
   }
 }
 
-void Pfft::run_chain(const double* re, const double* im, double* magnitude) {
-  if (magnitudes_read_) magnitudes(magnitude, re, im, magnitude_.size());
-  share(re, im, magnitude);
+void Pfft::run_chain(const double* re, const double* im) {
+  if (magnitudes_read_) magnitudes(magnitude_.data(), re, im, magnitude_.size());
+  share(re, im, magnitude_.data());
   reading_elsewhere_ = true;
   chain_.tick(frames_.bins());
 }

@@ -83,11 +83,11 @@ class Pfft {
   std::int64_t frames_done() const { return frames_.frames_done(); }
   // Runs the inner chain on a spectrum kept elsewhere (N/2 bins each), as
   // run_frame runs it on its own transform: the objects read re and im
-  // where they are, the magnitudes are made into magnitude when an object
-  // takes them (else it may be null). For frames transformed ahead by
+  // where they are, and the magnitudes, when an object takes them, are made
+  // where the container keeps its own. For frames transformed ahead by
   // transform_frame; a later run_frame reads the container's own arrays
   // again.
-  void run_chain(const double* re, const double* im, double* magnitude);
+  void run_chain(const double* re, const double* im);
 
   // The spectrum of the last frame that ran, bins 0 … N/2 − 1.
   std::span<const double> real() const { return {re_.data(), re_.size()}; }

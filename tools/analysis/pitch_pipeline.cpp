@@ -1,7 +1,6 @@
 #include "tools/analysis/pitch_pipeline.h"
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 #include <system_error>
 
@@ -205,7 +204,6 @@ void PitchPipeline::start_threads() {
   if (threads_ == PitchThreads::kNone) return;
   const std::int32_t p = pitch_->fft_size();
   const auto bins = static_cast<std::size_t>(p / 2);
-  const std::size_t spectra = input_ == host::SpectralInput::kAmplitude ? 3 : 2;
   // With the main objects apart, each slot also holds a main spectrum and
   // what the objects made of it.
   main_apart_ = main_objects_ == MainObjects::kApart && !main_entries_.empty();
@@ -222,23 +220,20 @@ void PitchPipeline::start_threads() {
   }
   const bool apart = threads_ == PitchThreads::kTwo || threads_ == PitchThreads::kThree;
   const std::size_t slot_bytes =
-      ((apart ? spectra * bins : 0) + (main_apart_ ? spectra * main_bins + main_values : 0)) *
-      sizeof(double);
-  const std::size_t most = kMostSlots;
+      ((apart ? 2 * bins : 0) + (main_apart_ ? 2 * main_bins + main_values : 0)) * sizeof(double);
   const std::size_t slots =
-      slot_bytes == 0 ? most : std::clamp<std::size_t>(kSpectraBytes / slot_bytes, 4, most);
+      slot_bytes == 0 ? kMostSlots
+                      : std::clamp<std::size_t>(kSpectraBytes / slot_bytes, 4, kMostSlots);
   slots_.assign(slots, Slot{});
   for (Slot& s : slots_) {
     s.inboxes.resize(entries_.size());
     if (apart) {
       s.re.assign(bins, 0.0);
       s.im.assign(bins, 0.0);
-      if (input_ == host::SpectralInput::kAmplitude) s.magnitude.assign(bins, 0.0);
     }
     if (main_apart_) {
       s.main_re.assign(main_bins, 0.0);
       s.main_im.assign(main_bins, 0.0);
-      if (input_ == host::SpectralInput::kAmplitude) s.main_magnitude.assign(main_bins, 0.0);
       s.main_values.assign(main_values, 0.0);
       s.main_inboxes.resize(main_entries_.size());
     }
@@ -255,9 +250,7 @@ void PitchPipeline::start_threads() {
     f->skip = pitch_skip_;
     feeders_.push_back(std::move(f));
   }
-  for (t_object* object : objects_) host_.set_clock_lane(object, &lane_);
-  if (main_apart_)
-    for (const MainEntry& e : main_entries_) host_.set_clock_lane(e.object, &main_lane_);
+  give_clocks_to_lanes(true);
   try {
     std::vector<FrameStages::Stage> stages;
     if (apart) {
@@ -289,13 +282,18 @@ void PitchPipeline::start_threads() {
     // No thread to be had: the frames run here.
     stages_.reset();
     feeders_.clear();
-    for (t_object* object : objects_) host_.set_clock_lane(object, nullptr);
-    if (main_apart_)
-      for (const MainEntry& e : main_entries_) host_.set_clock_lane(e.object, nullptr);
+    give_clocks_to_lanes(false);
     main_apart_ = false;
     slots_.assign(1, Slot{});
     slots_.front().inboxes.resize(entries_.size());
   }
+}
+
+void PitchPipeline::give_clocks_to_lanes(bool lanes) {
+  for (t_object* object : objects_) host_.set_clock_lane(object, lanes ? &lane_ : nullptr);
+  if (main_apart_)
+    for (const MainEntry& e : main_entries_)
+      host_.set_clock_lane(e.object, lanes ? &main_lane_ : nullptr);
 }
 
 void PitchPipeline::take_input(Feeder& feeder) {
@@ -336,27 +334,13 @@ void PitchPipeline::run_transform(Feeder& f, std::int64_t i) {
   Slot& s = slot(i);
   f.twin->transform_frame(s.re.data(), s.im.data(), host::BinStores::kForAnotherThread);
   f.copy.next += f.skip;
-  // As the container makes them for its objects.
-  const double* re = s.re.data();
-  const double* im = s.im.data();
-  for (std::size_t k = 0; k < s.magnitude.size(); ++k)
-    s.magnitude[k] = std::sqrt(re[k] * re[k] + im[k] * im[k]);
 }
 
 void PitchPipeline::run_spectrum(std::int64_t i) {
   const Slot& s = slot(i);
   apply_(s.value);
   begin_frame(i);
-  host::DspChain& chain = pitch_->chain();
-  for (int index : entries_) {
-    if (s.magnitude.empty()) {
-      chain.share_input(index, 0, s.re.data());
-      if (chain.signal_inlets(index) > 1) chain.share_input(index, 1, s.im.data());
-    } else {
-      chain.share_input(index, 0, s.magnitude.data());
-    }
-  }
-  chain.tick(pitch_->bins());
+  pitch_->run_chain(s.re.data(), s.im.data());
   host_.run_clocks(lane_);
 }
 
@@ -364,8 +348,7 @@ void PitchPipeline::run_main(std::int64_t i) {
   Slot& s = slot(i);
   for (Inbox& box : s.main_inboxes) box.size = 0;
   main_receiving_ = i;
-  main_.run_chain(s.main_re.data(), s.main_im.data(),
-                  s.main_magnitude.empty() ? nullptr : s.main_magnitude.data());
+  main_.run_chain(s.main_re.data(), s.main_im.data());
   host_.run_clocks(main_lane_);
   // What the analysis reads of each object: its values while row i is made.
   host::DspChain& chain = main_.chain();

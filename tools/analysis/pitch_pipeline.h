@@ -161,9 +161,9 @@ class PitchPipeline {
   // their messages.
   struct Slot {
     double value = 0.0;
-    std::vector<double> re, im, magnitude;
+    std::vector<double> re, im;
     std::vector<Inbox> inboxes;
-    std::vector<double> main_re, main_im, main_magnitude;
+    std::vector<double> main_re, main_im;
     std::vector<double> main_values;  // see MainEntry
     std::vector<Inbox> main_inboxes;
   };
@@ -204,6 +204,9 @@ class PitchPipeline {
   }
   // The threads of the setting, decided at the first frames.
   void start_threads();
+  // The clocks of the containers' objects in the lanes of their threads,
+  // or back with the scheduler.
+  void give_clocks_to_lanes(bool lanes);
   bool threads_decided_ = false;
   // Prepares and hands over the pitch frames the input reaches that have a
   // free slot; with wake, the threads take them now.
