@@ -235,18 +235,10 @@ struct Freqpeak {
     const Factors f = factors(c.sr, n);
     const int32_t count =
         scan(n, PowerBins{re, im}, {s.threshold, s.slots}, s.positions.data(), s.heights.data());
-    for (int32_t i = 0; i < count; ++i) {
-      s.store[static_cast<size_t>(2 * i)] = f.hz_per_bin * s.positions[static_cast<size_t>(i)];
-      s.store[static_cast<size_t>(2 * i + 1)] =
-          amplitude(s.heights[static_cast<size_t>(i)], f.amplitude_scale);
-    }
-    // As in the Max object: an unused slot keeps the frequency an earlier
-    // frame left, its amplitude is 0.
-    for (int32_t i = count; i < std::min(s.found, s.slots); ++i)
-      s.store[static_cast<size_t>(2 * i + 1)] = 0.0;
+    store_peaks(count, std::min(s.found, s.slots), f, s.positions.data(), s.heights.data(),
+                [&s](int32_t k, double v) { s.store[static_cast<size_t>(k)] = v; });
     s.found = count;
-    const int32_t stored = 2 * s.slots;
-    return s.autolength && s.found != 0 ? std::min(2 * s.found, stored) : stored;
+    return list_length(s.autolength != 0, s.found, s.slots);
   }
   static void frame(State& s, const Context& c, const double* re, const double* im, int32_t n,
                     const Out& out) {
@@ -354,12 +346,8 @@ struct Flatness {
       rebuild_edges(s, c);
     }
     const int32_t count = boundaries(s);
-    const int32_t top = std::max<int32_t>(n - 1, 0);
-    for (int32_t i = 0; i + 1 < count; ++i) {
-      const int32_t lo = std::clamp<int32_t>(s.edge_bins[i], 0, top);
-      const int32_t hi = std::clamp<int32_t>(s.edge_bins[i + 1], 0, top);
-      s.bands[i] = n > 0 ? bands::flatness::band_flatness(lo, hi, MagnitudeBins{re, im}) : 0.0;
-    }
+    bands::flatness::band_flatnesses(s.edge_bins, count, n, MagnitudeBins{re, im},
+                                     [&s](int32_t i, double v) { s.bands[i] = v; });
     out.list(s.bands, count - 1);
   }
 };

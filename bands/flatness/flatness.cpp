@@ -104,16 +104,8 @@ struct Flatness : list_output::ListObject<Flatness, t_flatness> {
         rebuild_edges(x);
       }
       const t_int32 count = boundaries(x);
-      const t_int32 top = std::max<t_int32>(n - 1, 0);
-      for (t_int32 i = 0; i + 1 < count; ++i) {
-        // Edges never reach past the frame, whatever "freq" was set while
-        // audio was off.
-        const t_int32 lo = std::clamp<t_int32>(x->edge_bins[i], 0, top);
-        const t_int32 hi = std::clamp<t_int32>(x->edge_bins[i + 1], 0, top);
-        // A frame without bins has only empty bands.
-        const double flatness = n > 0 ? band_flatness(lo, hi, bins) : 0.0;
-        atom_setfloat(&x->band_atoms[i], flatness);
-      }
+      band_flatnesses(x->edge_bins, count, n, bins,
+                      [x](t_int32 i, double v) { atom_setfloat(&x->band_atoms[i], v); });
       x->list_count = count - 1;
     }
     list_output::arm(x->clock);

@@ -35,6 +35,22 @@ inline int32_t edge_bin(double freq_hz, double sample_rate_hz, int32_t fft_size,
 // it comes out zero or subnormal with no zero bin, or infinite, the
 // geometric mean is taken as exp of the mean of the logarithms instead.
 template <class BinValue>
+double band_flatness(int32_t lo, int32_t hi, BinValue value);
+
+// The flatness of each band of a frame of n bins between the edge bins
+// edge_bins[0 .. boundaries), set(i, flatness) for band i: the edges held
+// inside the frame, whatever "freq" was set while audio was off; a frame
+// without bins has only empty bands.
+template <class BinValue, class Set>
+void band_flatnesses(const int32_t* edge_bins, int32_t boundaries, int32_t n, BinValue value,
+                     Set&& set) {
+  const int32_t top = n > 1 ? n - 1 : 0;
+  const auto inside = [top](int32_t k) { return k < 0 ? 0 : k > top ? top : k; };
+  for (int32_t i = 0; i + 1 < boundaries; ++i)
+    set(i, n > 0 ? band_flatness(inside(edge_bins[i]), inside(edge_bins[i + 1]), value) : 0.0);
+}
+
+template <class BinValue>
 double band_flatness(int32_t lo, int32_t hi, BinValue value) {
   double product = 1.0;
   double sum = 0.0;

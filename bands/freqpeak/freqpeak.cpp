@@ -67,8 +67,7 @@ void freqpeak_tick(t_freqpeak* x) {
   t_int32 count = 0;
   systhread_mutex_lock(x->lock);
   if (x->peak_list) {
-    const t_int32 stored = 2 * x->peak_slots;
-    count = load_shared(x->autolength) && x->found != 0 ? std::min(2 * x->found, stored) : stored;
+    count = list_length(load_shared(x->autolength) != 0, x->found, x->peak_slots);
     std::copy(x->peak_list, x->peak_list + count, atoms);
   }
   systhread_mutex_unlock(x->lock);
@@ -138,17 +137,9 @@ struct Freqpeak : list_output::ListObject<Freqpeak, t_freqpeak> {
     const t_int32 slots = x->peak_slots;
     const double threshold = load_shared(x->threshold);
     const t_int32 count = scan(n, bins, {threshold, slots}, x->positions, x->heights);
-    for (t_int32 i = 0; i < count; ++i) {
-      atom_setfloat(&x->peak_list[2 * i], f.hz_per_bin * x->positions[i]);
-      atom_setfloat(&x->peak_list[2 * i + 1], amplitude(x->heights[i], f.amplitude_scale));
-    }
-    // Kept on purpose: the frequency of an unused slot stays as an earlier
-    // frame left it, its amplitude is 0, as the object's description has it
-    // (FreqpeakTest.AutolengthSendsOnlyTheFoundPairs pins it). Past the
-    // slots the frame before filled (a new store is all 0) the amplitudes
-    // are 0 already.
-    const t_int32 filled_before = std::min(x->found, slots);
-    for (t_int32 i = count; i < filled_before; ++i) atom_setfloat(&x->peak_list[2 * i + 1], 0.0);
+    // A new store is all 0.
+    store_peaks(count, std::min(x->found, slots), f, x->positions, x->heights,
+                [x](t_int32 k, double v) { atom_setfloat(&x->peak_list[k], v); });
     x->found = count;
     systhread_mutex_unlock(x->lock);
     list_output::arm(x->clock);

@@ -103,6 +103,31 @@ inline double amplitude(double height, double scale) {
   return a;
 }
 
+// A frame's list in the store of `slots` pairs: the count peaks found, as
+// their frequency (Hz) and amplitude, then the amplitude 0 in the slots
+// past them that the frame before filled (filled_before). Kept on purpose:
+// an unused slot keeps the frequency an earlier frame left, its amplitude
+// is 0, as the object's description has it
+// (FreqpeakTest.AutolengthSendsOnlyTheFoundPairs pins it); past the slots
+// the frame before filled, the amplitudes are 0 already. set(k, v) writes
+// value k of the store.
+template <class Set>
+void store_peaks(int32_t count, int32_t filled_before, const Factors& f, const double* positions,
+                 const double* heights, Set&& set) {
+  for (int32_t i = 0; i < count; ++i) {
+    set(2 * i, f.hz_per_bin * positions[i]);
+    set(2 * i + 1, amplitude(heights[i], f.amplitude_scale));
+  }
+  for (int32_t i = count; i < filled_before; ++i) set(2 * i + 1, 0.0);
+}
+
+// How many values of a store of `slots` pairs a frame sends: with
+// "autolength", the pairs of the peaks found (when any was), else all.
+inline int32_t list_length(bool autolength, int32_t found, int32_t slots) {
+  const int32_t stored = 2 * slots;
+  return autolength && found != 0 && 2 * found < stored ? 2 * found : stored;
+}
+
 // The peaks setter's limits.
 inline int32_t clamp_peaks(int64_t v) {
   if (v <= 4) return 4;

@@ -47,12 +47,7 @@ struct Flatness {
       rebuild_edges(s, c);
     }
     const int32_t count = boundaries(s);
-    const int32_t top = std::max<int32_t>(n - 1, 0);
-    for (int32_t i = 0; i + 1 < count; ++i) {
-      const int32_t lo = std::clamp<int32_t>(s.edge_bins[i], 0, top);
-      const int32_t hi = std::clamp<int32_t>(s.edge_bins[i + 1], 0, top);
-      s.bands[i] = n > 0 ? band_flatness(lo, hi, bins) : 0.0;
-    }
+    band_flatnesses(s.edge_bins, count, n, bins, [&s](int32_t i, double v) { s.bands[i] = v; });
     out.list(s.bands, count - 1);
   }
   static void frame(State& s, const pd::Context& c, const double* re, const double* im, int32_t n,

@@ -48,18 +48,10 @@ struct Freqpeak {
     }
     const int32_t count =
         scan(n, bins, {s.threshold, s.slots}, s.positions.data(), s.heights.data());
-    for (int32_t i = 0; i < count; ++i) {
-      s.store[static_cast<size_t>(2 * i)] = f.hz_per_bin * s.positions[static_cast<size_t>(i)];
-      s.store[static_cast<size_t>(2 * i + 1)] =
-          amplitude(s.heights[static_cast<size_t>(i)], f.amplitude_scale);
-    }
-    // Kept on purpose, as in the Max object: an unused slot keeps the
-    // frequency an earlier frame left, its amplitude is 0.
-    for (int32_t i = count; i < std::min(s.found, s.slots); ++i)
-      s.store[static_cast<size_t>(2 * i + 1)] = 0.0;
+    store_peaks(count, std::min(s.found, s.slots), f, s.positions.data(), s.heights.data(),
+                [&s](int32_t k, double v) { s.store[static_cast<size_t>(k)] = v; });
     s.found = count;
-    const int32_t stored = 2 * s.slots;
-    out.list(s.store.data(), s.autolength && s.found != 0 ? std::min(2 * s.found, stored) : stored);
+    out.list(s.store.data(), list_length(s.autolength != 0, s.found, s.slots));
   }
   static void frame(State& s, const pd::Context& c, const double* re, const double* im, int32_t n,
                     const auto& out) {
